@@ -1,0 +1,21 @@
+#pragma once
+
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace zv {
+
+// Every failure of the converter carries one of the program's own message texts.
+class Error : public std::runtime_error {
+  public:
+    explicit Error(const std::string& message) : std::runtime_error(message) {}
+};
+
+// Fills the first "%s" of a message text.
+std::string FormatMessage(std::string_view text, std::string_view arg);
+
+// Fills a "%s on line %d" style message: the first "%s" and the first "%d".
+std::string FormatMessage(std::string_view text, std::string_view arg, long long number);
+
+} // namespace zv

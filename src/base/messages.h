@@ -1,0 +1,27 @@
+#pragma once
+
+// The program's user-visible texts, kept in one place.
+namespace zv::msg {
+
+inline constexpr const char* CannotOpenFile = "Cannot open file %s";
+inline constexpr const char* CannotCreateFile = "Cannot create file %s";
+inline constexpr const char* StreamReadError = "Stream read error";
+inline constexpr const char* StreamWriteError = "Stream write error";
+inline constexpr const char* InvalidStreamFormat = "Invalid stream format";
+inline constexpr const char* InvalidIndex = "Invalid index";
+
+inline constexpr const char* SameFileNames = "Source and destination filenames can not be the same!";
+inline constexpr const char* OverwriteQuestion =
+    "The file %s already exists.  Do you want to overwrite it?";
+
+inline constexpr const char* StatusReading = "Reading ";
+inline constexpr const char* StatusConverting = "Converting ";
+inline constexpr const char* StatusSaving = "Saving ";
+inline constexpr const char* StatusReadingObject = "Reading object ";
+inline constexpr const char* StatusConvertingObjects = "Converting ZV1 objects to ZV3 ";
+inline constexpr const char* StatusReady = "Ready";
+
+// Marks a unit line for deletion; as a line comment it is harmless if it stays.
+inline constexpr const char* DeleteMarker = "//DeLeTeZV ";
+
+} // namespace zv::msg

@@ -1,0 +1,110 @@
+#include "base/text.h"
+
+namespace zv {
+
+std::string Copy(std::string_view s, long long index, long long count) {
+    if (index < 1)
+        index = 1;
+    if (count <= 0 || index > static_cast<long long>(s.size()))
+        return {};
+    return std::string(s.substr(static_cast<std::size_t>(index - 1), static_cast<std::size_t>(count)));
+}
+
+std::size_t Pos(std::string_view sub, std::string_view s) {
+    if (sub.empty())
+        return 0;
+    auto p = s.find(sub);
+    return p == std::string_view::npos ? 0 : p + 1;
+}
+
+namespace {
+bool IsBlank(char c) { return static_cast<unsigned char>(c) <= 32; }
+} // namespace
+
+std::string Trim(std::string_view s) {
+    std::size_t b = 0, e = s.size();
+    while (b < e && IsBlank(s[b]))
+        ++b;
+    while (e > b && IsBlank(s[e - 1]))
+        --e;
+    return std::string(s.substr(b, e - b));
+}
+
+std::string TrimRight(std::string_view s) {
+    std::size_t e = s.size();
+    while (e > 0 && IsBlank(s[e - 1]))
+        --e;
+    return std::string(s.substr(0, e));
+}
+
+char UpperAZ(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+
+std::string UpperAZ(std::string_view s) {
+    std::string out(s);
+    for (auto& c : out)
+        c = UpperAZ(c);
+    return out;
+}
+
+bool SameTextCI(std::string_view a, std::string_view b) {
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (UpperAZ(a[i]) != UpperAZ(b[i]))
+            return false;
+    return true;
+}
+
+bool StartsWith(std::string_view s, std::string_view prefix) {
+    return s.substr(0, prefix.size()) == prefix;
+}
+
+namespace {
+
+std::size_t FindFrom(std::string_view s, std::string_view pattern, std::size_t from, bool ci) {
+    if (!ci)
+        return s.find(pattern, from);
+    if (pattern.size() > s.size())
+        return std::string_view::npos;
+    for (std::size_t i = from; i + pattern.size() <= s.size(); ++i)
+        if (SameTextCI(s.substr(i, pattern.size()), pattern))
+            return i;
+    return std::string_view::npos;
+}
+
+std::string Replace(std::string_view s, std::string_view pattern, std::string_view with, bool all,
+                    bool ci) {
+    if (pattern.empty())
+        return std::string(s);
+    std::string out;
+    std::size_t from = 0;
+    while (true) {
+        auto p = FindFrom(s, pattern, from, ci);
+        if (p == std::string_view::npos)
+            break;
+        out.append(s.substr(from, p - from));
+        out.append(with);
+        from = p + pattern.size();
+        if (!all)
+            break;
+    }
+    out.append(s.substr(from));
+    return out;
+}
+
+} // namespace
+
+std::string ReplaceFirst(std::string_view s, std::string_view pattern, std::string_view with) {
+    return Replace(s, pattern, with, false, false);
+}
+std::string ReplaceAll(std::string_view s, std::string_view pattern, std::string_view with) {
+    return Replace(s, pattern, with, true, false);
+}
+std::string ReplaceFirstCI(std::string_view s, std::string_view pattern, std::string_view with) {
+    return Replace(s, pattern, with, false, true);
+}
+std::string ReplaceAllCI(std::string_view s, std::string_view pattern, std::string_view with) {
+    return Replace(s, pattern, with, true, true);
+}
+
+} // namespace zv

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// Text helpers with 1-based positions. Letter case is folded as ASCII only, so
+// results never depend on the machine's locale.
+namespace zv {
+
+// At most count characters from the 1-based position index; clamps at the end.
+std::string Copy(std::string_view s, long long index, long long count);
+
+// 1-based position of the first occurrence of sub in s, or 0.
+std::size_t Pos(std::string_view sub, std::string_view s);
+
+// Removes every character with a code of 32 or below.
+std::string Trim(std::string_view s);
+std::string TrimRight(std::string_view s);
+
+// Changes only "a" to "z".
+std::string UpperAZ(std::string_view s);
+char UpperAZ(char c);
+
+bool SameTextCI(std::string_view a, std::string_view b);
+bool StartsWith(std::string_view s, std::string_view prefix);
+
+// Replacement: occurrences are found left to right, do not overlap, and
+// replaced text is not searched again.
+std::string ReplaceFirst(std::string_view s, std::string_view pattern, std::string_view with);
+std::string ReplaceAll(std::string_view s, std::string_view pattern, std::string_view with);
+std::string ReplaceFirstCI(std::string_view s, std::string_view pattern, std::string_view with);
+std::string ReplaceAllCI(std::string_view s, std::string_view pattern, std::string_view with);
+
+} // namespace zv

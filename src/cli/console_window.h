@@ -1,0 +1,53 @@
+#pragma once
+
+#include "core/window.h"
+
+#include <iosfwd>
+#include <string>
+
+namespace zv {
+
+// The run's window on a terminal: the two edit boxes and the check box come
+// from the command line, panes are not shown, questions go to the user or are
+// answered by --force.
+class ConsoleWindow : public IConvertWindow {
+  public:
+    struct Options {
+        std::string Source;
+        std::string Dest;
+        bool Binary = false;
+        bool Force = false;
+        bool Trace = false;
+        bool Interactive = false;
+    };
+
+    ConsoleWindow(Options options, std::istream& in, std::ostream& err);
+
+    void SetStatus(const std::string& text) override;
+    void SetProgress(int position) override;
+    void ShowInMemo(const StringList&, Pane) override {}
+    void ScrollToTop(Pane) override {}
+    void ClearPane(Pane) override {}
+    void ClearTreePane() override {}
+    void ExpandTree(const ComponentTree&) override {}
+    void ShowConversionPage() override {}
+    void SetConvertEnabled(bool) override {}
+    std::string SourceText() const override { return options_.Source; }
+    std::string DestText() const override { return options_.Dest; }
+    bool SaveDfmAsText() const override { return !options_.Binary; }
+    void ShowError(const std::string& message) override;
+    bool AskOverwrite(const std::string& question) override;
+
+    // Whether the overwrite question was refused for want of a terminal.
+    bool OverwriteRefused() const { return overwriteRefused_; }
+    bool ErrorShown() const { return errorShown_; }
+
+  private:
+    Options options_;
+    std::istream& in_;
+    std::ostream& err_;
+    bool overwriteRefused_ = false;
+    bool errorShown_ = false;
+};
+
+} // namespace zv

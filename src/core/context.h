@@ -1,0 +1,58 @@
+#pragma once
+
+#include "base/string_list.h"
+#include "form/component_tree.h"
+
+#include <array>
+#include <string>
+
+namespace zv {
+
+// The four document buffers of one conversion.
+class TZVConvert {
+  public:
+    StringList DfmIn;
+    StringList PasIn;
+    StringList DfmOut;
+    StringList PasOut;
+};
+
+// One row of the event table, or of a property table (where only the third
+// and fourth fields are used, as the old and the new property name).
+struct TEventRec {
+    std::string EventName;
+    std::string HandlerName;
+    std::string OldParams;
+    std::string NewParams;
+
+    const std::string& OldName() const { return OldParams; }
+    const std::string& NewName() const { return NewParams; }
+};
+
+using TEventTable = std::array<TEventRec, 4>;
+
+// The four report events whose handler headings change; only HandlerName
+// changes while the program runs.
+TEventTable MakeEventTable();
+
+// Everything one conversion reads, builds and hands on. The window keeps one
+// for its whole life (so captured handler names carry over between runs);
+// the command line keeps one per conversion.
+struct ConversionContext {
+    TZVConvert FConvert;
+    std::string FSrcDfmName;
+    std::string FSrcPasName;
+    std::string FDestDfmName;
+    std::string FDestPasName;
+    StringList FDroppedBands;
+    StringList FBandImages;
+    StringList FSubDetails;
+    StringList FDataSources;
+    // The first report node of the current form conversion; not owned.
+    TreeNode* FReportNode = nullptr;
+    TEventTable EventTable = MakeEventTable();
+    // The component tree of the last form conversion.
+    ComponentTree Tree;
+};
+
+} // namespace zv

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace zv {
+
+// Path separators: "\" and ":" as on the original platform, and "/" too.
+bool IsPathDelimiter(char c);
+
+// Replaces the extension (from the last "." behind the last separator), or
+// appends ext when there is none.
+std::string ChangeFileExt(std::string_view path, std::string_view ext);
+
+// The directory part: up to and including the last separator, or empty.
+std::string ExtractFilePath(std::string_view path);
+
+// The file name without its directory part.
+std::string ExtractFileName(std::string_view path);
+
+} // namespace zv

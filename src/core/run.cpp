@@ -1,0 +1,151 @@
+#include "core/run.h"
+
+#include "base/errors.h"
+#include "base/file_io.h"
+#include "base/messages.h"
+#include "core/paths.h"
+#include "form/form_passes.h"
+#include "form/form_stream.h"
+#include "form/tree_build.h"
+#include "unit/unit_passes.h"
+
+namespace zv {
+
+namespace {
+
+RunOutcome RunSteps(ConversionContext& ctx, IConvertWindow& win) {
+    if (!ValidateFileNames(ctx, win))
+        return RunOutcome::Refused;
+
+    ctx.FDataSources.Clear();
+    ctx.FSubDetails.Clear();
+    ctx.FBandImages.Clear();
+    ctx.FDroppedBands.Clear();
+
+    win.SetProgress(5);
+    win.SetStatus(msg::StatusReading + ctx.FSrcDfmName);
+    ReadSourceDfm(ctx, win, ctx.FSrcDfmName);
+    win.SetProgress(10);
+
+    if (!FileExists(ctx.FSrcPasName))
+        return RunOutcome::NoSourceUnit;
+
+    win.SetStatus(msg::StatusReading + ctx.FSrcPasName);
+    ctx.FConvert.PasIn.LoadFromFile(ctx.FSrcPasName);
+    win.SetProgress(15);
+    win.ShowInMemo(ctx.FConvert.PasIn, Pane::SrcPas);
+    win.SetProgress(20);
+
+    win.SetStatus(msg::StatusConverting + ctx.FSrcDfmName);
+    ConvertDfm(ctx, win);
+    win.SetProgress(50);
+    win.SetStatus(msg::StatusConverting + ctx.FSrcPasName);
+    ConvertPas(ctx, win);
+    win.SetProgress(80);
+    win.ScrollToTop(Pane::DestPas);
+    win.SetStatus(msg::StatusSaving + ctx.FDestPasName);
+    ctx.FConvert.PasOut.SaveToFile(ctx.FDestPasName);
+    win.SetProgress(100);
+    return RunOutcome::Converted;
+}
+
+void CleanUp(IConvertWindow& win) {
+    win.SetProgress(0);
+    win.SetStatus(msg::StatusReady);
+    win.SetConvertEnabled(true);
+}
+
+} // namespace
+
+RunOutcome btnConvertClick(ConversionContext& ctx, IConvertWindow& win) {
+    win.SetConvertEnabled(false);
+    RunOutcome outcome;
+    try {
+        outcome = RunSteps(ctx, win);
+    } catch (...) {
+        CleanUp(win);
+        throw;
+    }
+    CleanUp(win);
+    return outcome;
+}
+
+bool ValidateFileNames(ConversionContext& ctx, IConvertWindow& win) {
+    const std::string src = win.SourceText();
+    const std::string dest = win.DestText();
+    ctx.FSrcPasName = ChangeFileExt(src, ".pas");
+    ctx.FSrcDfmName = ChangeFileExt(src, ".dfm");
+    ctx.FDestPasName = ChangeFileExt(dest, ".pas");
+    ctx.FDestDfmName = ChangeFileExt(dest, ".dfm");
+
+    if (ctx.FSrcPasName == ctx.FDestPasName || ctx.FSrcDfmName == ctx.FDestDfmName) {
+        win.ShowError(msg::SameFileNames);
+        return false;
+    }
+    if (FileExists(ctx.FDestPasName))
+        return win.AskOverwrite(FormatMessage(msg::OverwriteQuestion, ctx.FDestPasName));
+    return true;
+}
+
+void ReadSourceDfm(ConversionContext& ctx, IConvertWindow& win, const std::string& path) {
+    const std::string bytes = ReadFileBytes(path);
+    if (bytes.size() < 2)
+        throw Error(msg::StreamReadError);
+    // Only the first byte decides between form text and a binary resource.
+    if (bytes[0] == 'o')
+        ctx.FConvert.DfmIn.LoadFromText(bytes);
+    else
+        ctx.FConvert.DfmIn.LoadFromText(ObjectResourceToText(bytes));
+    win.ShowInMemo(ctx.FConvert.DfmIn, Pane::SrcDfm);
+}
+
+void ConvertDfm(ConversionContext& ctx, IConvertWindow& win) {
+    ConvertTree(ctx, win, ctx.FConvert.DfmIn);
+    ctx.FConvert.DfmOut.Clear();
+    win.ClearPane(Pane::DestDfm);
+    WriteTree(ctx, win);
+    win.ShowConversionPage();
+    SaveDestDfm(ctx, win);
+    win.ScrollToTop(Pane::DestDfm);
+}
+
+void ConvertTree(ConversionContext& ctx, IConvertWindow& win, const StringList& lines) {
+    BuildTree(ctx, win, lines);
+    win.SetProgress(25);
+    TidyNodes(ctx);
+    BuildDataSourceMap(ctx);
+    win.SetStatus(msg::StatusConvertingObjects);
+    ConvertReports(ctx);
+    win.SetProgress(30);
+    MoveBandsToReport(ctx);
+    win.SetProgress(35);
+    ConvertBands(ctx);
+    ConvertPrintables(ctx);
+    ConvertCalcs(ctx);
+    win.SetProgress(40);
+    ConvertImages(ctx);
+    win.SetProgress(45);
+    ConvertDetailLinks(ctx);
+    ConvertGroups(ctx);
+    win.ExpandTree(ctx.Tree);
+}
+
+void SaveDestDfm(ConversionContext& ctx, IConvertWindow& win) {
+    // The whole output is made first and replaces the file only when
+    // complete: a failed conversion leaves the old file as it was.
+    std::string text = ctx.FConvert.DfmOut.Text();
+    if (win.SaveDfmAsText())
+        WriteFileAtomic(ctx.FDestDfmName, text);
+    else
+        WriteFileAtomic(ctx.FDestDfmName, ObjectTextToResource(text));
+}
+
+void ConvertPas(ConversionContext& ctx, IConvertWindow& win) {
+    ctx.FConvert.PasOut = ctx.FConvert.PasIn;
+    win.ShowInMemo(ctx.FConvert.PasOut, Pane::DestPas);
+    ConvertUnitHeader(ctx);
+    ConvertTypeSection(ctx);
+    ConvertEventSignatures(ctx);
+}
+
+} // namespace zv

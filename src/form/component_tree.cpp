@@ -1,0 +1,138 @@
+#include "form/component_tree.h"
+
+#include "base/errors.h"
+#include "base/messages.h"
+
+namespace zv {
+
+TreeNode* TreeNode::ChildAt(std::size_t index) const {
+    TreeNode* c = firstChild_;
+    while (c && index > 0) {
+        c = c->next_;
+        --index;
+    }
+    return c;
+}
+
+std::size_t TreeNode::Level() const {
+    std::size_t level = 0;
+    for (const TreeNode* p = parent_; p; p = p->parent_)
+        ++level;
+    return level;
+}
+
+TreeNode* TreeNode::NextAfterSubtree() const {
+    for (const TreeNode* n = this; n; n = n->parent_)
+        if (n->next_)
+            return n->next_;
+    return nullptr;
+}
+
+TreeNode* TreeNode::Next() const {
+    if (firstChild_)
+        return firstChild_;
+    return NextAfterSubtree();
+}
+
+bool TreeNode::IsSelfOrAncestorOf(const TreeNode* other) const {
+    for (const TreeNode* n = other; n; n = n->parent_)
+        if (n == this)
+            return true;
+    return false;
+}
+
+TreeNode* ComponentTree::Add(TreeNode* parent, std::string text, int kind, StringList lines) {
+    if (!parent && root_)
+        parent = root_;
+    auto node = std::make_unique<TreeNode>();
+    node->Text = std::move(text);
+    node->Kind = kind;
+    node->Lines = std::move(lines);
+    node->poolIndex_ = pool_.size();
+    TreeNode* raw = node.get();
+    pool_.push_back(std::move(node));
+    if (parent)
+        LinkAsLastChild(raw, parent);
+    else
+        root_ = raw;
+    return raw;
+}
+
+TreeNode* ComponentTree::NodeAt(std::size_t index) const {
+    TreeNode* n = root_;
+    while (n && index > 0) {
+        n = n->Next();
+        --index;
+    }
+    if (!n)
+        throw Error(msg::InvalidIndex);
+    return n;
+}
+
+void ComponentTree::Unlink(TreeNode* node) {
+    TreeNode* p = node->parent_;
+    if (!p)
+        return;
+    if (node->prev_)
+        node->prev_->next_ = node->next_;
+    else
+        p->firstChild_ = node->next_;
+    if (node->next_)
+        node->next_->prev_ = node->prev_;
+    else
+        p->lastChild_ = node->prev_;
+    --p->childCount_;
+    node->parent_ = node->prev_ = node->next_ = nullptr;
+}
+
+void ComponentTree::LinkAsLastChild(TreeNode* node, TreeNode* parent) {
+    node->parent_ = parent;
+    node->prev_ = parent->lastChild_;
+    node->next_ = nullptr;
+    if (parent->lastChild_)
+        parent->lastChild_->next_ = node;
+    else
+        parent->firstChild_ = node;
+    parent->lastChild_ = node;
+    ++parent->childCount_;
+}
+
+void ComponentTree::MoveAsLastChild(TreeNode* node, TreeNode* newParent) {
+    if (!node || !newParent || node->IsSelfOrAncestorOf(newParent))
+        return;
+    Unlink(node);
+    LinkAsLastChild(node, newParent);
+}
+
+void ComponentTree::Delete(TreeNode* node) {
+    if (!node)
+        return;
+    std::vector<TreeNode*> doomed;
+    std::vector<TreeNode*> stack{node};
+    while (!stack.empty()) {
+        TreeNode* n = stack.back();
+        stack.pop_back();
+        doomed.push_back(n);
+        for (TreeNode* c = n->firstChild_; c; c = c->next_)
+            stack.push_back(c);
+    }
+    if (node == root_)
+        root_ = nullptr;
+    else
+        Unlink(node);
+    for (TreeNode* n : doomed) {
+        std::size_t i = n->poolIndex_;
+        if (i != pool_.size() - 1) {
+            std::swap(pool_[i], pool_.back());
+            pool_[i]->poolIndex_ = i;
+        }
+        pool_.pop_back();
+    }
+}
+
+void ComponentTree::Clear() {
+    root_ = nullptr;
+    pool_.clear();
+}
+
+} // namespace zv

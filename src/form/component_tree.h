@@ -1,0 +1,101 @@
+#pragma once
+
+#include "base/string_list.h"
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace zv {
+
+enum ComponentKind : int {
+    ckNone = -1,
+    ckOther = 0,
+    ckBand = 1,
+    ckPrintable = 2,
+    ckDataSource = 3,
+    ckDataSet = 4,
+    ckReport = 5,
+    ckCalc = 6,
+    ckDetailLink = 7,
+    ckImage = 8,
+    ckGroup = 9,
+};
+
+class ComponentTree;
+
+// One component: its name, its kind and its own lines of form text.
+class TreeNode {
+  public:
+    std::string Text;
+    int Kind = ckNone;
+    StringList Lines;
+
+    TreeNode* Parent() const { return parent_; }
+    TreeNode* FirstChild() const { return firstChild_; }
+    TreeNode* LastChild() const { return lastChild_; }
+    TreeNode* NextSibling() const { return next_; }
+    TreeNode* PrevSibling() const { return prev_; }
+    std::size_t ChildCount() const { return childCount_; }
+    bool HasChildren() const { return firstChild_ != nullptr; }
+    // Child at a position counted from 0, or none.
+    TreeNode* ChildAt(std::size_t index) const;
+    // Number of ancestors; the root is at level 0.
+    std::size_t Level() const;
+    // Pre-order successor, or none after the last node.
+    TreeNode* Next() const;
+    // First node after this node's whole subtree in pre-order, or none.
+    TreeNode* NextAfterSubtree() const;
+    bool IsSelfOrAncestorOf(const TreeNode* other) const;
+
+  private:
+    friend class ComponentTree;
+    TreeNode* parent_ = nullptr;
+    TreeNode* firstChild_ = nullptr;
+    TreeNode* lastChild_ = nullptr;
+    TreeNode* prev_ = nullptr;
+    TreeNode* next_ = nullptr;
+    std::size_t childCount_ = 0;
+    std::size_t poolIndex_ = 0;
+};
+
+// An ordered tree with one root. The tree owns every node; links between
+// nodes are plain references, and nothing here recurses, so very deep forms
+// cannot overflow the stack.
+class ComponentTree {
+  public:
+    ComponentTree() = default;
+    ComponentTree(const ComponentTree&) = delete;
+    ComponentTree& operator=(const ComponentTree&) = delete;
+
+    bool Empty() const { return root_ == nullptr; }
+    std::size_t Count() const { return pool_.size(); }
+    TreeNode* Root() const { return root_; }
+
+    // Adds a node as the last child of parent; with no parent it becomes the
+    // root, which only an empty tree accepts.
+    TreeNode* Add(TreeNode* parent, std::string text, int kind, StringList lines);
+
+    // Node at absolute pre-order index; fails with "Invalid index".
+    TreeNode* NodeAt(std::size_t index) const;
+
+    // Makes node, with its subtree, the last child of newParent. A move under
+    // the node itself or one of its descendants does nothing.
+    void MoveAsLastChild(TreeNode* node, TreeNode* newParent);
+
+    // Removes the node with its whole subtree and frees them.
+    void Delete(TreeNode* node);
+
+    // Frees every node.
+    void Clear();
+
+  private:
+    void Unlink(TreeNode* node);
+    void LinkAsLastChild(TreeNode* node, TreeNode* parent);
+
+    std::vector<std::unique_ptr<TreeNode>> pool_;
+    TreeNode* root_ = nullptr;
+};
+
+} // namespace zv

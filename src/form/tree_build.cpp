@@ -1,0 +1,138 @@
+#include "form/tree_build.h"
+
+#include "base/messages.h"
+#include "base/text.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace zv {
+
+void ClearTree(ConversionContext& ctx, IConvertWindow& win) {
+    win.ClearTreePane();
+    ctx.FReportNode = nullptr;
+    ctx.Tree.Clear();
+}
+
+int NestingLevel(std::string_view line) {
+    std::size_t p = Pos("object", line);
+    return p > 0 ? static_cast<int>(p / 2) : 0;
+}
+
+int ClassifyComponent(std::string_view classText) {
+    struct Entry {
+        std::string_view name;
+        int kind;
+    };
+    static constexpr Entry kinds[] = {
+        {"TZVBand", ckBand},         {"TZVShape", ckPrintable},   {"TZVSysData", ckPrintable},
+        {"TZVDBText", ckPrintable},  {"TZVLabel", ckPrintable},   {"TZVMemo", ckPrintable},
+        {"TDataSource", ckDataSource}, {"TTable", ckDataSet},     {"TQuery", ckDataSet},
+        {"TZorvane", ckReport},      {"TZVDBCalc", ckCalc},       {"TZVDetailLink", ckDetailLink},
+        {"TImage", ckImage},         {"TZVGroup", ckGroup},
+    };
+    for (const auto& e : kinds)
+        if (e.name == classText)
+            return e.kind;
+    return ckOther;
+}
+
+void BuildTree(ConversionContext& ctx, IConvertWindow& win, const StringList& lines) {
+    win.ClearPane(Pane::Memo2);
+    ClearTree(ctx, win);
+
+    StringList* current = nullptr;
+    // The nodes from the root down to the last added node.
+    std::vector<TreeNode*> path;
+    for (const std::string& line : lines.Lines()) {
+        if (StartsWith(UpperAZ(Trim(line)), "OBJECT ")) {
+            std::size_t p = Pos("OBJECT ", UpperAZ(line));
+            std::string window = Copy(line, static_cast<long long>(p) + 7, 99);
+            std::size_t colon = Pos(":", window);
+            std::string name = colon > 0 ? window.substr(0, colon - 1) : std::string();
+
+            std::size_t lineColon = Pos(":", line);
+            std::string classText =
+                lineColon > 0 ? Copy(line, static_cast<long long>(lineColon) + 2, 99) : Copy(line, 2, 99);
+
+            win.SetStatus(std::string(msg::StatusReadingObject) + name);
+            int depth = NestingLevel(line);
+
+            TreeNode* node;
+            if (ctx.Tree.Empty()) {
+                node = ctx.Tree.Add(nullptr, name, ckNone, {});
+                path.assign(1, node);
+            } else {
+                std::size_t level = path.size() - 1;
+                std::size_t t = std::min<std::size_t>(static_cast<std::size_t>(std::max(depth - 1, 0)), level);
+                node = ctx.Tree.Add(path[t], name, ClassifyComponent(classText), {});
+                path.resize(t + 1);
+                path.push_back(node);
+            }
+            current = &node->Lines;
+        }
+        if (current)
+            current->Add(line);
+    }
+}
+
+void TidyNodes(ConversionContext& ctx) {
+    for (TreeNode* n = ctx.Tree.Root(); n; n = n->Next()) {
+        StringList& lines = n->Lines;
+        while (!lines.Empty() && Trim(lines[lines.Count() - 1]) == "end")
+            lines.Delete(lines.Count() - 1);
+        lines.Add("end");
+        lines[0] = Trim(lines[0]);
+        for (std::size_t i = 1; i + 1 < lines.Count(); ++i)
+            lines[i] = "  " + Trim(lines[i]);
+    }
+}
+
+void WriteTree(ConversionContext& ctx, IConvertWindow& win) {
+    StringList& out = ctx.FConvert.DfmOut;
+    auto indent = [](std::size_t level) { return std::string(std::min<std::size_t>(2 * level, 28), ' '); };
+
+    TreeNode* n = ctx.Tree.Root();
+    std::size_t level = 0;
+    while (n) {
+        std::string pad = indent(level);
+        const StringList& lines = n->Lines;
+        for (std::size_t i = 0; i + 1 < lines.Count(); ++i)
+            out.Add(pad + lines[i]);
+        if (n->FirstChild()) {
+            n = n->FirstChild();
+            ++level;
+            continue;
+        }
+        // Close this node and every ancestor that has no further child.
+        while (n) {
+            if (!n->Lines.Empty())
+                out.Add(indent(level) + n->Lines[n->Lines.Count() - 1]);
+            if (n->NextSibling()) {
+                n = n->NextSibling();
+                break;
+            }
+            n = n->Parent();
+            if (level > 0)
+                --level;
+        }
+    }
+    win.ShowInMemo(out, Pane::DestDfm);
+}
+
+Property SplitProperty(std::string_view line) {
+    std::size_t p = Pos("=", line);
+    Property prop;
+    if (p > 1)
+        prop.Name = Trim(Copy(line, 1, static_cast<long long>(p) - 1));
+    prop.Value = Trim(Copy(line, static_cast<long long>(p) + 1, 99));
+    return prop;
+}
+
+std::string ObjectNameOf(std::string_view line) {
+    std::string s = Trim(Copy(line, 8, 99));
+    std::size_t colon = Pos(":", s);
+    return colon > 0 ? s.substr(0, colon - 1) : std::string();
+}
+
+} // namespace zv

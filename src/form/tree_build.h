@@ -1,0 +1,40 @@
+#pragma once
+
+#include "base/string_list.h"
+#include "core/context.h"
+#include "core/window.h"
+
+#include <string>
+#include <string_view>
+
+namespace zv {
+
+// Frees every node of the component tree, after the tree pane let go of them.
+void ClearTree(ConversionContext& ctx, IConvertWindow& win);
+
+// Cuts the form text into one node per object line.
+void BuildTree(ConversionContext& ctx, IConvertWindow& win, const StringList& lines);
+
+int NestingLevel(std::string_view line);
+int ClassifyComponent(std::string_view classText);
+
+// Brings the lines of every node into one shape: trimmed object line, body
+// lines with a two-blank prefix, exactly one closing "end".
+void TidyNodes(ConversionContext& ctx);
+
+// Appends the tree as form text to DfmOut and shows it.
+void WriteTree(ConversionContext& ctx, IConvertWindow& win);
+
+struct Property {
+    std::string Name;
+    std::string Value;
+};
+
+// Name and value of a property line, both trimmed; the value is cut 99
+// characters behind the "=".
+Property SplitProperty(std::string_view line);
+
+// The component name of a trimmed object line.
+std::string ObjectNameOf(std::string_view line);
+
+} // namespace zv

@@ -1,0 +1,54 @@
+#include "base/string_list.h"
+#include "base/text.h"
+
+#include <gtest/gtest.h>
+
+namespace zv {
+
+TEST(Text, CopyClampsAndPosIsOneBased) {
+    EXPECT_EQ(Copy("abcdef", 2, 3), "bcd");
+    EXPECT_EQ(Copy("abcdef", 5, 99), "ef");
+    EXPECT_EQ(Copy("abc", 4, 1), "");
+    EXPECT_EQ(Copy("abc", 0, 2), "ab");
+    EXPECT_EQ(Pos("cd", "abcdcd"), 3u);
+    EXPECT_EQ(Pos("x", "abc"), 0u);
+}
+
+TEST(Text, TrimRemovesEveryControlCode) {
+    EXPECT_EQ(Trim("\t\x01 a b \r\n"), "a b");
+    EXPECT_EQ(TrimRight("  a \x1f"), "  a");
+    EXPECT_EQ(UpperAZ("object \xe9z"), "OBJECT \xe9Z");
+}
+
+TEST(Text, ReplaceIsLeftToRightWithoutOverlapOrRescan) {
+    EXPECT_EQ(ReplaceFirst("aXbXc", "X", "YY"), "aYYbXc");
+    EXPECT_EQ(ReplaceAll("aaaa", "aa", "a"), "aa");
+    EXPECT_EQ(ReplaceAllCI("OpenString openstring OPENSTRING", "OpenString", "String"),
+              "String String String");
+    EXPECT_EQ(ReplaceFirstCI("uses ZORVAN, zorvan;", "Zorvan", "Z3"), "uses Z3, zorvan;");
+    // Only ASCII letters fold.
+    EXPECT_EQ(ReplaceAllCI("\xc9t\xe9", "\xe9", "e"), "\xc9te");
+}
+
+TEST(StringList, LoadSplitsAtAnyLineBreakAndStopsAtNul) {
+    StringList l;
+    l.LoadFromText("a\r\nb\rc\nd\n");
+    EXPECT_EQ(l.Lines(), (std::vector<std::string>{"a", "b", "c", "d"}));
+    l.LoadFromText("a\n\nb");
+    EXPECT_EQ(l.Lines(), (std::vector<std::string>{"a", "", "b"}));
+    l.LoadFromText(std::string("x\ny\0z\n", 6));
+    EXPECT_EQ(l.Lines(), (std::vector<std::string>{"x", "y"}));
+    l.LoadFromText("");
+    EXPECT_TRUE(l.Empty());
+    l.LoadFromText("a\nb");
+    EXPECT_EQ(l.Text(), "a\r\nb\r\n");
+}
+
+TEST(StringList, ValuesFindsFirstNameWithoutRegardToCase) {
+    StringList l;
+    l.LoadFromText("noequals\nDataSource1=Table1=x\ndatasource1=Other\n");
+    EXPECT_EQ(l.Values("DATASOURCE1"), "Table1=x");
+    EXPECT_EQ(l.Values("missing"), "");
+}
+
+} // namespace zv
