@@ -28,7 +28,9 @@ void StringList::LoadFromText(std::string_view text) {
         lines_.emplace_back(text.substr(start));
 }
 
-void StringList::LoadFromFile(const std::string& path) { LoadFromText(ReadFileBytes(path)); }
+void StringList::LoadFromFile(const std::string& path) {
+    LoadFromText(ReadFileBytes(path));
+}
 
 std::string StringList::Text() const {
     std::size_t size = 0;
@@ -43,7 +45,9 @@ std::string StringList::Text() const {
     return out;
 }
 
-void StringList::SaveToFile(const std::string& path) const { WriteFileAtomic(path, Text()); }
+void StringList::SaveToFile(const std::string& path) const {
+    WriteFileAtomic(path, Text());
+}
 
 std::string StringList::Values(std::string_view name) const {
     for (const auto& l : lines_) {

@@ -7,7 +7,8 @@ std::string Copy(std::string_view s, long long index, long long count) {
         index = 1;
     if (count <= 0 || index > static_cast<long long>(s.size()))
         return {};
-    return std::string(s.substr(static_cast<std::size_t>(index - 1), static_cast<std::size_t>(count)));
+    return std::string(
+        s.substr(static_cast<std::size_t>(index - 1), static_cast<std::size_t>(count)));
 }
 
 std::size_t Pos(std::string_view sub, std::string_view s) {
@@ -18,7 +19,9 @@ std::size_t Pos(std::string_view sub, std::string_view s) {
 }
 
 namespace {
-bool IsBlank(char c) { return static_cast<unsigned char>(c) <= 32; }
+bool IsBlank(char c) {
+    return static_cast<unsigned char>(c) <= 32;
+}
 } // namespace
 
 std::string Trim(std::string_view s) {
@@ -37,7 +40,9 @@ std::string TrimRight(std::string_view s) {
     return std::string(s.substr(0, e));
 }
 
-char UpperAZ(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+char UpperAZ(char c) {
+    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
 
 std::string UpperAZ(std::string_view s) {
     std::string out(s);

@@ -89,8 +89,8 @@ int FormTool(const std::vector<std::string>& args, bool toText) {
     if (args.size() != 2)
         return BadUsage("takes IN and OUT");
     const std::string input = zv::ReadFileBytes(args[0]);
-    zv::WriteFileAtomic(args[1], toText ? zv::ObjectResourceToText(input)
-                                        : zv::ObjectTextToResource(input));
+    zv::WriteFileAtomic(args[1],
+                        toText ? zv::ObjectResourceToText(input) : zv::ObjectTextToResource(input));
     return ExitOk;
 }
 

@@ -2,7 +2,9 @@
 
 namespace zv {
 
-bool IsPathDelimiter(char c) { return c == '\\' || c == ':' || c == '/'; }
+bool IsPathDelimiter(char c) {
+    return c == '\\' || c == ':' || c == '/';
+}
 
 namespace {
 
@@ -29,6 +31,8 @@ std::string ExtractFilePath(std::string_view path) {
     return std::string(path.substr(0, NameStart(path)));
 }
 
-std::string ExtractFileName(std::string_view path) { return std::string(path.substr(NameStart(path))); }
+std::string ExtractFileName(std::string_view path) {
+    return std::string(path.substr(NameStart(path)));
+}
 
 } // namespace zv

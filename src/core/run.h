@@ -6,8 +6,8 @@
 namespace zv {
 
 enum class RunOutcome {
-    Refused,       // equal file names, or overwrite declined
-    NoSourceUnit,  // the source form was read and shown; nothing converted
+    Refused,      // equal file names, or overwrite declined
+    NoSourceUnit, // the source form was read and shown; nothing converted
     Converted,
 };
 

@@ -6,7 +6,11 @@
 
 namespace zv {
 
-std::string ObjectResourceToText(std::string_view) { throw Error(msg::InvalidStreamFormat); }
-std::string ObjectTextToResource(std::string_view) { throw Error(msg::InvalidStreamFormat); }
+std::string ObjectResourceToText(std::string_view) {
+    throw Error(msg::InvalidStreamFormat);
+}
+std::string ObjectTextToResource(std::string_view) {
+    throw Error(msg::InvalidStreamFormat);
+}
 
 } // namespace zv

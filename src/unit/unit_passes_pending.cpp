@@ -6,6 +6,8 @@ namespace zv {
 void ConvertUnitHeader(ConversionContext&) {}
 void ConvertTypeSection(ConversionContext&) {}
 void ConvertEventSignatures(ConversionContext&) {}
-bool EndsWith(std::string_view, std::string_view) { return false; }
+bool EndsWith(std::string_view, std::string_view) {
+    return false;
+}
 
 } // namespace zv

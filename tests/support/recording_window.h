@@ -57,11 +57,16 @@ class RecordingWindow : public IConvertWindow {
 
     static std::string Name(Pane pane) {
         switch (pane) {
-        case Pane::SrcDfm: return "memoSrcDFM";
-        case Pane::SrcPas: return "memoSrcPas";
-        case Pane::Memo2: return "Memo2";
-        case Pane::DestDfm: return "memoDestDfm";
-        case Pane::DestPas: return "memoDestPas";
+        case Pane::SrcDfm:
+            return "memoSrcDFM";
+        case Pane::SrcPas:
+            return "memoSrcPas";
+        case Pane::Memo2:
+            return "Memo2";
+        case Pane::DestDfm:
+            return "memoDestDfm";
+        case Pane::DestPas:
+            return "memoDestPas";
         }
         return "?";
     }

@@ -1,0 +1,93 @@
+#include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <sys/wait.h>
+
+namespace zv {
+
+namespace {
+
+struct Result {
+    int code = -1;
+    std::string err;
+};
+
+// Runs the command line with stdin from /dev/null; stderr is captured.
+Result Cli(const std::string& args, const test::TempDir& dir) {
+    const std::string errFile = dir.File("stderr.txt");
+    const std::string cmd =
+        std::string(ZV_CLI) + " " + args + " </dev/null >/dev/null 2>" + errFile;
+    int status = std::system(cmd.c_str());
+    Result r;
+    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    r.err = dir.Read("stderr.txt");
+    return r;
+}
+
+const char* Form = "object Form1: TForm1\n  Caption = 'x'\n  object P: TPanel\n  end\nend\n";
+
+} // namespace
+
+TEST(Cli, UsageVersionAndHelp) {
+    test::TempDir dir;
+    EXPECT_EQ(Cli("", dir).code, 2);
+    EXPECT_EQ(Cli("convert onlyone", dir).code, 2);
+    EXPECT_EQ(Cli("convert --bogus a b", dir).code, 2);
+    EXPECT_EQ(Cli("frobnicate", dir).code, 2);
+    EXPECT_EQ(Cli("--help", dir).code, 0);
+    EXPECT_EQ(Cli("--version", dir).code, 0);
+}
+
+TEST(Cli, ConvertWritesBothFilesAndTracesTheRun) {
+    test::TempDir dir;
+    dir.Write("Rep1.dfm", Form);
+    dir.Write("Rep1.pas", "x");
+    Result r = Cli("convert --trace " + dir.File("Rep1") + " " + dir.File("New1"), dir);
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(dir.Read("New1.dfm"),
+              "object Form1: TForm1\r\n  Caption = 'x'\r\n  object P: TPanel\r\n  end\r\nend\r\n");
+    EXPECT_NE(r.err.find("progress: 5\nstatus: Reading " + dir.File("Rep1.dfm") + "\n"),
+              std::string::npos);
+    EXPECT_NE(r.err.find("status: Reading object P\n"), std::string::npos);
+    EXPECT_EQ(r.err.substr(r.err.size() - 26), "progress: 0\nstatus: Ready\n");
+}
+
+TEST(Cli, ExitCodesOfTheStops) {
+    test::TempDir dir;
+    dir.Write("Rep1.dfm", Form);
+    // Source unit missing: 4, nothing written.
+    Result r = Cli("convert " + dir.File("Rep1") + " " + dir.File("New1"), dir);
+    EXPECT_EQ(r.code, 4);
+    EXPECT_FALSE(std::filesystem::exists(dir.File("New1.dfm")));
+
+    // Existing destination without --force and without a terminal: 3, untouched.
+    dir.Write("Rep1.pas", "x");
+    dir.Write("New1.pas", "old");
+    r = Cli("convert " + dir.File("Rep1") + " " + dir.File("New1"), dir);
+    EXPECT_EQ(r.code, 3);
+    EXPECT_EQ(dir.Read("New1.pas"), "old");
+    r = Cli("convert --force " + dir.File("Rep1") + " " + dir.File("New1"), dir);
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(dir.Read("New1.pas"), "x\r\n");
+
+    // Equal names: the error dialog's text, 1.
+    r = Cli("convert " + dir.File("Rep1") + " " + dir.File("Rep1.txt"), dir);
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.err, "zvconvert-cli: Source and destination filenames can not be the same!\n");
+}
+
+TEST(Cli, FailureIsOneLineAndKeepsTheOldDestination) {
+    test::TempDir dir;
+    dir.Write("Rep1.dfm", "\x01garbage");
+    dir.Write("Rep1.pas", "x");
+    dir.Write("New1.dfm", "old");
+    Result r = Cli("convert --force " + dir.File("Rep1") + " " + dir.File("New1"), dir);
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.err, "zvconvert-cli: Invalid stream format\n");
+    EXPECT_EQ(dir.Read("New1.dfm"), "old");
+}
+
+} // namespace zv

@@ -1,0 +1,247 @@
+#include "base/errors.h"
+#include "core/run.h"
+#include "support/recording_window.h"
+#include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+namespace zv {
+
+namespace {
+
+const char* SimpleForm = "object Form1: TForm1\r\n"
+                         "  Caption = 'Form1'\r\n"
+                         "  object Panel1: TPanel\r\n"
+                         "    Left = 8\r\n"
+                         "  end\r\n"
+                         "end\r\n";
+
+const char* SimpleUnit = "program text\r\n";
+
+struct RunFixture : ::testing::Test {
+    test::TempDir dir;
+    test::RecordingWindow win;
+    ConversionContext ctx;
+
+    void SetUp() override {
+        win.Source = dir.File("Rep1");
+        win.Dest = dir.File("New1");
+    }
+
+    void WritePair(const std::string& form = SimpleForm, const std::string& unit = SimpleUnit) {
+        dir.Write("Rep1.dfm", form);
+        dir.Write("Rep1.pas", unit);
+    }
+
+    std::string RunExpectingError() {
+        try {
+            btnConvertClick(ctx, win);
+        } catch (const Error& e) {
+            return e.what();
+        }
+        return "(no error)";
+    }
+
+    // The clean-up ends every run: progress 0, "Ready", Convert enabled.
+    void ExpectCleanUpLast() {
+        ASSERT_GE(win.Events.size(), 3u);
+        auto n = win.Events.size();
+        EXPECT_EQ(win.Events[n - 3], "progress: 0");
+        EXPECT_EQ(win.Events[n - 2], "status: Ready");
+        EXPECT_EQ(win.Events[n - 1], "enabled: 1");
+    }
+};
+
+} // namespace
+
+TEST_F(RunFixture, CompleteRunReportsItsStepsInOrder) {
+    WritePair();
+    EXPECT_EQ(btnConvertClick(ctx, win), RunOutcome::Converted);
+
+    const std::string src = dir.File("Rep1"), dest = dir.File("New1");
+    std::vector<std::string> expected = {
+        "enabled: 0",
+        "progress: 5",
+        "status: Reading " + src + ".dfm",
+        "show: memoSrcDFM",
+        "progress: 10",
+        "status: Reading " + src + ".pas",
+        "progress: 15",
+        "show: memoSrcPas",
+        "progress: 20",
+        "status: Converting " + src + ".dfm",
+        "clear: Memo2",
+        "cleartree",
+        "status: Reading object Form1",
+        "status: Reading object Panel1",
+        "progress: 25",
+        "status: Converting ZV1 objects to ZV3 ",
+        "progress: 30",
+        "progress: 35",
+        "progress: 40",
+        "progress: 45",
+        "expand",
+        "clear: memoDestDfm",
+        "show: memoDestDfm",
+        "page3",
+        "scroll: memoDestDfm",
+        "progress: 50",
+        "status: Converting " + src + ".pas",
+        "show: memoDestPas",
+        "progress: 80",
+        "scroll: memoDestPas",
+        "status: Saving " + dest + ".pas",
+        "progress: 100",
+        "progress: 0",
+        "status: Ready",
+        "enabled: 1",
+    };
+    EXPECT_EQ(win.Events, expected);
+    EXPECT_EQ(dir.Read("New1.dfm"), SimpleForm);
+    // The destination unit pane shows the unit as read.
+    EXPECT_EQ(win.Panes[Pane::DestPas].Text(), SimpleUnit);
+}
+
+TEST_F(RunFixture, EqualNamesAreRefusedBeforeAnythingIsRead) {
+    struct Case {
+        const char* src;
+        const char* dest;
+        bool refused;
+    } cases[] = {
+        {"", "", true},
+        {"Rep1", "Rep1.txt", true},
+        {"a/b.c/Rep1", "a/b.c/Rep1.old", true},
+        {"Rep1", "REP1", false},
+    };
+    for (const auto& c : cases) {
+        test::RecordingWindow w;
+        w.Source = c.src;
+        w.Dest = c.dest;
+        ConversionContext fresh;
+        fresh.FConvert.DfmIn.Add("kept");
+        if (c.refused) {
+            EXPECT_EQ(btnConvertClick(fresh, w), RunOutcome::Refused) << c.src;
+            EXPECT_EQ(w.Events, (std::vector<std::string>{
+                                    "enabled: 0",
+                                    "error: Source and destination filenames can not be the same!",
+                                    "progress: 0", "status: Ready", "enabled: 1"}));
+            EXPECT_EQ(fresh.FConvert.DfmIn.Text(), "kept\r\n");
+        } else {
+            EXPECT_EQ(w.Only("error: ").size(), 0u) << c.src;
+        }
+    }
+}
+
+TEST_F(RunFixture, PathsReplaceOnlyTheLastExtensionOfTheFileName) {
+    win.Source = "C:\\rep.v2\\Sales";
+    win.Dest = "/tmp/x.y/Sales.Monthly.txt";
+    ValidateFileNames(ctx, win);
+    EXPECT_EQ(ctx.FSrcPasName, "C:\\rep.v2\\Sales.pas");
+    EXPECT_EQ(ctx.FSrcDfmName, "C:\\rep.v2\\Sales.dfm");
+    EXPECT_EQ(ctx.FDestPasName, "/tmp/x.y/Sales.Monthly.pas");
+    EXPECT_EQ(ctx.FDestDfmName, "/tmp/x.y/Sales.Monthly.dfm");
+}
+
+TEST_F(RunFixture, OverwriteQuestionNamesTheDestinationUnit) {
+    WritePair();
+    dir.Write("New1.pas", "old unit");
+    dir.Write("New1.dfm", "old form");
+    win.OverwriteAnswer = false;
+    EXPECT_EQ(btnConvertClick(ctx, win), RunOutcome::Refused);
+    EXPECT_EQ(win.Events[1], "ask: The file " + dir.File("New1.pas") +
+                                 " already exists.  Do you want to overwrite it?");
+    EXPECT_EQ(dir.Read("New1.pas"), "old unit");
+    EXPECT_EQ(dir.Read("New1.dfm"), "old form");
+    EXPECT_TRUE(ctx.FConvert.DfmIn.Empty());
+
+    win.OverwriteAnswer = true;
+    EXPECT_EQ(btnConvertClick(ctx, win), RunOutcome::Converted);
+    EXPECT_EQ(dir.Read("New1.pas"), SimpleUnit);
+    EXPECT_EQ(dir.Read("New1.dfm"), SimpleForm);
+}
+
+TEST_F(RunFixture, ExistingDestinationFormAloneIsReplacedWithoutAsking) {
+    WritePair();
+    dir.Write("New1.dfm", "old form");
+    EXPECT_EQ(btnConvertClick(ctx, win), RunOutcome::Converted);
+    EXPECT_TRUE(win.Only("ask: ").empty());
+    EXPECT_EQ(dir.Read("New1.dfm"), SimpleForm);
+}
+
+TEST_F(RunFixture, MissingSourceUnitStopsSilentlyAfterShowingTheForm) {
+    dir.Write("Rep1.dfm", SimpleForm);
+    ctx.FDataSources.Add("stale=1");
+    EXPECT_EQ(btnConvertClick(ctx, win), RunOutcome::NoSourceUnit);
+    EXPECT_EQ(win.Only("progress: "),
+              (std::vector<std::string>{"progress: 5", "progress: 10", "progress: 0"}));
+    EXPECT_EQ(win.Only("show: "), (std::vector<std::string>{"show: memoSrcDFM"}));
+    EXPECT_TRUE(win.Only("error: ").empty());
+    EXPECT_TRUE(ctx.FDataSources.Empty());
+    EXPECT_EQ(ctx.FConvert.DfmIn.Count(), 6u);
+    EXPECT_FALSE(std::filesystem::exists(dir.File("New1.dfm")));
+    ExpectCleanUpLast();
+}
+
+TEST_F(RunFixture, ReadFailuresComeAfterTheCleanUp) {
+    struct Case {
+        std::string form;
+        std::string message;
+    } cases[] = {
+        {"", "Stream read error"},
+        {"o", "Stream read error"},
+        {"inherited Form1: TForm1\r\nend\r\n", "Invalid stream format"},
+        {"OBJECT Form1: TForm1\r\nend\r\n", "Invalid stream format"},
+        {"\r\nobject Form1: TForm1\r\nend\r\n", "Invalid stream format"},
+        {"\xEF\xBB\xBFobject Form1: TForm1\r\nend\r\n", "Invalid stream format"},
+    };
+    for (const auto& c : cases) {
+        WritePair(c.form);
+        ctx.FConvert.DfmIn.LoadFromText("before");
+        win.Events.clear();
+        EXPECT_EQ(RunExpectingError(), c.message);
+        ExpectCleanUpLast();
+        EXPECT_EQ(ctx.FConvert.DfmIn.Text(), "before\r\n");
+    }
+    std::filesystem::remove(dir.File("Rep1.dfm"));
+    EXPECT_EQ(RunExpectingError(), "Cannot open file " + dir.File("Rep1.dfm"));
+}
+
+TEST_F(RunFixture, FormWithoutObjectsFailsInTheFirstPass) {
+    // The passes walk from index 0 or 1, so an empty or root-only tree fails.
+    WritePair("object");
+    EXPECT_EQ(RunExpectingError(), "Invalid index");
+    ExpectCleanUpLast();
+}
+
+TEST_F(RunFixture, FailedSaveLeavesTheExistingDestinationUntouched) {
+    // A string that never ends cannot become a binary form resource.
+    WritePair("object Form1: TForm1\r\n  Caption = 'open\r\nend\r\n");
+    dir.Write("New1.dfm", "precious form");
+    win.AsText = false;
+    EXPECT_NE(RunExpectingError(), "(no error)");
+    EXPECT_EQ(dir.Read("New1.dfm"), "precious form");
+    EXPECT_FALSE(std::filesystem::exists(dir.File("New1.pas")));
+    for (const auto& entry : std::filesystem::directory_iterator(dir.Path()))
+        EXPECT_EQ(entry.path().filename().string().find(".zvconvert-"), std::string::npos);
+}
+
+TEST_F(RunFixture, UnwritableDestinationFails) {
+    WritePair();
+    win.Dest = dir.File("missing-folder/New1");
+    EXPECT_EQ(RunExpectingError(), "Cannot create file " + dir.File("missing-folder/New1.dfm"));
+    ExpectCleanUpLast();
+}
+
+TEST_F(RunFixture, EachRunStartsWithEmptyRegistries) {
+    WritePair();
+    ctx.FDataSources.Add("a=b");
+    ctx.FSubDetails.Add("x");
+    ctx.FBandImages.Add("y");
+    ctx.FDroppedBands.Add("z");
+    btnConvertClick(ctx, win);
+    EXPECT_TRUE(ctx.FSubDetails.Empty());
+    EXPECT_TRUE(ctx.FBandImages.Empty());
+    EXPECT_TRUE(ctx.FDroppedBands.Empty());
+}
+
+} // namespace zv

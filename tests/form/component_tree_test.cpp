@@ -1,0 +1,242 @@
+#include "base/errors.h"
+#include "core/context.h"
+#include "form/tree_build.h"
+#include "support/recording_window.h"
+
+#include <gtest/gtest.h>
+
+namespace zv {
+
+namespace {
+
+// Builds and tidies the tree of a form text given with LF line ends.
+void Build(ConversionContext& ctx, const std::string& text, test::RecordingWindow* win = nullptr) {
+    test::RecordingWindow local;
+    StringList lines;
+    lines.LoadFromText(text);
+    BuildTree(ctx, win ? *win : local, lines);
+    TidyNodes(ctx);
+}
+
+// "name(child,child)" for the shape of the tree.
+std::string Shape(const TreeNode* n) {
+    std::string s = n->Text;
+    if (n->HasChildren()) {
+        s += "(";
+        for (const TreeNode* c = n->FirstChild(); c; c = c->NextSibling())
+            s += Shape(c) + (c->NextSibling() ? "," : "");
+        s += ")";
+    }
+    return s;
+}
+
+std::string Written(ConversionContext& ctx) {
+    test::RecordingWindow win;
+    ctx.FConvert.DfmOut.Clear();
+    WriteTree(ctx, win);
+    return ctx.FConvert.DfmOut.Text();
+}
+
+} // namespace
+
+TEST(BuildTree, ParentIsTheLatestComponentOneLevelShallower) {
+    ConversionContext ctx;
+    test::RecordingWindow win;
+    Build(ctx,
+          "\n"
+          "object Form1: TForm1\n"
+          "  object Rep: TZorvane\n"
+          "    object Band: TZVBand\n"
+          "      object Lbl: TZVLabel\n"
+          "      end\n"
+          "    end\n"
+          "  end\n"
+          "  object Table1: TTable\n"
+          "  end\n"
+          "OBJECT Upper: TPanel\n"
+          "end\n"
+          "  object Jump: TPanel\n"
+          "          object Deep: TPanel\n"
+          "          end\n"
+          "  end\n"
+          "object Form2: TForm\n"
+          "end\n",
+          &win);
+    EXPECT_EQ(Shape(ctx.Tree.Root()), "Form1(Rep(Band(Lbl)),Table1,Upper,Jump(Deep),Form2)");
+    EXPECT_EQ(ctx.Tree.Root()->Kind, ckNone);
+    EXPECT_EQ(win.Only("status: ").front(), "status: Reading object Form1");
+    EXPECT_EQ(win.Only("status: ").size(), 9u);
+    EXPECT_EQ(win.Events.front(), "clear: Memo2");
+    EXPECT_EQ(win.Events[1], "cleartree");
+}
+
+TEST(BuildTree, NamesAndKinds) {
+    struct Case {
+        const char* line;
+        const char* name;
+        int kind;
+    } cases[] = {
+        {"  object Band1: TZVBand", "Band1", ckBand},
+        {"  object A: TZVShape", "A", ckPrintable},
+        {"  object A: TZVSysData", "A", ckPrintable},
+        {"  object A: TZVDBText", "A", ckPrintable},
+        {"  object A: TZVLabel", "A", ckPrintable},
+        {"  object A: TZVMemo", "A", ckPrintable},
+        {"  object A: TDataSource", "A", ckDataSource},
+        {"  object A: TTable", "A", ckDataSet},
+        {"  object A: TQuery", "A", ckDataSet},
+        {"  object A: TZorvane", "A", ckReport},
+        {"  object A: TZVDBCalc", "A", ckCalc},
+        {"  object A: TZVDetailLink", "A", ckDetailLink},
+        {"  object A: TImage", "A", ckImage},
+        {"  object A: TZVGroup", "A", ckGroup},
+        {"  object A: TZVBand [2]", "A", ckOther},
+        {"  object A: tzvband", "A", ckOther},
+        {"  object TZVBand", "", ckOther},
+        {"  Object = TZVBand", "", ckOther},
+    };
+    for (const auto& c : cases) {
+        ConversionContext ctx;
+        Build(ctx, std::string("object F: TForm\n") + c.line + "\n  end\nend\n");
+        ASSERT_EQ(ctx.Tree.Count(), 2u) << c.line;
+        const TreeNode* n = ctx.Tree.NodeAt(1);
+        EXPECT_EQ(n->Text, c.name) << c.line;
+        EXPECT_EQ(n->Kind, c.kind) << c.line;
+    }
+}
+
+TEST(TidyNodes, OneClosingLineAndTwoBlankBodyLines) {
+    ConversionContext ctx;
+    Build(ctx, "object F: TForm\n"
+               "    Caption = 'x'\n"
+               "  object L: TMemo\n"
+               "    Lines.Strings = (\n"
+               "      'end')\n"
+               "    Items = <\n"
+               "      item\n"
+               "        Width = 1\n"
+               "      end>\n"
+               "  end\n"
+               "  inherited P: TPanel\n"
+               "    Left = 2\n"
+               "  END\n"
+               "end\n"
+               "\n");
+    const TreeNode* f = ctx.Tree.Root();
+    const TreeNode* l = f->FirstChild();
+    EXPECT_EQ(f->Lines.Lines(),
+              (std::vector<std::string>{"object F: TForm", "  Caption = 'x'", "end"}));
+    EXPECT_EQ(l->Lines.Lines(),
+              (std::vector<std::string>{"object L: TMemo", "  Lines.Strings = (", "  'end')",
+                                        "  Items = <", "  item", "  Width = 1", "  end>", "  end",
+                                        "  inherited P: TPanel", "  Left = 2", "  END", "  end",
+                                        "  ", "end"}));
+}
+
+TEST(WriteTree, IndentsByLevelUpTo28Blanks) {
+    ConversionContext ctx;
+    std::string text;
+    for (int i = 0; i < 16; ++i)
+        text += std::string(2 * i, ' ') + "object N" + std::to_string(i) + ": TPanel\n" +
+                std::string(2 * i + 2, ' ') + "Tag = " + std::to_string(i) + "\n";
+    for (int i = 15; i >= 0; --i)
+        text += std::string(2 * i, ' ') + "end\n";
+    Build(ctx, text);
+    StringList out;
+    out.LoadFromText(Written(ctx));
+    ASSERT_EQ(out.Count(), 48u);
+    EXPECT_EQ(out[28], std::string(28, ' ') + "object N14: TPanel");
+    EXPECT_EQ(out[30], std::string(28, ' ') + "object N15: TPanel");
+    EXPECT_EQ(out[31], std::string(30, ' ') + "Tag = 15");
+    EXPECT_EQ(out[32], std::string(28, ' ') + "end");
+    EXPECT_EQ(out[47], "end");
+}
+
+TEST(ComponentTree, IndexMoveAndDelete) {
+    ConversionContext ctx;
+    Build(ctx, "object R: TForm\n  object A: T\n    object B: T\n    end\n  end\n  object C: T\n  "
+               "end\nend\n");
+    ComponentTree& t = ctx.Tree;
+    TreeNode* a = t.NodeAt(1);
+    TreeNode* b = t.NodeAt(2);
+    TreeNode* c = t.NodeAt(3);
+    EXPECT_THROW(
+        {
+            try {
+                t.NodeAt(4);
+            } catch (const Error& e) {
+                EXPECT_STREQ(e.what(), "Invalid index");
+                throw;
+            }
+        },
+        Error);
+    t.MoveAsLastChild(a, b); // under its own descendant: nothing happens
+    t.MoveAsLastChild(a, a);
+    EXPECT_EQ(Shape(t.Root()), "R(A(B),C)");
+    t.MoveAsLastChild(a, c);
+    EXPECT_EQ(Shape(t.Root()), "R(C(A(B)))");
+    EXPECT_EQ(b->Level(), 3u);
+    t.Delete(a);
+    EXPECT_EQ(Shape(t.Root()), "R(C)");
+    EXPECT_EQ(t.Count(), 2u);
+    EXPECT_EQ(t.NodeAt(1), c);
+}
+
+TEST(ComponentTree, DeepNestingNeedsNoRecursion) {
+    const std::size_t depth = 200000;
+    ConversionContext ctx;
+    TreeNode* n = nullptr;
+    for (std::size_t i = 0; i < depth; ++i) {
+        StringList lines;
+        lines.LoadFromText("object N: TPanel\n  Tag = 1\nend\n");
+        n = ctx.Tree.Add(n, "N", ckOther, std::move(lines));
+    }
+    TidyNodes(ctx);
+    EXPECT_EQ(n->Level(), depth - 1);
+    EXPECT_EQ(Written(ctx).size(), depth * (16 + 2 + 9 + 2 + 3 + 2) + 28 * 3 * (depth - 14) +
+                                       (depth < 14 ? 0 : 6 * 14 * 13 / 2));
+    ctx.Tree.Delete(ctx.Tree.NodeAt(1));
+    EXPECT_EQ(ctx.Tree.Count(), 1u);
+    ctx.Tree.Clear();
+}
+
+TEST(BuildTree, DeeplyIndentedText) {
+    const int depth = 3000;
+    ConversionContext ctx;
+    std::string text;
+    for (int i = 0; i < depth; ++i)
+        text += std::string(2 * i, ' ') + "object N: TPanel\n";
+    for (int i = depth - 1; i >= 0; --i)
+        text += std::string(2 * i, ' ') + "end\n";
+    Build(ctx, text);
+    EXPECT_EQ(ctx.Tree.Count(), static_cast<std::size_t>(depth));
+    EXPECT_EQ(ctx.Tree.NodeAt(depth - 1)->Level(), static_cast<std::size_t>(depth - 1));
+}
+
+TEST(LineHelpers, SplitPropertyAndObjectNameOf) {
+    Property p = SplitProperty("  Caption = 'a=b'");
+    EXPECT_EQ(p.Name, "Caption");
+    EXPECT_EQ(p.Value, "'a=b'");
+    p = SplitProperty("  'continued' +");
+    EXPECT_EQ(p.Name, "");
+    EXPECT_EQ(p.Value, "'continued' +");
+    p = SplitProperty("=x");
+    EXPECT_EQ(p.Name, "");
+    EXPECT_EQ(p.Value, "x");
+    // The value is cut 99 characters behind the "=", before trimming.
+    p = SplitProperty("  T = " + std::string(120, 'v'));
+    EXPECT_EQ(p.Value, std::string(98, 'v'));
+
+    EXPECT_EQ(ObjectNameOf("object Band1: TZVBand"), "Band1");
+    EXPECT_EQ(ObjectNameOf("object TZVBand"), "");
+    EXPECT_EQ(ObjectNameOf("object B : T"), "B ");
+}
+
+TEST(NestingLevel, OnlyLowerCaseKeywordCounts) {
+    EXPECT_EQ(NestingLevel("object A: T"), 0);
+    EXPECT_EQ(NestingLevel("    object A: T"), 2);
+    EXPECT_EQ(NestingLevel("    OBJECT A: T"), 0);
+    EXPECT_EQ(NestingLevel("    OBJECT A: Tobject"), 8);
+}
+
+} // namespace zv
