@@ -1,0 +1,62 @@
+#include "unit/unit_passes.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+namespace zv {
+namespace {
+
+// Pieces that steer the line tests, mixed with arbitrary bytes.
+// clang-format off
+const std::vector<std::string> kPieces = {
+    "unit", "uses", "type", "implementation", "Zorvan", "zorvan", " ", ":", ";",
+    "TZorvane;", "TZVDBCalc;", "TZVBand;", "TImage;", "TZVDetailLink;", "//DeLeTeZV ",
+    "BeforePrint(", "OpenString", "(var PrintReport: Boolean)", "(Sender: TObject)",
+    "(var MoreData: Boolean)", " Band1:", " X:", "\r", "\n", "\r\n", std::string(1, '\0'),
+    "\t", "\xe9", "\xff", "\x80"};
+// clang-format on
+
+std::string RandomText(std::mt19937& rng, int maxPieces) {
+    std::string s;
+    int n = std::uniform_int_distribution<int>(0, maxPieces)(rng);
+    for (int i = 0; i < n; ++i) {
+        if (rng() % 4 == 0)
+            s += static_cast<char>(rng() % 256);
+        else
+            s += kPieces[rng() % kPieces.size()];
+    }
+    return s;
+}
+
+TEST(UnitPassesRobustness, GarbageUnitsAndRegistriesConvertWithoutFailing) {
+    std::mt19937 rng(20240517);
+    for (int round = 0; round < 400; ++round) {
+        ConversionContext ctx;
+        ctx.FDestPasName = RandomText(rng, 4);
+        for (auto* list : {&ctx.FSubDetails, &ctx.FBandImages, &ctx.FDroppedBands})
+            for (int i = static_cast<int>(rng() % 4); i > 0; --i)
+                list->Add(rng() % 2 ? "Band1" : RandomText(rng, 2));
+        for (auto& row : ctx.EventTable)
+            row.HandlerName = rng() % 2 ? "" : RandomText(rng, 2);
+        auto& lines = ctx.FConvert.PasOut.Lines();
+        for (int i = static_cast<int>(rng() % 60); i > 0; --i) {
+            // Whole keyword lines often, so the sections really open and close.
+            if (rng() % 3 == 0)
+                lines.push_back(kPieces[rng() % 4]);
+            else
+                lines.push_back(RandomText(rng, 8));
+        }
+        ASSERT_NO_THROW({
+            ConvertUnitHeader(ctx);
+            ConvertTypeSection(ctx);
+            ConvertEventSignatures(ctx);
+        }) << "round "
+           << round;
+    }
+}
+
+} // namespace
+} // namespace zv
