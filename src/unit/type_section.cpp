@@ -12,13 +12,13 @@ namespace zv {
 namespace {
 
 // Answers whether a line contains " " + N + ":" for any name N of a list.
-// Names without a blank are looked up by the text between each colon and the
+// Names without a blank or colon are looked up by the text between each colon and the
 // last blank before it, so a long list costs no more per line than a short one.
 class FieldNameTest {
   public:
     explicit FieldNameTest(const StringList& names) {
         for (const auto& n : names.Lines()) {
-            if (n.find(' ') == std::string::npos)
+            if (n.find_first_of(" :") == std::string::npos)
                 plain_.insert(n);
             else
                 withBlank_.push_back(" " + n + ":");
