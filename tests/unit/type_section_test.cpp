@@ -13,7 +13,7 @@ using Lines = std::vector<std::string>;
 
 Lines RunTypeSection(const Lines& in) {
     ConversionContext ctx;
-    ctx.FSubDetails.Lines() = {"Other", "Band1"};
+    ctx.FSubDetails.Lines() = {"Other", "Band1", "Odd:Band"};
     ctx.FBandImages.Lines() = {"Image1"};
     ctx.FDroppedBands.Lines() = {"GroupHeader1"};
     ctx.FConvert.PasOut.Lines() = in;
@@ -36,6 +36,7 @@ TEST(ConvertTypeSection, FieldLineRules) {
         {"    Band2, Band1: TZVBand;", "    Band2, Band1: TZVSubDetail;"},
         {"    Band1, Band2: TZVBand;", "    Band1, Band2: TZVBand;"},
         {"    Band10: TZVBand;", "    Band10: TZVBand;"},
+        {"    x Odd:Band: TZVBand;", "    x Odd:Band: TZVSubDetail;"},
         {"    band1: TZVBand;", "    band1: TZVBand;"},
         {"    Band1 : TZVBand;", "    Band1 : TZVBand;"},
         {"    Image1: TImage;", "    Image1: TZVImage;"},
