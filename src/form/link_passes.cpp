@@ -9,72 +9,97 @@
 #include "base/text.h"
 
 #include <algorithm>
+#include <functional>
 #include <memory>
+#include <string_view>
 #include <unordered_map>
-#include <utility>
 #include <vector>
 
 namespace zv {
 
 namespace {
 
-// The bands by the name that their object line gives, each name's bands in
-// pre-order. ConvertDetailLinks moves no node, so the pre-order ranks taken
-// when the index is built keep their order to the end of the pass.
+std::size_t HashOf(std::string_view text) {
+    return std::hash<std::string_view>{}(text);
+}
+
+// Nodes by the hash of a name: one sorted array, so that indexing a large
+// form costs one allocation. Callers compare the names themselves.
+class NameIndex {
+  public:
+    // Nodes are added in pre-order; equal hashes keep that order.
+    void Add(std::size_t hash, TreeNode* node) { entries_.push_back({hash, node}); }
+    void Seal() {
+        std::stable_sort(entries_.begin(), entries_.end(),
+                         [](const Entry& a, const Entry& b) { return a.hash < b.hash; });
+    }
+    void Clear() { entries_.clear(); }
+
+    // Calls visit(node) for each live node with this hash, in pre-order,
+    // until it returns true; gives that node or none.
+    template <class Visit> TreeNode* Find(std::size_t hash, Visit visit) const {
+        auto [from, to] = Range(hash);
+        for (auto it = from; it != to; ++it)
+            if (it->node && visit(it->node))
+                return it->node;
+        return nullptr;
+    }
+
+    // Call before the node is deleted.
+    void Remove(std::size_t hash, const TreeNode* node) {
+        auto [from, to] = Range(hash);
+        for (auto it = from; it != to; ++it)
+            if (it->node == node)
+                it->node = nullptr;
+    }
+
+  private:
+    struct Entry {
+        std::size_t hash;
+        TreeNode* node;
+    };
+    std::pair<std::vector<Entry>::iterator, std::vector<Entry>::iterator>
+    Range(std::size_t hash) const {
+        auto& entries = const_cast<std::vector<Entry>&>(entries_);
+        return std::equal_range(entries.begin(), entries.end(), Entry{hash, nullptr},
+                                [](const Entry& a, const Entry& b) { return a.hash < b.hash; });
+    }
+    std::vector<Entry> entries_;
+};
+
+// The bands by the name that their object line gives, in pre-order.
 class BandIndex {
   public:
-    explicit BandIndex(const ComponentTree& tree) {
-        std::size_t rank = 0;
-        for (TreeNode* n = tree.Root(); n; n = n->Next(), ++rank) {
-            if (n->Kind != ckBand)
-                continue;
-            ranks_.emplace(n, rank);
-            byName_[ObjectNameOf(n->Lines[0])].push_back(n);
-        }
-    }
+    void Add(TreeNode* band) { index_.Add(HashOf(ObjectNameOf(band->Lines[0])), band); }
+    void Seal() { index_.Seal(); }
+    void Clear() { index_.Clear(); }
 
     // The first band in pre-order whose object line names it, or none.
     TreeNode* First(const std::string& name) const {
-        auto it = byName_.find(name);
-        return it == byName_.end() || it->second.empty() ? nullptr : it->second.front();
-    }
-
-    // Call after a band's object line changed from one giving oldName.
-    void Renamed(TreeNode* band, const std::string& oldName) {
-        std::string newName = ObjectNameOf(band->Lines[0]);
-        if (newName == oldName)
-            return;
-        Remove(band, oldName);
-        std::vector<TreeNode*>& list = byName_[newName];
-        std::size_t rank = ranks_.at(band);
-        auto at = std::lower_bound(list.begin(), list.end(), rank,
-                                   [&](TreeNode* n, std::size_t r) { return ranks_.at(n) < r; });
-        list.insert(at, band);
+        return index_.Find(HashOf(name),
+                           [&](TreeNode* band) { return ObjectNameOf(band->Lines[0]) == name; });
     }
 
     // Call before the node and its subtree are deleted.
     void Forget(TreeNode* node) {
         TreeNode* end = node->NextAfterSubtree();
-        for (TreeNode* n = node; n && n != end; n = n->Next()) {
-            if (n->Kind != ckBand)
-                continue;
-            Remove(n, ObjectNameOf(n->Lines[0]));
-            ranks_.erase(n);
-        }
+        for (TreeNode* n = node; n && n != end; n = n->Next())
+            if (n->Kind == ckBand)
+                index_.Remove(HashOf(ObjectNameOf(n->Lines[0])), n);
     }
 
   private:
-    void Remove(TreeNode* band, const std::string& name) {
-        auto it = byName_.find(name);
-        if (it == byName_.end())
-            return;
-        auto& list = it->second;
-        list.erase(std::remove(list.begin(), list.end(), band), list.end());
-    }
-
-    std::unordered_map<std::string, std::vector<TreeNode*>> byName_;
-    std::unordered_map<const TreeNode*, std::size_t> ranks_;
+    NameIndex index_;
 };
+
+// Fills the index with every band of the tree from index 1 on.
+void IndexBands(const ComponentTree& tree, BandIndex& index) {
+    index.Clear();
+    for (TreeNode* n = tree.NodeAt(1); n; n = n->Next())
+        if (n->Kind == ckBand)
+            index.Add(n);
+    index.Seal();
+}
 
 bool SubtreeHolds(const TreeNode* top, const TreeNode* node) {
     return node && top->IsSelfOrAncestorOf(node);
@@ -84,16 +109,30 @@ bool SubtreeHolds(const TreeNode* top, const TreeNode* node) {
 
 void ConvertDetailLinks(ConversionContext& ctx) {
     ComponentTree& tree = ctx.Tree;
+    // One walk finds the bands and the detail links that the pass visits: the
+    // pass only deletes detail links, and the walk skips what lies inside
+    // them, so the order of everything else stays as it is now.
+    BandIndex bands;
+    std::vector<TreeNode*> links;
+    TreeNode* insideUntil = nullptr;
+    bool insideLink = false;
+    for (TreeNode* n = tree.NodeAt(1); n; n = n->Next()) {
+        if (insideLink && n == insideUntil)
+            insideLink = false;
+        if (n->Kind == ckBand)
+            bands.Add(n);
+        else if (n->Kind == ckDetailLink && !insideLink) {
+            links.push_back(n);
+            // Children of a detail link go with it; the walk skips them.
+            insideLink = true;
+            insideUntil = n->NextAfterSubtree();
+        }
+    }
+    bands.Seal();
     // Held for the whole pass: a detail link that lacks a property uses the
     // value that the previous one left.
     std::string bandName, master, dataSet, printBefore;
-    TreeNode* n = tree.NodeAt(1);
-    std::unique_ptr<BandIndex> bands;
-    while (n) {
-        if (n->Kind != ckDetailLink) {
-            n = n->Next();
-            continue;
-        }
+    for (TreeNode* n : links) {
         VisitBodyLines(n->Lines, [&](std::size_t, const Property& p) {
             if (p.Name == "DataSource")
                 dataSet = ctx.FDataSources.Values(p.Value);
@@ -104,14 +143,15 @@ void ConvertDetailLinks(ConversionContext& ctx) {
             else if (p.Name == "PrintBefore")
                 printBefore = p.Value;
         });
-        if (!bands)
-            bands = std::make_unique<BandIndex>(tree);
-        if (TreeNode* band = bands->First(bandName)) {
+        if (TreeNode* band = bands.First(bandName)) {
             ctx.FSubDetails.Add(bandName);
             StringList& lines = band->Lines;
-            std::string oldName = ObjectNameOf(lines[0]);
             lines[0] = "object " + bandName + ": TZVSubDetail";
-            bands->Renamed(band, oldName);
+            // The new object line gives the same name (a name found this way
+            // holds no ":" and has at most 98 characters); should it not,
+            // the index is made afresh.
+            if (ObjectNameOf(lines[0]) != bandName)
+                IndexBands(tree, bands);
             VisitBodyLines(lines, [&](std::size_t i, const Property& p) {
                 if (p.Name == "BandType")
                     lines.Delete(i);
@@ -121,13 +161,10 @@ void ConvertDetailLinks(ConversionContext& ctx) {
                 lines.Insert(lines.Count() - 1, "  DataSet = " + dataSet);
             lines.Insert(lines.Count() - 1, "  PrintBefore = " + printBefore);
         }
-        // Children of a detail link go with it; the walk skips them.
-        TreeNode* next = n->NextAfterSubtree();
-        bands->Forget(n);
+        bands.Forget(n);
         if (SubtreeHolds(n, ctx.FReportNode))
             ctx.FReportNode = nullptr;
         tree.Delete(n);
-        n = next;
     }
 }
 
@@ -140,22 +177,20 @@ class TextIndex {
   public:
     explicit TextIndex(const ComponentTree& tree) {
         for (TreeNode* n = tree.Root(); n; n = n->Next())
-            byText_[n->Text].push_back(n);
+            index_.Add(HashOf(n->Text), n);
+        index_.Seal();
     }
 
-    const std::vector<TreeNode*>& Nodes(const std::string& text) const {
-        static const std::vector<TreeNode*> none;
-        auto it = byText_.find(text);
-        return it == byText_.end() ? none : it->second;
+    // Calls visit(node) for each node whose text is text, in no particular
+    // order, until it returns true.
+    template <class Visit> void ForEach(const std::string& text, Visit visit) const {
+        index_.Find(HashOf(text), [&](TreeNode* n) { return n->Text == text && visit(n); });
     }
 
-    void Remove(TreeNode* node) {
-        auto& list = byText_[node->Text];
-        list.erase(std::remove(list.begin(), list.end(), node), list.end());
-    }
+    void Remove(const TreeNode* node) { index_.Remove(HashOf(node->Text), node); }
 
   private:
-    std::unordered_map<std::string, std::vector<TreeNode*>> byText_;
+    NameIndex index_;
 };
 
 struct GroupPass {
@@ -199,13 +234,12 @@ struct GroupPass {
             names = std::make_unique<TextIndex>(ctx.Tree);
         TreeNode* only = nullptr;
         std::size_t count = 0;
-        for (TreeNode* n : names->Nodes(name)) {
+        names->ForEach(name, [&](TreeNode* n) {
             if (n == ctx.Tree.Root() || Protected(n, group))
-                continue;
+                return false;
             only = n;
-            if (++count > 1)
-                break;
-        }
+            return ++count > 1;
+        });
         if (count == 0)
             return;
         // A single candidate is the only node that such a walk merges. Names
