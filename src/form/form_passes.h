@@ -1,8 +1,10 @@
 #pragma once
 
 #include "core/context.h"
+#include "form/tree_build.h"
 
 #include <array>
+#include <cstddef>
 
 namespace zv {
 
@@ -10,6 +12,14 @@ namespace zv {
 extern const std::array<TEventRec, 18> ReportPropTable;
 // Band properties that survive, with their new names.
 extern const std::array<TEventRec, 10> BandPropTable;
+
+// Calls visit(index, property) for every body line of a node, from the last
+// one up to line 1, so that deleting the visited line leaves the lines still
+// to visit in place. A node with fewer than three lines has none.
+template <class Visit> void VisitBodyLines(StringList& lines, Visit visit) {
+    for (std::size_t i = lines.Count() > 0 ? lines.Count() - 1 : 0; i-- > 1;)
+        visit(i, SplitProperty(lines[i]));
+}
 
 // The form passes, in the order the conversion runs them. Each walks the
 // component tree of the context and changes it and the context in place.

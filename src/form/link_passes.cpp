@@ -1,0 +1,306 @@
+// Detail-link and group passes.
+//
+// Both passes search the tree for nodes by name, once per detail link or
+// header band. A whole-tree walk per search would make large forms
+// quadratic, so each pass indexes the nodes by name once and keeps the index
+// in step with its own changes to the tree.
+#include "form/form_passes.h"
+
+#include "base/text.h"
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace zv {
+
+namespace {
+
+std::size_t HashOf(std::string_view text) {
+    return std::hash<std::string_view>{}(text);
+}
+
+// Nodes by the hash of a name: one sorted array, so that indexing a large
+// form costs one allocation. Callers compare the names themselves.
+class NameIndex {
+  public:
+    // Nodes are added in pre-order; equal hashes keep that order.
+    void Add(std::size_t hash, TreeNode* node) { entries_.push_back({hash, node}); }
+    void Seal() {
+        std::stable_sort(entries_.begin(), entries_.end(),
+                         [](const Entry& a, const Entry& b) { return a.hash < b.hash; });
+    }
+    void Clear() { entries_.clear(); }
+
+    // Calls visit(node) for each live node with this hash, in pre-order,
+    // until it returns true; gives that node or none.
+    template <class Visit> TreeNode* Find(std::size_t hash, Visit visit) const {
+        auto [from, to] = Range(hash);
+        for (auto it = from; it != to; ++it)
+            if (it->node && visit(it->node))
+                return it->node;
+        return nullptr;
+    }
+
+    // Call before the node is deleted.
+    void Remove(std::size_t hash, const TreeNode* node) {
+        auto [from, to] = Range(hash);
+        for (auto it = from; it != to; ++it)
+            if (it->node == node)
+                it->node = nullptr;
+    }
+
+  private:
+    struct Entry {
+        std::size_t hash;
+        TreeNode* node;
+    };
+    std::pair<std::vector<Entry>::iterator, std::vector<Entry>::iterator>
+    Range(std::size_t hash) const {
+        auto& entries = const_cast<std::vector<Entry>&>(entries_);
+        return std::equal_range(entries.begin(), entries.end(), Entry{hash, nullptr},
+                                [](const Entry& a, const Entry& b) { return a.hash < b.hash; });
+    }
+    std::vector<Entry> entries_;
+};
+
+// The bands by the name that their object line gives, in pre-order.
+class BandIndex {
+  public:
+    void Add(TreeNode* band) { index_.Add(HashOf(ObjectNameOf(band->Lines[0])), band); }
+    void Seal() { index_.Seal(); }
+    void Clear() { index_.Clear(); }
+
+    // The first band in pre-order whose object line names it, or none.
+    TreeNode* First(const std::string& name) const {
+        return index_.Find(HashOf(name),
+                           [&](TreeNode* band) { return ObjectNameOf(band->Lines[0]) == name; });
+    }
+
+    // Call before the node and its subtree are deleted.
+    void Forget(TreeNode* node) {
+        TreeNode* end = node->NextAfterSubtree();
+        for (TreeNode* n = node; n && n != end; n = n->Next())
+            if (n->Kind == ckBand)
+                index_.Remove(HashOf(ObjectNameOf(n->Lines[0])), n);
+    }
+
+  private:
+    NameIndex index_;
+};
+
+// Fills the index with every band of the tree from index 1 on.
+void IndexBands(const ComponentTree& tree, BandIndex& index) {
+    index.Clear();
+    for (TreeNode* n = tree.NodeAt(1); n; n = n->Next())
+        if (n->Kind == ckBand)
+            index.Add(n);
+    index.Seal();
+}
+
+bool SubtreeHolds(const TreeNode* top, const TreeNode* node) {
+    return node && top->IsSelfOrAncestorOf(node);
+}
+
+} // namespace
+
+void ConvertDetailLinks(ConversionContext& ctx) {
+    ComponentTree& tree = ctx.Tree;
+    // One walk finds the bands and the detail links that the pass visits: the
+    // pass only deletes detail links, and the walk skips what lies inside
+    // them, so the order of everything else stays as it is now.
+    BandIndex bands;
+    std::vector<TreeNode*> links;
+    TreeNode* insideUntil = nullptr;
+    bool insideLink = false;
+    for (TreeNode* n = tree.NodeAt(1); n; n = n->Next()) {
+        if (insideLink && n == insideUntil)
+            insideLink = false;
+        if (n->Kind == ckBand)
+            bands.Add(n);
+        else if (n->Kind == ckDetailLink && !insideLink) {
+            links.push_back(n);
+            // Children of a detail link go with it; the walk skips them.
+            insideLink = true;
+            insideUntil = n->NextAfterSubtree();
+        }
+    }
+    bands.Seal();
+    // Held for the whole pass: a detail link that lacks a property uses the
+    // value that the previous one left.
+    std::string bandName, master, dataSet, printBefore;
+    for (TreeNode* n : links) {
+        VisitBodyLines(n->Lines, [&](std::size_t, const Property& p) {
+            if (p.Name == "DataSource")
+                dataSet = ctx.FDataSources.Values(p.Value);
+            else if (p.Name == "DetailBand")
+                bandName = p.Value;
+            else if (p.Name == "Master")
+                master = p.Value;
+            else if (p.Name == "PrintBefore")
+                printBefore = p.Value;
+        });
+        if (TreeNode* band = bands.First(bandName)) {
+            ctx.FSubDetails.Add(bandName);
+            StringList& lines = band->Lines;
+            lines[0] = "object " + bandName + ": TZVSubDetail";
+            // The new object line gives the same name (a name found this way
+            // holds no ":" and has at most 98 characters); should it not,
+            // the index is made afresh.
+            if (ObjectNameOf(lines[0]) != bandName)
+                IndexBands(tree, bands);
+            VisitBodyLines(lines, [&](std::size_t i, const Property& p) {
+                if (p.Name == "BandType")
+                    lines.Delete(i);
+            });
+            lines.Insert(lines.Count() - 1, "  Master = " + master);
+            if (!dataSet.empty())
+                lines.Insert(lines.Count() - 1, "  DataSet = " + dataSet);
+            lines.Insert(lines.Count() - 1, "  PrintBefore = " + printBefore);
+        }
+        bands.Forget(n);
+        if (SubtreeHolds(n, ctx.FReportNode))
+            ctx.FReportNode = nullptr;
+        tree.Delete(n);
+    }
+}
+
+namespace {
+
+// The nodes by their text, for the header-band merges of ConvertGroups.
+// Texts never change; the only nodes that the pass deletes are merged header
+// bands, which it takes out of the index first.
+class TextIndex {
+  public:
+    explicit TextIndex(const ComponentTree& tree) {
+        for (TreeNode* n = tree.Root(); n; n = n->Next())
+            index_.Add(HashOf(n->Text), n);
+        index_.Seal();
+    }
+
+    // Calls visit(node) for each node whose text is text, in no particular
+    // order, until it returns true.
+    template <class Visit> void ForEach(const std::string& text, Visit visit) const {
+        index_.Find(HashOf(text), [&](TreeNode* n) { return n->Text == text && visit(n); });
+    }
+
+    void Remove(const TreeNode* node) { index_.Remove(HashOf(node->Text), node); }
+
+  private:
+    NameIndex index_;
+};
+
+struct GroupPass {
+    ConversionContext& ctx;
+    // Built at the first header band; until then the pass deletes no node.
+    std::unique_ptr<TextIndex> names;
+    // Header settings of the group in hand.
+    std::string headerBeforePrint, headerAfterPrint, headerHeight;
+
+    // A node that must not be merged into group: merging the group itself or
+    // one of its ancestors would never end, and the report and the groups
+    // are still in use.
+    bool Protected(const TreeNode* node, const TreeNode* group) const {
+        return node->Kind == ckGroup || node == ctx.FReportNode || node->IsSelfOrAncestorOf(group);
+    }
+
+    // Moves the band's children to the group, takes its settings and deletes
+    // it. Returns the node after it in pre-order.
+    TreeNode* MergeOne(TreeNode* band, TreeNode* group) {
+        while (TreeNode* child = band->FirstChild())
+            ctx.Tree.MoveAsLastChild(child, group);
+        VisitBodyLines(band->Lines, [&](std::size_t, const Property& p) {
+            if (p.Name == "BeforePrint")
+                headerBeforePrint = p.Value;
+            else if (p.Name == "AfterPrint")
+                headerAfterPrint = p.Value;
+            else if (p.Name == "Height")
+                headerHeight = p.Value;
+        });
+        ctx.FDroppedBands.Add(band->Text);
+        TreeNode* next = band->Next();
+        names->Remove(band);
+        ctx.Tree.Delete(band);
+        return next;
+    }
+
+    // Merges every node whose text is name into group, in the order of a
+    // pre-order walk from index 1 over the changing tree.
+    void MergeHeaderBand(const std::string& name, TreeNode* group) {
+        if (!names)
+            names = std::make_unique<TextIndex>(ctx.Tree);
+        TreeNode* only = nullptr;
+        std::size_t count = 0;
+        names->ForEach(name, [&](TreeNode* n) {
+            if (n == ctx.Tree.Root() || Protected(n, group))
+                return false;
+            only = n;
+            return ++count > 1;
+        });
+        if (count == 0)
+            return;
+        // A single candidate is the only node that such a walk merges. Names
+        // are unique in a form, so only nameless or odd forms take the walk.
+        if (count == 1) {
+            MergeOne(only, group);
+            return;
+        }
+        for (TreeNode* n = ctx.Tree.NodeAt(1); n;)
+            n = (n->Text == name && !Protected(n, group)) ? MergeOne(n, group) : n->Next();
+    }
+};
+
+} // namespace
+
+void ConvertGroups(ConversionContext& ctx) {
+    TreeNode* first = ctx.Tree.NodeAt(1);
+    GroupPass pass{ctx, nullptr, {}, {}, {}};
+    TreeNode* report = ctx.FReportNode;
+    // Held for the whole pass, not cleared between groups.
+    std::string fieldText;
+    std::vector<TreeNode*> groups;
+    for (TreeNode* g = first; g; g = g->Next()) {
+        if (g->Kind != ckGroup)
+            continue;
+        pass.headerBeforePrint.clear();
+        pass.headerAfterPrint.clear();
+        pass.headerHeight.clear();
+        StringList& lines = g->Lines;
+        VisitBodyLines(lines, [&](std::size_t i, const Property& p) {
+            if (p.Name == "Level") {
+                // Without a report there is nothing to name.
+                if (report)
+                    lines[i] = "  Master = " + report->Text;
+            } else if (p.Name == "HeaderBand") {
+                pass.MergeHeaderBand(p.Value, g);
+                lines.Delete(i);
+            } else if (p.Name == "OnNeedData") {
+                lines.Delete(i);
+            } else if (p.Name == "DataField") {
+                fieldText = Copy(p.Value, 2, static_cast<long long>(p.Value.size()) - 2);
+                lines.Delete(i);
+            } else if (p.Name == "DataSource") {
+                std::string dataSet = ctx.FDataSources.Values(p.Value);
+                if (!dataSet.empty())
+                    fieldText = dataSet + "." + fieldText;
+                lines[i] = "  Expression = '" + fieldText + "'";
+            }
+        });
+        groups.push_back(g);
+        if (!pass.headerBeforePrint.empty())
+            lines.Insert(1, "  BeforePrint = " + pass.headerBeforePrint);
+        if (!pass.headerAfterPrint.empty())
+            lines.Insert(1, "  AfterPrint = " + pass.headerAfterPrint);
+        if (!pass.headerHeight.empty())
+            lines.Insert(1, "  Height = " + pass.headerHeight);
+    }
+    if (!report)
+        return;
+    for (TreeNode* g : groups)
+        ctx.Tree.MoveAsLastChild(g, report);
+}
+
+} // namespace zv

@@ -1,0 +1,155 @@
+// Report, data-source and band passes: the data-source map, the report
+// component, the bands and groups that belong under it, and the bands.
+#include "form/form_passes.h"
+
+#include "base/text.h"
+#include "form/tree_build.h"
+
+namespace zv {
+
+namespace {
+
+TEventRec Row(const char* oldName, const char* newName) {
+    return {"", "", oldName, newName};
+}
+
+// First row whose old name equals name exactly, or none.
+template <std::size_t N>
+const TEventRec* FindRow(const std::array<TEventRec, N>& table, const std::string& name) {
+    for (const TEventRec& row : table)
+        if (row.OldName() == name)
+            return &row;
+    return nullptr;
+}
+
+std::string PropertyLine(const std::string& name, const std::string& value) {
+    return "  " + name + " = " + value;
+}
+
+} // namespace
+
+const std::array<TEventRec, 18> ReportPropTable{
+    Row("OnNeedData", "OnNeedData"),
+    Row("AfterPrint", "AfterPrint"),
+    Row("BeforePrint", "BeforePrint"),
+    Row("OnEndPage", "OnEndPage"),
+    Row("OnStartPage", "OnStartPage"),
+    Row("DataSource", "Dataset"),
+    Row("ShowProgress", "ShowProgress"),
+    Row("ReportTitle", "ReportTitle"),
+    Row("Columns", "Page.Columns"),
+    Row("Orientation", "Page.Orientation"),
+    Row("PaperSize", "Page.PaperSize"),
+    Row("PageFrame.Color", "Frame.Color"),
+    Row("PageFrame.DrawBottom", "Frame.DrawBottom"),
+    Row("PageFrame.DrawLeft", "Frame.DrawLeft"),
+    Row("PageFrame.DrawRight", "Frame.DrawRight"),
+    Row("PageFrame.DrawTop", "Frame.DrawTop"),
+    Row("PageFrame.Style", "Frame.Style"),
+    Row("PageFrame.Width", "Frame.Width"),
+};
+
+const std::array<TEventRec, 10> BandPropTable{
+    Row("Height", "Height"),
+    Row("BandType", "BandType"),
+    Row("Color", "Color"),
+    Row("ForceNewPage", "ForceNewPage"),
+    Row("Frame.DrawTop", "Frame.DrawTop"),
+    Row("Frame.DrawBottom", "Frame.DrawBottom"),
+    Row("Frame.DrawLeft", "Frame.DrawLeft"),
+    Row("Frame.DrawRight", "Frame.DrawRight"),
+    Row("PageFrame.Style", "Frame.Style"),
+    Row("PageFrame.Width", "Frame.Width"),
+};
+
+void BuildDataSourceMap(ConversionContext& ctx) {
+    ctx.FDataSources.Clear();
+    for (TreeNode* n = ctx.Tree.NodeAt(0); n; n = n->Next()) {
+        if (n->Kind != ckDataSource || n->Lines.Count() <= 1)
+            continue;
+        std::string dataSet;
+        // Without a property line, line 1 is the closing "end": no data set.
+        if (n->Lines.Count() > 2) {
+            const std::string& line = n->Lines[1];
+            dataSet = Copy(line, static_cast<long long>(Pos("=", line)) + 2, 99);
+        }
+        ctx.FDataSources.Add(n->Text + "=" + dataSet);
+    }
+}
+
+void ConvertReports(ConversionContext& ctx) {
+    ctx.FReportNode = nullptr;
+    for (TreeNode* n = ctx.Tree.NodeAt(0); n; n = n->Next()) {
+        if (n->Kind != ckReport)
+            continue;
+        if (!ctx.FReportNode)
+            ctx.FReportNode = n;
+        if (n->Lines.Count() > 1)
+            ConvertReportNode(ctx, n->Lines);
+    }
+}
+
+void ConvertReportNode(ConversionContext& ctx, StringList& lines) {
+    if (lines.Empty())
+        return;
+    lines[0] = ReplaceFirst(lines[0], "TZorvane", "TZorvan");
+    for (TEventRec& row : ctx.EventTable)
+        row.HandlerName.clear();
+    VisitBodyLines(lines, [&](std::size_t i, Property p) {
+        for (TEventRec& row : ctx.EventTable)
+            if (row.EventName == p.Name)
+                row.HandlerName = p.Value;
+        const TEventRec* row = FindRow(ReportPropTable, p.Name);
+        if (!row) {
+            lines.Delete(i);
+            return;
+        }
+        const std::string& name = row->NewName();
+        if (name == "Dataset")
+            p.Value = ctx.FDataSources.Values(p.Value);
+        if (name == "Page.PaperSize")
+            p.Value = Copy(p.Value, 4, 99);
+        if (p.Value.empty())
+            lines.Delete(i);
+        else
+            lines[i] = PropertyLine(name, p.Value);
+    });
+}
+
+void MoveBandsToReport(ConversionContext& ctx) {
+    TreeNode* report = ctx.FReportNode;
+    if (!report)
+        return;
+    ComponentTree& tree = ctx.Tree;
+    tree.MoveAsLastChild(report, tree.NodeAt(0));
+    // The report is now the root's last child, so every node before it in
+    // pre-order lies outside it and the walk ends on it.
+    TreeNode* current = tree.NodeAt(1);
+    while (current && current != report) {
+        TreeNode* next;
+        if (current->Kind == ckBand || current->Kind == ckGroup) {
+            next = current->NextAfterSubtree();
+            tree.MoveAsLastChild(current, report);
+        } else {
+            next = current->Next();
+        }
+        current = next;
+    }
+}
+
+void ConvertBands(ConversionContext& ctx) {
+    for (TreeNode* n = ctx.Tree.NodeAt(1); n; n = n->Next())
+        if (n->Kind == ckBand && n->Lines.Count() > 1)
+            ConvertBandNode(n->Lines);
+}
+
+void ConvertBandNode(StringList& lines) {
+    VisitBodyLines(lines, [&](std::size_t i, const Property& p) {
+        if (const TEventRec* row = FindRow(BandPropTable, p.Name))
+            lines[i] = PropertyLine(row->NewName(), p.Value);
+        else
+            lines.Delete(i);
+    });
+}
+
+} // namespace zv

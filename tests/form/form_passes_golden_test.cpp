@@ -1,0 +1,113 @@
+// Whole forms through every pass, compared byte for byte with the expected
+// form text; together the fixtures touch every pass.
+#include "base/errors.h"
+#include "core/run.h"
+#include "form/tree_build.h"
+#include "support/recording_window.h"
+#include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace zv {
+namespace {
+
+struct GoldenCase {
+    const char* name;
+    std::vector<std::string> dataSources;
+    std::vector<std::string> subDetails;
+    std::vector<std::string> bandImages;
+    std::vector<std::string> droppedBands;
+    // HandlerName of the four event rows, in row order.
+    std::vector<std::string> handlers;
+};
+
+void PrintTo(const GoldenCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+std::vector<std::string> LinesOf(const StringList& list) {
+    return list.Lines();
+}
+
+class FormPassesGolden : public testing::TestWithParam<GoldenCase> {};
+
+TEST_P(FormPassesGolden, ConvertsToTheExpectedFormText) {
+    const GoldenCase& c = GetParam();
+    ConversionContext ctx;
+    // What a previous run left: a form without a report must keep it.
+    for (TEventRec& row : ctx.EventTable)
+        row.HandlerName = "Previous" + row.EventName;
+    test::RecordingWindow win;
+    const std::string name = c.name;
+    ctx.FConvert.DfmIn.LoadFromText(test::ReadFixture("passes/" + name + ".dfm"));
+
+    ConvertTree(ctx, win, ctx.FConvert.DfmIn);
+    WriteTree(ctx, win);
+
+    EXPECT_EQ(ctx.FConvert.DfmOut.Text(), test::ReadFixture("passes/" + name + ".expected.dfm"));
+    EXPECT_EQ(LinesOf(ctx.FDataSources), c.dataSources);
+    EXPECT_EQ(LinesOf(ctx.FSubDetails), c.subDetails);
+    EXPECT_EQ(LinesOf(ctx.FBandImages), c.bandImages);
+    EXPECT_EQ(LinesOf(ctx.FDroppedBands), c.droppedBands);
+    std::vector<std::string> handlers;
+    for (const TEventRec& row : ctx.EventTable)
+        handlers.push_back(row.HandlerName);
+    EXPECT_EQ(handlers, c.handlers);
+}
+
+const std::vector<std::string> kPrevious{"PreviousBeforePrint", "PreviousOnEndPage",
+                                         "PreviousOnNeedData", "PreviousOnStartPage"};
+
+INSTANTIATE_TEST_SUITE_P(
+    Passes, FormPassesGolden,
+    testing::Values(
+        // Data-source map (first property line whatever its name, empty node),
+        // two reports (the last one gives the handler names), bands moved out
+        // of panels and groups, band properties, the value cut.
+        GoldenCase{"report_bands",
+                   {"dsCustomers=tblCustomers", "dsOrders=20", "dsEmpty="},
+                   {},
+                   {},
+                   {},
+                   {"", "Report2EndPage", "", ""}},
+        // Printables, calculations with carried-over texts, images on and off
+        // bands.
+        GoldenCase{"printables", {"dsItems=Items"}, {}, {"Image1"}, {}, {"", "", "", ""}},
+        // Detail links with carried-over values, a missing band, two links on
+        // one band and a link with children.
+        GoldenCase{"detail_links",
+                   {"dsMaster=tblMaster", "dsLines=tblLines"},
+                   {"SubLines", "SubNotes", "SubLines"},
+                   {},
+                   {},
+                   {"", "", "", ""}},
+        // Groups: header merges (a band, whose event lines the band pass
+        // dropped, and another component), carried-over field text, header
+        // bands naming the group itself, the report and another group.
+        GoldenCase{"groups", {"dsCust=tblCust"}, {}, {}, {"GroupHdr1", "Hdr3"}, {"", "", "", ""}},
+        // Groups without a report: Level stays, nothing moves.
+        GoldenCase{"no_report", {}, {}, {}, {"Hdr1"}, kPrevious}),
+    [](const testing::TestParamInfo<GoldenCase>& info) { return std::string(info.param.name); });
+
+TEST(FormPasses, WalksFromAMissingNodeFailWithInvalidIndex) {
+    // No object line: the data-source map finds no node 0. Only the root:
+    // the band pass finds no node 1.
+    for (const char* form : {"\r\n", "object Form1: TForm1\r\n  Left = 1\r\nend\r\n"}) {
+        ConversionContext ctx;
+        test::RecordingWindow win;
+        ctx.FConvert.DfmIn.LoadFromText(form);
+        try {
+            ConvertTree(ctx, win, ctx.FConvert.DfmIn);
+            ADD_FAILURE() << "no failure for " << form;
+        } catch (const Error& e) {
+            EXPECT_STREQ(e.what(), "Invalid index");
+        }
+    }
+}
+
+} // namespace
+} // namespace zv
