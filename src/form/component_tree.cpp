@@ -44,18 +44,20 @@ bool TreeNode::IsSelfOrAncestorOf(const TreeNode* other) const {
 TreeNode* ComponentTree::Add(TreeNode* parent, std::string text, int kind, StringList lines) {
     if (!parent && root_)
         parent = root_;
-    auto node = std::make_unique<TreeNode>();
+    if (blocks_.empty() || usedInLastBlock_ == BlockSize) {
+        blocks_.push_back(std::make_unique<TreeNode[]>(BlockSize));
+        usedInLastBlock_ = 0;
+    }
+    TreeNode* node = &blocks_.back()[usedInLastBlock_++];
+    ++live_;
     node->Text = std::move(text);
     node->Kind = kind;
     node->Lines = std::move(lines);
-    node->poolIndex_ = pool_.size();
-    TreeNode* raw = node.get();
-    pool_.push_back(std::move(node));
     if (parent)
-        LinkAsLastChild(raw, parent);
+        LinkAsLastChild(node, parent);
     else
-        root_ = raw;
-    return raw;
+        root_ = node;
+    return node;
 }
 
 TreeNode* ComponentTree::NodeAt(std::size_t index) const {
@@ -121,18 +123,16 @@ void ComponentTree::Delete(TreeNode* node) {
     else
         Unlink(node);
     for (TreeNode* n : doomed) {
-        std::size_t i = n->poolIndex_;
-        if (i != pool_.size() - 1) {
-            std::swap(pool_[i], pool_.back());
-            pool_[i]->poolIndex_ = i;
-        }
-        pool_.pop_back();
+        *n = TreeNode();
+        --live_;
     }
 }
 
 void ComponentTree::Clear() {
     root_ = nullptr;
-    pool_.clear();
+    blocks_.clear();
+    usedInLastBlock_ = 0;
+    live_ = 0;
 }
 
 } // namespace zv

@@ -57,7 +57,6 @@ class TreeNode {
     TreeNode* prev_ = nullptr;
     TreeNode* next_ = nullptr;
     std::size_t childCount_ = 0;
-    std::size_t poolIndex_ = 0;
 };
 
 // An ordered tree with one root. The tree owns every node; links between
@@ -70,7 +69,7 @@ class ComponentTree {
     ComponentTree& operator=(const ComponentTree&) = delete;
 
     bool Empty() const { return root_ == nullptr; }
-    std::size_t Count() const { return pool_.size(); }
+    std::size_t Count() const { return live_; }
     TreeNode* Root() const { return root_; }
 
     // Adds a node as the last child of parent; with no parent it becomes the
@@ -84,7 +83,7 @@ class ComponentTree {
     // the node itself or one of its descendants does nothing.
     void MoveAsLastChild(TreeNode* node, TreeNode* newParent);
 
-    // Removes the node with its whole subtree and frees them.
+    // Removes the node with its whole subtree and frees their lines.
     void Delete(TreeNode* node);
 
     // Frees every node.
@@ -94,7 +93,13 @@ class ComponentTree {
     void Unlink(TreeNode* node);
     void LinkAsLastChild(TreeNode* node, TreeNode* parent);
 
-    std::vector<std::unique_ptr<TreeNode>> pool_;
+    // Nodes live in blocks in the order they are made, which is the
+    // pre-order of a freshly built tree, so walks read memory in sequence.
+    // A deleted node's slot stays empty until the tree is cleared.
+    static constexpr std::size_t BlockSize = 1024;
+    std::vector<std::unique_ptr<TreeNode[]>> blocks_;
+    std::size_t usedInLastBlock_ = 0;
+    std::size_t live_ = 0;
     TreeNode* root_ = nullptr;
 };
 
