@@ -55,6 +55,16 @@ TEST(Cli, ConvertWritesBothFilesAndTracesTheRun) {
     EXPECT_EQ(r.err.substr(r.err.size() - 26), "progress: 0\nstatus: Ready\n");
 }
 
+TEST(Cli, ConvertsAReportFormPairExactly) {
+    test::TempDir dir;
+    dir.Write("Sales.dfm", test::ReadFixture("cli/Sales.dfm"));
+    dir.Write("Sales.pas", test::ReadFixture("cli/Sales.pas"));
+    Result r = Cli("convert --force " + dir.File("Sales") + " " + dir.File("SalesZV3.pas"), dir);
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(dir.Read("SalesZV3.dfm"), test::ReadFixture("cli/SalesZV3.expected.dfm"));
+    EXPECT_EQ(dir.Read("SalesZV3.pas"), test::ReadFixture("cli/SalesZV3.expected.pas"));
+}
+
 TEST(Cli, ExitCodesOfTheStops) {
     test::TempDir dir;
     dir.Write("Rep1.dfm", Form);
