@@ -10,7 +10,8 @@ inline constexpr const char* StreamWriteError = "Stream write error";
 inline constexpr const char* InvalidStreamFormat = "Invalid stream format";
 inline constexpr const char* InvalidIndex = "Invalid index";
 
-inline constexpr const char* SameFileNames = "Source and destination filenames can not be the same!";
+inline constexpr const char* SameFileNames =
+    "Source and destination filenames can not be the same!";
 inline constexpr const char* OverwriteQuestion =
     "The file %s already exists.  Do you want to overwrite it?";
 
@@ -23,5 +24,17 @@ inline constexpr const char* StatusReady = "Ready";
 
 // Marks a unit line for deletion; as a line comment it is harmless if it stays.
 inline constexpr const char* DeleteMarker = "//DeLeTeZV ";
+
+// Form stream: binary form resources and form text.
+inline constexpr const char* LineError = "%s on line %d";
+inline constexpr const char* IdentifierExpected = "Identifier expected";
+inline constexpr const char* StringExpected = "String expected";
+inline constexpr const char* NumberExpected = "Number expected";
+inline constexpr const char* CharExpected = "''%s'' expected";
+inline constexpr const char* SymbolExpected = "%s expected";
+inline constexpr const char* InvalidString = "Invalid string constant";
+inline constexpr const char* InvalidBinary = "Invalid binary value";
+inline constexpr const char* InvalidPropertyValue = "Invalid property value";
+inline constexpr const char* NestingTooDeep = "Form nested deeper than %d levels";
 
 } // namespace zv::msg

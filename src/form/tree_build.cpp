@@ -25,11 +25,11 @@ int ClassifyComponent(std::string_view classText) {
         int kind;
     };
     static constexpr Entry kinds[] = {
-        {"TZVBand", ckBand},         {"TZVShape", ckPrintable},   {"TZVSysData", ckPrintable},
-        {"TZVDBText", ckPrintable},  {"TZVLabel", ckPrintable},   {"TZVMemo", ckPrintable},
+        {"TZVBand", ckBand},           {"TZVShape", ckPrintable}, {"TZVSysData", ckPrintable},
+        {"TZVDBText", ckPrintable},    {"TZVLabel", ckPrintable}, {"TZVMemo", ckPrintable},
         {"TDataSource", ckDataSource}, {"TTable", ckDataSet},     {"TQuery", ckDataSet},
-        {"TZorvane", ckReport},      {"TZVDBCalc", ckCalc},       {"TZVDetailLink", ckDetailLink},
-        {"TImage", ckImage},         {"TZVGroup", ckGroup},
+        {"TZorvane", ckReport},        {"TZVDBCalc", ckCalc},     {"TZVDetailLink", ckDetailLink},
+        {"TImage", ckImage},           {"TZVGroup", ckGroup},
     };
     for (const auto& e : kinds)
         if (e.name == classText)
@@ -52,8 +52,9 @@ void BuildTree(ConversionContext& ctx, IConvertWindow& win, const StringList& li
             std::string name = colon > 0 ? window.substr(0, colon - 1) : std::string();
 
             std::size_t lineColon = Pos(":", line);
-            std::string classText =
-                lineColon > 0 ? Copy(line, static_cast<long long>(lineColon) + 2, 99) : Copy(line, 2, 99);
+            std::string classText = lineColon > 0
+                                        ? Copy(line, static_cast<long long>(lineColon) + 2, 99)
+                                        : Copy(line, 2, 99);
 
             win.SetStatus(std::string(msg::StatusReadingObject) + name);
             int depth = NestingLevel(line);
@@ -64,7 +65,8 @@ void BuildTree(ConversionContext& ctx, IConvertWindow& win, const StringList& li
                 path.assign(1, node);
             } else {
                 std::size_t level = path.size() - 1;
-                std::size_t t = std::min<std::size_t>(static_cast<std::size_t>(std::max(depth - 1, 0)), level);
+                std::size_t t =
+                    std::min<std::size_t>(static_cast<std::size_t>(std::max(depth - 1, 0)), level);
                 node = ctx.Tree.Add(path[t], name, ClassifyComponent(classText), {});
                 path.resize(t + 1);
                 path.push_back(node);
@@ -90,7 +92,9 @@ void TidyNodes(ConversionContext& ctx) {
 
 void WriteTree(ConversionContext& ctx, IConvertWindow& win) {
     StringList& out = ctx.FConvert.DfmOut;
-    auto indent = [](std::size_t level) { return std::string(std::min<std::size_t>(2 * level, 28), ' '); };
+    auto indent = [](std::size_t level) {
+        return std::string(std::min<std::size_t>(2 * level, 28), ' ');
+    };
 
     TreeNode* n = ctx.Tree.Root();
     std::size_t level = 0;
