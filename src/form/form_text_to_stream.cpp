@@ -56,9 +56,13 @@ class TextToResource {
     }
 
   private:
-    void Push(Frame frame, int level) {
+    void CheckDepth(int level) const {
         if (level > MaxNesting)
             lex_.Fail(FormatMessage(msg::NestingTooDeep, "", MaxNesting));
+    }
+
+    void Push(Frame frame, int level) {
+        CheckDepth(level);
         stack_.push_back({frame, level});
     }
 
@@ -84,6 +88,7 @@ class TextToResource {
                 if (!stack_.empty()) // nothing behind the root's "end" is read
                     lex_.Next();
             } else {
+                CheckDepth(top.level + 1); // before the header, to name its line
                 Header child = ReadHeader();
                 WriteHeader(child);
                 Push(Frame::ObjectProperties, top.level + 1);
