@@ -265,6 +265,103 @@ void Normalise(std::string_view& digits, long long& exponent) {
     }
 }
 
+// value = q x 2^-shift (plus a little more when sticky), q of at least
+// precision + 1 bits; rounds at the format's last place.
+Rounded RoundQuotient(u128 q, long long shift, bool sticky, const Format& format) {
+    Rounded r;
+    long long length = 0;
+    for (u128 t = q; t != 0; t >>= 1)
+        ++length;
+    long long lead = length - 1 - shift;
+    long long ulp = std::max<long long>(lead, format.minExponent) - (format.precision - 1);
+    long long drop = ulp + shift;
+    if (drop > length) {
+        return r; // below half the smallest value
+    }
+    u128 m = drop >= 128 ? 0 : q >> drop;
+    bool half = ((q >> (drop - 1)) & 1) != 0;
+    bool rest = sticky || (drop > 1 && (q & ((static_cast<u128>(1) << (drop - 1)) - 1)) != 0);
+    if (half && (rest || (m & 1) != 0))
+        ++m;
+    if (m >> format.precision) {
+        m >>= 1;
+        ++ulp;
+    }
+    if (m != 0 && ulp + format.precision - 1 > format.maxExponent) {
+        r.infinite = true;
+        return r;
+    }
+    r.mantissa = static_cast<std::uint64_t>(m);
+    r.exponent = ulp;
+    return r;
+}
+
+constexpr std::uint64_t Pow5[28] = {1ull,
+                                    5ull,
+                                    25ull,
+                                    125ull,
+                                    625ull,
+                                    3125ull,
+                                    15625ull,
+                                    78125ull,
+                                    390625ull,
+                                    1953125ull,
+                                    9765625ull,
+                                    48828125ull,
+                                    244140625ull,
+                                    1220703125ull,
+                                    6103515625ull,
+                                    30517578125ull,
+                                    152587890625ull,
+                                    762939453125ull,
+                                    3814697265625ull,
+                                    19073486328125ull,
+                                    95367431640625ull,
+                                    476837158203125ull,
+                                    2384185791015625ull,
+                                    11920928955078125ull,
+                                    59604644775390625ull,
+                                    298023223876953125ull,
+                                    1490116119384765625ull,
+                                    7450580596923828125ull};
+
+int BitLength(u128 v) {
+    int n = 0;
+    for (; v != 0; v >>= 1)
+        ++n;
+    return n;
+}
+
+// The common case of at most 19 digits and a small exponent, in 128-bit
+// arithmetic; the result is the same as by the general way.
+bool RoundSmallDecimal(std::string_view digits, long long exponent, const Format& format,
+                       Rounded& r) {
+    // Below 5^26 the quotient keeps at least 66 bits.
+    if (digits.size() > 19 || exponent > 27 || exponent < -26)
+        return false;
+    std::uint64_t d = 0;
+    for (char c : digits)
+        d = d * 10 + static_cast<std::uint64_t>(c - '0');
+    if (exponent >= 0) {
+        u128 n = static_cast<u128>(d) * Pow5[exponent];
+        long long shift = -exponent;
+        int length = BitLength(n);
+        if (length < format.precision + 1) {
+            n <<= format.precision + 1 - length;
+            shift += format.precision + 1 - length;
+        }
+        r = RoundQuotient(n, shift, false, format);
+        return true;
+    }
+    auto k = static_cast<int>(-exponent);
+    int up = 127 - BitLength(d);
+    u128 num = static_cast<u128>(d) << up;
+    u128 q = num / Pow5[k];
+    bool sticky = num % Pow5[k] != 0;
+    r = RoundQuotient(q, up + k, sticky, format);
+    return true;
+}
+
 Rounded RoundDecimal(const DecimalNumber& number, const Format& format) {
     std::string_view digits = number.digits;
     long long exponent = number.exponent;
@@ -279,6 +376,8 @@ Rounded RoundDecimal(const DecimalNumber& number, const Format& format) {
         return r;
     }
     if (magnitude < -4960)
+        return r;
+    if (RoundSmallDecimal(digits, exponent, format, r))
         return r;
     // More digits than can matter: keep a marker digit for the rest.
     constexpr std::size_t MaxDigits = 20000;
@@ -327,32 +426,7 @@ Rounded RoundDecimal(const DecimalNumber& number, const Format& format) {
     }
     bool sticky = !num.IsZero();
 
-    // value = q x 2^-shift; round at the format's last place.
-    long long length = 0;
-    for (u128 t = q; t != 0; t >>= 1)
-        ++length;
-    long long lead = length - 1 - shift;
-    long long ulp = std::max<long long>(lead, format.minExponent) - (format.precision - 1);
-    long long drop = ulp + shift;
-    if (drop > length) {
-        return r; // below half the smallest value
-    }
-    u128 m = drop >= 128 ? 0 : q >> drop;
-    bool half = ((q >> (drop - 1)) & 1) != 0;
-    bool rest = sticky || (drop > 1 && (q & ((static_cast<u128>(1) << (drop - 1)) - 1)) != 0);
-    if (half && (rest || (m & 1) != 0))
-        ++m;
-    if (m >> format.precision) {
-        m >>= 1;
-        ++ulp;
-    }
-    if (m != 0 && ulp + format.precision - 1 > format.maxExponent) {
-        r.infinite = true;
-        return r;
-    }
-    r.mantissa = static_cast<std::uint64_t>(m);
-    r.exponent = ulp;
-    return r;
+    return RoundQuotient(q, shift, sticky, format);
 }
 
 // Biased exponent field for a rounded value (0 for subnormals and zero).

@@ -57,6 +57,14 @@ TEST(FormStreamFloat, DecimalToExtendedIsCorrectlyRounded) {
         {"1E-4952", "00 00 00 00 00 00 00 00 00 00"},
         {"3.3621031431120935063E-4932", "00 00 00 00 00 00 00 80 01 00"}, // smallest normal
         {"123.456E-2", "56 BC 91 79 E4 0F 06 9E FF 3F"},
+        // At the edges of the 128-bit short cut and just beyond it.
+        {"1234567890123456789E-26", "21 4A 14 8D B9 DE 18 D4 E4 3F"},
+        {"9999999999999999999E27", "6D 30 9E A1 62 2F 35 E0 97 40"},
+        {"0.3333333333333333333", "A9 AA AA AA AA AA AA AA FD 3F"},
+        {"44.9791666666667", "32 D0 AA AA AA AA EA B3 04 40"},
+        {"5E-27", "DB 9D 58 76 25 06 12 C6 A7 3F"},
+        {"7450580596923828125E-30", "3B DF 4F 8D 97 6E 12 83 DA 3F"},
+        {"18446744073709551615.0", "FF FF FF FF FF FF FF FF 3E 40"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(ExtendedBytes(c.text), c.bytes) << c.text;
