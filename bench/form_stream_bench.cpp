@@ -206,34 +206,44 @@ std::string Convert(const std::string& input, bool toText) {
     return toText ? zv::ObjectResourceToText(input) : zv::ObjectTextToResource(input);
 }
 
-double OurMilliseconds(const std::string& input, bool toText, int runs) {
-    double best = 1e300;
-    for (int i = 0; i < runs; ++i) {
-        auto start = std::chrono::steady_clock::now();
-        std::string out = Convert(input, toText);
-        benchmark::DoNotOptimize(out.data());
-        auto end = std::chrono::steady_clock::now();
-        best = std::min(best, std::chrono::duration<double, std::milli>(end - start).count());
-    }
-    return best;
-}
+struct Measurement {
+    double milliseconds = 0;
+    long peakKilobytes = 0;
+};
 
-// Peak resident memory of a child that reads the file and converts it, and the
-// same for a child that only reads it (the baseline of the program itself).
-long PeakKilobytes(const fs::path& in, bool toText, bool convert) {
+// Runs in a fresh child process, as Free Pascal's side does, so that every
+// size starts from cold memory: reads the file, then (when convert is set)
+// times one conversion. Also gives the child's peak resident memory.
+Measurement MeasureInChild(const fs::path& in, bool toText, bool convert) {
+    int fds[2];
+    if (pipe(fds) != 0)
+        return {};
     pid_t pid = fork();
     if (pid == 0) {
+        close(fds[0]);
         std::string input = zv::ReadFileBytes(in.string());
+        double ms = 0;
         if (convert) {
+            auto start = std::chrono::steady_clock::now();
             std::string out = Convert(input, toText);
             benchmark::DoNotOptimize(out.data());
+            ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                     .count();
         }
+        if (write(fds[1], &ms, sizeof ms) != sizeof ms)
+            _exit(1);
         _exit(0);
     }
+    close(fds[1]);
+    Measurement m;
+    if (read(fds[0], &m.milliseconds, sizeof m.milliseconds) != sizeof m.milliseconds)
+        m.milliseconds = -1;
+    close(fds[0]);
     int status = 0;
     struct rusage usage {};
     wait4(pid, &status, 0, &usage);
-    return usage.ru_maxrss;
+    m.peakKilobytes = usage.ru_maxrss;
+    return m;
 }
 
 } // namespace
@@ -258,18 +268,25 @@ int main() {
         for (bool toText : {true, false}) {
             const std::string& input = toText ? binary : text;
             const std::string& output = toText ? text : binary;
-            int runs = components >= 100000 ? 3 : 10;
-            double ours = OurMilliseconds(input, toText, runs);
+            fs::path inFile = toText ? binFile : textFile;
+            double ours = 1e300;
+            long peak = 0;
+            for (int i = 0; i < 3; ++i) {
+                Measurement m = MeasureInChild(inFile, toText, true);
+                ours = std::min(ours, m.milliseconds);
+                peak = std::max(peak, m.peakKilobytes);
+            }
             double theirs = -1;
             if (!fpc.empty()) {
                 theirs = 1e300;
                 for (int i = 0; i < (components >= 100000 ? 1 : 3); ++i)
-                    theirs = std::min(
-                        theirs, TheirMilliseconds(fpc, toText ? "to-text" : "to-binary",
-                                                  toText ? binFile : textFile, dir / "fpc.out"));
+                    theirs =
+                        std::min(theirs, TheirMilliseconds(fpc, toText ? "to-text" : "to-binary",
+                                                           inFile, dir / "fpc.out"));
             }
-            long base = PeakKilobytes(toText ? binFile : textFile, toText, false);
-            long peak = PeakKilobytes(toText ? binFile : textFile, toText, true);
+            // Peak of the conversion: the child's peak beyond that of a child
+            // that only reads the file, plus the input itself.
+            long base = MeasureInChild(inFile, toText, false).peakKilobytes;
             double peakMB = (peak - base) / 1024.0 + input.size() / 1048576.0;
             double largest = std::max(input.size(), output.size()) / 1048576.0;
             std::printf("%-12d %-10s %10.2f %10.1f %10.1f %8.1f %12.1f %10.2f\n", components,

@@ -14,24 +14,25 @@ constexpr int SignificantDigits = 15;
 // ---------------------------------------------------------------------------
 // Exact value to text.
 
-// Unsigned integer in base 10^9 limbs, least significant first.
+// Unsigned integer in base 10^9 limbs, least significant first. Large enough
+// for every extended value: 2^64 x 5^16445 has under 11,600 digits.
 class DecimalBig {
   public:
     explicit DecimalBig(std::uint64_t v) {
         do {
-            limbs_.push_back(static_cast<std::uint32_t>(v % Base));
+            limbs_[size_++] = static_cast<std::uint32_t>(v % Base);
             v /= Base;
         } while (v != 0);
     }
     void Mul(std::uint32_t f) {
         std::uint64_t carry = 0;
-        for (auto& limb : limbs_) {
-            std::uint64_t cur = static_cast<std::uint64_t>(limb) * f + carry;
-            limb = static_cast<std::uint32_t>(cur % Base);
+        for (std::size_t i = 0; i < size_; ++i) {
+            std::uint64_t cur = static_cast<std::uint64_t>(limbs_[i]) * f + carry;
+            limbs_[i] = static_cast<std::uint32_t>(cur % Base);
             carry = cur / Base;
         }
         while (carry != 0) {
-            limbs_.push_back(static_cast<std::uint32_t>(carry % Base));
+            limbs_[size_++] = static_cast<std::uint32_t>(carry % Base);
             carry /= Base;
         }
     }
@@ -51,9 +52,17 @@ class DecimalBig {
             Mul(f);
     }
     std::string Digits() const {
-        std::string out = std::to_string(limbs_.back());
         char buf[10];
-        for (std::size_t i = limbs_.size() - 1; i-- > 0;) {
+        std::uint32_t top = limbs_[size_ - 1];
+        int n = 0;
+        do {
+            buf[9 - n++] = static_cast<char>('0' + top % 10);
+            top /= 10;
+        } while (top != 0);
+        std::string out;
+        out.reserve(static_cast<std::size_t>(n) + 9 * (size_ - 1));
+        out.append(buf + 10 - n, static_cast<std::size_t>(n));
+        for (std::size_t i = size_ - 1; i-- > 0;) {
             std::uint32_t v = limbs_[i];
             for (int k = 8; k >= 0; --k) {
                 buf[k] = static_cast<char>('0' + v % 10);
@@ -66,7 +75,8 @@ class DecimalBig {
 
   private:
     static constexpr std::uint32_t Base = 1000000000u;
-    std::vector<std::uint32_t> limbs_;
+    std::uint32_t limbs_[1300];
+    std::size_t size_ = 0;
 };
 
 // digits (no leading zeros) x 10^exponent in general format.

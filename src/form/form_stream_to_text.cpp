@@ -33,7 +33,9 @@ struct Entry {
 
 class ResourceToText {
   public:
-    explicit ResourceToText(std::string_view resource) : in_(resource) {}
+    // Text is about twice the size of the binary resource; see TextSink.
+    explicit ResourceToText(std::string_view resource)
+        : in_(resource), out_(resource.size() * 3 + 4096) {}
 
     std::string Run() {
         SkipResourceHeader(in_);

@@ -18,14 +18,22 @@ bool IsIdentChar(unsigned char c) {
 bool IsDigit(char c) {
     return c >= '0' && c <= '9';
 }
+struct HexTable {
+    signed char value[256];
+    constexpr HexTable() : value() {
+        for (int i = 0; i < 256; ++i)
+            value[i] = -1;
+        for (int i = 0; i < 10; ++i)
+            value['0' + i] = static_cast<signed char>(i);
+        for (int i = 0; i < 6; ++i) {
+            value['A' + i] = static_cast<signed char>(10 + i);
+            value['a' + i] = static_cast<signed char>(10 + i);
+        }
+    }
+};
+constexpr HexTable Hex;
 int HexValue(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
+    return Hex.value[static_cast<unsigned char>(c)];
 }
 char Lower(char c) {
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
@@ -244,32 +252,34 @@ bool FormTextLexer::IntegerValue(std::int64_t& value) const {
 
 void FormTextLexer::ReadBinary(std::string& out) {
     out.clear();
+    const void* close = std::memchr(p_, '}', static_cast<std::size_t>(end_ - p_));
+    const char* stop = close ? static_cast<const char*>(close) : end_;
+    out.resize(static_cast<std::size_t>(stop - p_) / 2);
+    std::size_t n = 0;
     int high = -1;
-    for (;;) {
-        SkipBlanks();
-        if (p_ >= end_) {
+    for (; p_ < stop; ++p_) {
+        int h = HexValue(*p_);
+        if (h >= 0) {
+            if (high < 0) {
+                high = h;
+            } else {
+                out[n++] = static_cast<char>(high * 16 + h);
+                high = -1;
+            }
+            continue;
+        }
+        if (*p_ == '\n' || (*p_ == '\r' && !(p_ + 1 < stop && p_[1] == '\n'))) {
+            ++line_;
+        } else if (static_cast<unsigned char>(*p_) > ' ') {
             tokenLine_ = line_;
             Fail(msg::InvalidBinary);
-        }
-        char c = *p_++;
-        if (c == '}')
-            break;
-        int h = HexValue(c);
-        if (h < 0) {
-            tokenLine_ = line_;
-            Fail(msg::InvalidBinary);
-        }
-        if (high < 0) {
-            high = h;
-        } else {
-            out += static_cast<char>(high * 16 + h);
-            high = -1;
         }
     }
-    if (high >= 0) {
-        tokenLine_ = line_;
+    out.resize(n);
+    tokenLine_ = line_;
+    if (!close || high >= 0)
         Fail(msg::InvalidBinary);
-    }
+    ++p_; // the "}"
 }
 
 } // namespace zv::stream

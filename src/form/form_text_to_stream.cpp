@@ -36,7 +36,10 @@ struct Header {
 
 class TextToResource {
   public:
-    explicit TextToResource(std::string_view text) : lex_(text) { out_.Reserve(text.size() / 2); }
+    explicit TextToResource(std::string_view text) : lex_(text) {
+        // Untouched reserved pages cost no memory; the stream is rarely larger.
+        out_.Reserve(text.size() + text.size() / 2 + 4096);
+    }
 
     std::string Run() {
         lex_.Next();
