@@ -267,10 +267,14 @@ class TextToResource {
     void Float() {
         DecimalNumber number{lex_.Negative(), std::string(lex_.Digits()), lex_.DecimalExponent()};
         switch (lex_.FloatSuffix()) {
-        case 's':
+        case 's': {
+            std::uint32_t bits = DecimalToSingle(number);
+            if ((bits & 0x7F800000u) == 0x7F800000u)
+                lex_.Fail(msg::InvalidPropertyValue); // too large for the type
             out_.U8(vaSingle);
-            out_.U32(DecimalToSingle(number));
+            out_.U32(bits);
             break;
+        }
         case 'c': {
             std::int64_t scaled = 0;
             if (!DecimalToCurrency(number, scaled))
@@ -279,12 +283,18 @@ class TextToResource {
             out_.U64(static_cast<std::uint64_t>(scaled));
             break;
         }
-        case 'd':
+        case 'd': {
+            std::uint64_t bits = DecimalToDouble(number);
+            if ((bits & (0x7FFull << 52)) == (0x7FFull << 52))
+                lex_.Fail(msg::InvalidPropertyValue);
             out_.U8(vaDate);
-            out_.U64(DecimalToDouble(number));
+            out_.U64(bits);
             break;
+        }
         default: {
             auto bytes = DecimalToExtended(number);
+            if ((bytes[9] & 0x7F) == 0x7F && bytes[8] == 0xFF)
+                lex_.Fail(msg::InvalidPropertyValue);
             out_.U8(vaExtended);
             out_.Raw(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
         }

@@ -52,7 +52,6 @@ TEST(FormStreamFloat, DecimalToExtendedIsCorrectlyRounded) {
         // Just above the tie rounds up.
         {"18446744073709551617.000000000000000000000001", "01 00 00 00 00 00 00 80 3F 40"},
         {"1.18973149535723176502E4932", "FF FF FF FF FF FF FF FF FE 7F"},  // largest
-        {"1.2E4932", "00 00 00 00 00 00 00 80 FF 7F"},                     // overflows
         {"3.64519953188247460253E-4951", "01 00 00 00 00 00 00 00 00 00"}, // smallest
         {"1E-4952", "00 00 00 00 00 00 00 00 00 00"},
         {"3.3621031431120935063E-4932", "00 00 00 00 00 00 00 80 01 00"}, // smallest normal
@@ -132,7 +131,12 @@ TEST(FormStreamFloat, SuffixedFloatsKeepTheirTypes) {
     }
 }
 
-TEST(FormStreamFloat, CurrencyOutOfRangeIsRejected) {
+TEST(FormStreamFloat, ValuesOutOfRangeAreRejected) {
+    for (const char* value : {"1.2E4932", "-1E5000", "3.5E38s", "1.8E308d"})
+        EXPECT_THROW(ObjectTextToResource(std::string("object A: TA\n  P = ") + value + "\nend\n"),
+                     Error)
+            << value;
+    EXPECT_NO_THROW(ObjectTextToResource("object A: TA\n  P = 3.4E38s\nend\n"));
     EXPECT_THROW(ObjectTextToResource("object A: TA\n  P = 1E15c\nend\n"), Error);
     EXPECT_NO_THROW(ObjectTextToResource("object A: TA\n  P = 922337203685477.5807c\nend\n"));
 }
