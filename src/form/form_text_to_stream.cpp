@@ -160,7 +160,10 @@ class TextToResource {
     }
 
     void WriteHeader(const Header& h) {
-        if (h.flags != 0)
+        // A class name of 240 bytes or more would begin with a length byte that
+        // reads as a flags byte; an explicit flags byte, even an empty one,
+        // keeps it apart.
+        if (h.flags != 0 || h.className.size() >= 0xF0)
             out_.U8(0xF0 | h.flags);
         if (h.flags & FlagChildPos)
             out_.Integer(h.position);

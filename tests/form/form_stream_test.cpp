@@ -193,3 +193,18 @@ TEST(FormStream, ResourceHeaderNamesTheRootClassInCapitals) {
 
 } // namespace
 } // namespace zv
+
+namespace zv {
+namespace {
+
+// A length byte from 0xF0 up would read as object flags.
+TEST(FormStream, LongClassNamesKeepAFlagsByte) {
+    std::string name(240, 'T');
+    std::string text = "object A: " + name + "\r\nend\r\n";
+    std::string binary = ObjectTextToResource(text);
+    EXPECT_NE(binary.find(std::string("TPF0\xF0\xF0", 6) + name), std::string::npos);
+    EXPECT_EQ(ObjectResourceToText(binary), text);
+}
+
+} // namespace
+} // namespace zv
