@@ -45,6 +45,9 @@ FormTextLexer::FormTextLexer(std::string_view text) {
     const void* nul = std::memchr(text.data(), 0, text.size());
     p_ = text.data();
     end_ = nul ? static_cast<const char*>(nul) : text.data() + text.size();
+    // Editors may put a UTF-8 byte-order mark in front of the text.
+    if (end_ - p_ >= 3 && std::memcmp(p_, "\xEF\xBB\xBF", 3) == 0)
+        p_ += 3;
 }
 
 void FormTextLexer::Fail(std::string_view message) const {

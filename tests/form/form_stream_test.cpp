@@ -140,6 +140,8 @@ TEST(FormStream, ReadsTolerantText) {
                "      Width = 1", "    end", "    item", "    end>", "  Data = {0A0BFF}",
                "  inline Frame1: TFrame1 [1]", "  end", "end"});
     EXPECT_EQ(ObjectResourceToText(ObjectTextToResource(loose)), canonical);
+    EXPECT_EQ(ObjectTextToResource("\xEF\xBB\xBFobject A: TA\nend\n"),
+              ObjectTextToResource("object A: TA\nend\n"));
 }
 
 TEST(FormStream, WritesSmallestIntegerTypes) {
