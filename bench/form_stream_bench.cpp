@@ -48,7 +48,7 @@ class ReportGenerator {
         Prop(2, "Page.Values = (");
         for (const char* v : {"100", "2970", "100", "2100", "100", "100", "0"})
             Line(3, v);
-        out_.insert(out_.size() - 2, ")");
+        CloseLine(')');
         Prop(2, "Options = [FirstPageHeader, LastPageFooter]");
         int made = 1;
         for (int band = 0; made < components_; ++band) {
@@ -67,7 +67,7 @@ class ReportGenerator {
                 Line(5, "Title = 'Column " + std::to_string(c) + "'");
                 Line(4, "end");
             }
-            out_.insert(out_.size() - 2, ">");
+            CloseLine('>');
             for (int i = 0; i < 49 && made < components_; ++i, ++made)
                 Control(4, made);
             Line(2, "end");
@@ -85,11 +85,17 @@ class ReportGenerator {
         out_ += "\r\n";
     }
     void Prop(int level, const std::string& s) { Line(level, s); }
+    // Puts a closing bracket behind the last line.
+    void CloseLine(char c) {
+        out_.resize(out_.size() - 2);
+        out_ += c;
+        out_ += "\r\n";
+    }
     void Floats(int level, std::initializer_list<const char*> values) {
         Line(level, "Size.Values = (");
         for (const char* v : values)
             Line(level + 1, v);
-        out_.insert(out_.size() - 2, ")");
+        CloseLine(')');
     }
     std::string Float() {
         return std::to_string(Rand(2000)) + "." + std::to_string(100000 + Rand(900000));
@@ -131,7 +137,7 @@ class ReportGenerator {
             for (int i = 0; i < 4; ++i)
                 Line(level + 2, "'Memo line " + std::to_string(i) + " of the note for entry " +
                                     std::to_string(n) + "'");
-            out_.insert(out_.size() - 2, ")");
+            CloseLine(')');
             break;
         case 5:
             Prop(level + 1, "Shape = qrsRectangle");
@@ -146,7 +152,7 @@ class ReportGenerator {
                     digits += hex[Rand(16)];
                 Line(level + 2, digits);
             }
-            out_.insert(out_.size() - 2, "}");
+            CloseLine('}');
             break;
         }
         }

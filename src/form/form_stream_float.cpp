@@ -82,7 +82,7 @@ class DecimalBig {
 // digits (no leading zeros) x 10^exponent in general format.
 std::string FormatGeneral(bool negative, std::string digits, long long exponent) {
     if (digits.empty() || digits == "0")
-        return negative ? "-0" : "0";
+        return "0"; // a negative zero reads back as the integer 0 anyway
     long long point = static_cast<long long>(digits.size()) - 1 + exponent; // decimal exponent
     if (digits.size() > SignificantDigits) {
         bool up = digits[SignificantDigits] >= '5';
@@ -133,7 +133,7 @@ std::string FormatGeneral(bool negative, std::string digits, long long exponent)
 // mantissa x 2^exponent, exactly, in general format.
 std::string FormatBinary(bool negative, std::uint64_t mantissa, long long exponent) {
     if (mantissa == 0)
-        return negative ? "-0" : "0";
+        return "0"; // a negative zero reads back as the integer 0 anyway
     while ((mantissa & 1) == 0) {
         mantissa >>= 1;
         ++exponent;
