@@ -91,6 +91,7 @@ TEST(FormStreamFloat, ExtendedTextHas15SignificantDigits) {
     EXPECT_EQ(ExtendedText(0x8000000000000000ull, 0x3FFF), "1");
     EXPECT_EQ(ExtendedText(0x8000000000000000ull, 0xBFFF), "-1");
     EXPECT_EQ(ExtendedText(0, 0), "0");
+    EXPECT_EQ(ExtendedText(0, 0x8000), "0"); // read back as the integer 0 in any case
     EXPECT_EQ(ExtendedText(0x8000000000000000ull, 0x7FFF), "INF");
     EXPECT_EQ(ExtendedText(0xFFFFFFFFFFFFFFFFull, 0x7FFE), "1.18973149535723E4932");
     EXPECT_EQ(ExtendedText(1, 0), "3.64519953188247E-4951");

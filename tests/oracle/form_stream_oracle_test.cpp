@@ -12,6 +12,8 @@
 #include <sstream>
 #include <string>
 
+#include <unistd.h>
+
 #include "base/errors.h"
 #include "form/form_stream.h"
 
@@ -26,8 +28,8 @@ class Oracle : public ::testing::Test {
         if (std::string(ZV_ORACLE).empty() || !fs::exists(ZV_ORACLE))
             GTEST_SKIP() << "fpc is not installed; no oracle";
         dir_ = fs::temp_directory_path() /
-               ("zv_oracle_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+               ("zv_oracle_" + std::to_string(getpid()) + "_" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::create_directories(dir_);
     }
     void TearDown() override {
