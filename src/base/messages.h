@@ -25,4 +25,16 @@ inline constexpr const char* StatusReady = "Ready";
 // Marks a unit line for deletion; as a line comment it is harmless if it stays.
 inline constexpr const char* DeleteMarker = "//DeLeTeZV ";
 
+// Form stream: binary form resources and form text.
+inline constexpr const char* LineError = "%s on line %d";
+inline constexpr const char* IdentifierExpected = "Identifier expected";
+inline constexpr const char* StringExpected = "String expected";
+inline constexpr const char* NumberExpected = "Number expected";
+inline constexpr const char* CharExpected = "''%s'' expected";
+inline constexpr const char* SymbolExpected = "%s expected";
+inline constexpr const char* InvalidString = "Invalid string constant";
+inline constexpr const char* InvalidBinary = "Invalid binary value";
+inline constexpr const char* InvalidPropertyValue = "Invalid property value";
+inline constexpr const char* NestingTooDeep = "Form nested deeper than %d levels";
+
 } // namespace zv::msg

@@ -1,0 +1,288 @@
+#include "form/form_text_lexer.h"
+
+#include <cstring>
+
+#include "base/errors.h"
+#include "base/messages.h"
+
+namespace zv::stream {
+
+namespace {
+
+bool IsIdentStart(unsigned char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || c >= 0x80;
+}
+bool IsIdentChar(unsigned char c) {
+    return IsIdentStart(c) || (c >= '0' && c <= '9');
+}
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+struct HexTable {
+    signed char value[256];
+    constexpr HexTable() : value() {
+        for (int i = 0; i < 256; ++i)
+            value[i] = -1;
+        for (int i = 0; i < 10; ++i)
+            value['0' + i] = static_cast<signed char>(i);
+        for (int i = 0; i < 6; ++i) {
+            value['A' + i] = static_cast<signed char>(10 + i);
+            value['a' + i] = static_cast<signed char>(10 + i);
+        }
+    }
+};
+constexpr HexTable Hex;
+int HexValue(char c) {
+    return Hex.value[static_cast<unsigned char>(c)];
+}
+char Lower(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+} // namespace
+
+FormTextLexer::FormTextLexer(std::string_view text) {
+    const void* nul = std::memchr(text.data(), 0, text.size());
+    p_ = text.data();
+    end_ = nul ? static_cast<const char*>(nul) : text.data() + text.size();
+    // Editors may put a UTF-8 byte-order mark in front of the text.
+    if (end_ - p_ >= 3 && std::memcmp(p_, "\xEF\xBB\xBF", 3) == 0)
+        p_ += 3;
+}
+
+void FormTextLexer::Fail(std::string_view message) const {
+    throw Error(FormatMessage(msg::LineError, message, tokenLine_));
+}
+
+bool FormTextLexer::IsSymbol(std::string_view keyword) const {
+    if (token_ != Token::Symbol || text_.size() != keyword.size())
+        return false;
+    for (std::size_t i = 0; i < keyword.size(); ++i) {
+        if (Lower(text_[i]) != keyword[i])
+            return false;
+    }
+    return true;
+}
+
+void FormTextLexer::SkipBlanks() {
+    while (p_ < end_ && static_cast<unsigned char>(*p_) <= ' ') {
+        if (*p_ == '\n') {
+            ++line_;
+        } else if (*p_ == '\r') {
+            ++line_;
+            if (p_ + 1 < end_ && p_[1] == '\n')
+                ++p_;
+        }
+        ++p_;
+    }
+}
+
+Token FormTextLexer::Next() {
+    SkipBlanks();
+    tokenLine_ = line_;
+    if (p_ >= end_) {
+        text_ = {};
+        return token_ = Token::End;
+    }
+    const char* start = p_;
+    auto c = static_cast<unsigned char>(*p_);
+    if (IsIdentStart(c)) {
+        ++p_;
+        for (;;) {
+            while (p_ < end_ && IsIdentChar(static_cast<unsigned char>(*p_)))
+                ++p_;
+            if (p_ + 1 < end_ && *p_ == '.' && IsIdentStart(static_cast<unsigned char>(p_[1])))
+                p_ += 2;
+            else
+                break;
+        }
+        text_ = std::string_view(start, static_cast<std::size_t>(p_ - start));
+        return token_ = Token::Symbol;
+    }
+    if (c == '\'' || c == '#')
+        return token_ = Str();
+    if (IsDigit(static_cast<char>(c)) || c == '$' ||
+        (c == '-' && p_ + 1 < end_ && (IsDigit(p_[1]) || p_[1] == '$')))
+        return token_ = Number();
+    ++p_;
+    text_ = std::string_view(start, 1);
+    return token_ = Token::Char;
+}
+
+Token FormTextLexer::Str() {
+    string_.clear();
+    wide_ = false;
+    for (;;) {
+        if (p_ < end_ && *p_ == '\'') {
+            ++p_;
+            for (;;) {
+                if (p_ >= end_ || *p_ == '\r' || *p_ == '\n')
+                    Fail(msg::InvalidString);
+                if (*p_ == '\'') {
+                    if (p_ + 1 < end_ && p_[1] == '\'') {
+                        string_.push_back(u'\'');
+                        p_ += 2;
+                        continue;
+                    }
+                    ++p_;
+                    break;
+                }
+                // A run of plain characters at once.
+                const char* run = p_;
+                while (p_ < end_ && *p_ != '\'' && *p_ != '\r' && *p_ != '\n')
+                    ++p_;
+                for (; run < p_; ++run)
+                    string_.push_back(static_cast<char16_t>(static_cast<unsigned char>(*run)));
+            }
+        } else if (p_ < end_ && *p_ == '#') {
+            ++p_;
+            unsigned long code = 0;
+            int count = 0;
+            if (p_ < end_ && *p_ == '$') {
+                ++p_;
+                for (int h; p_ < end_ && (h = HexValue(*p_)) >= 0; ++p_, ++count) {
+                    code = code * 16 + static_cast<unsigned>(h);
+                    if (code > 0xFFFF)
+                        Fail(msg::InvalidString);
+                }
+            } else {
+                for (; p_ < end_ && IsDigit(*p_); ++p_, ++count) {
+                    code = code * 10 + static_cast<unsigned>(*p_ - '0');
+                    if (code > 0xFFFF)
+                        Fail(msg::InvalidString);
+                }
+            }
+            if (count == 0)
+                Fail(msg::InvalidString);
+            if (code > 255)
+                wide_ = true;
+            string_.push_back(static_cast<char16_t>(code));
+        } else {
+            return Token::String;
+        }
+    }
+}
+
+Token FormTextLexer::Number() {
+    const char* start = p_;
+    negative_ = false;
+    hex_ = false;
+    suffix_ = 0;
+    digits_.clear();
+    exponent_ = 0;
+    if (*p_ == '-') {
+        negative_ = true;
+        ++p_;
+    }
+    if (*p_ == '$') {
+        ++p_;
+        const char* first = p_;
+        while (p_ < end_ && HexValue(*p_) >= 0)
+            ++p_;
+        if (p_ == first)
+            Fail(msg::NumberExpected);
+        hex_ = true;
+        digits_.assign(first, p_);
+        text_ = std::string_view(start, static_cast<std::size_t>(p_ - start));
+        return Token::Integer;
+    }
+    Token kind = Token::Integer;
+    while (p_ < end_ && IsDigit(*p_))
+        digits_ += *p_++;
+    if (p_ < end_ && *p_ == '.' && p_ + 1 < end_ && IsDigit(p_[1])) {
+        kind = Token::Float;
+        ++p_;
+        while (p_ < end_ && IsDigit(*p_)) {
+            digits_ += *p_++;
+            --exponent_;
+        }
+    }
+    if (p_ < end_ && (*p_ == 'e' || *p_ == 'E')) {
+        const char* q = p_ + 1;
+        bool negExp = false;
+        if (q < end_ && (*q == '+' || *q == '-'))
+            negExp = *q++ == '-';
+        if (q < end_ && IsDigit(*q)) {
+            kind = Token::Float;
+            long long e = 0;
+            for (; q < end_ && IsDigit(*q); ++q) {
+                if (e < 1000000000)
+                    e = e * 10 + (*q - '0');
+            }
+            exponent_ += negExp ? -e : e;
+            p_ = q;
+        }
+    }
+    if (p_ < end_) {
+        char s = Lower(*p_);
+        if ((s == 's' || s == 'c' || s == 'd') &&
+            !(p_ + 1 < end_ && IsIdentChar(static_cast<unsigned char>(p_[1])))) {
+            suffix_ = s;
+            kind = Token::Float;
+            ++p_;
+        }
+    }
+    text_ = std::string_view(start, static_cast<std::size_t>(p_ - start));
+    return kind;
+}
+
+bool FormTextLexer::IntegerValue(std::int64_t& value) const {
+    std::size_t i = 0;
+    while (i + 1 < digits_.size() && digits_[i] == '0')
+        ++i;
+    std::uint64_t magnitude = 0;
+    if (hex_) {
+        if (digits_.size() - i > 16)
+            return false;
+        for (; i < digits_.size(); ++i)
+            magnitude = magnitude * 16 + static_cast<std::uint64_t>(HexValue(digits_[i]));
+        value = static_cast<std::int64_t>(negative_ ? 0 - magnitude : magnitude);
+        return true;
+    }
+    for (; i < digits_.size(); ++i) {
+        auto d = static_cast<std::uint64_t>(digits_[i] - '0');
+        if (magnitude > (UINT64_MAX - d) / 10)
+            return false;
+        magnitude = magnitude * 10 + d;
+    }
+    std::uint64_t limit = static_cast<std::uint64_t>(INT64_MAX) + (negative_ ? 1 : 0);
+    if (magnitude > limit)
+        return false;
+    value =
+        negative_ ? static_cast<std::int64_t>(0 - magnitude) : static_cast<std::int64_t>(magnitude);
+    return true;
+}
+
+void FormTextLexer::ReadBinary(std::string& out) {
+    out.clear();
+    const void* close = std::memchr(p_, '}', static_cast<std::size_t>(end_ - p_));
+    const char* stop = close ? static_cast<const char*>(close) : end_;
+    out.resize(static_cast<std::size_t>(stop - p_) / 2);
+    std::size_t n = 0;
+    int high = -1;
+    for (; p_ < stop; ++p_) {
+        int h = HexValue(*p_);
+        if (h >= 0) {
+            if (high < 0) {
+                high = h;
+            } else {
+                out[n++] = static_cast<char>(high * 16 + h);
+                high = -1;
+            }
+            continue;
+        }
+        if (*p_ == '\n' || (*p_ == '\r' && !(p_ + 1 < stop && p_[1] == '\n'))) {
+            ++line_;
+        } else if (static_cast<unsigned char>(*p_) > ' ') {
+            tokenLine_ = line_;
+            Fail(msg::InvalidBinary);
+        }
+    }
+    out.resize(n);
+    tokenLine_ = line_;
+    if (!close || high >= 0)
+        Fail(msg::InvalidBinary);
+    ++p_; // the "}"
+}
+
+} // namespace zv::stream

@@ -1,0 +1,76 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+// Tokens of form text.
+namespace zv::stream {
+
+enum class Token : unsigned char {
+    End,     // end of the text
+    Symbol,  // identifier, possibly dotted ("DM.Table1")
+    String,  // adjacent quoted runs and "#" codes
+    Integer, // decimal or "$" hexadecimal
+    Float,   // with "." or an exponent, or with an s/c/d suffix
+    Char,    // any other single character
+};
+
+class FormTextLexer {
+  public:
+    // The text ends at its first NUL character, if any.
+    explicit FormTextLexer(std::string_view text);
+
+    Token Next();
+    Token Current() const { return token_; }
+    int Line() const { return tokenLine_; }
+
+    // Symbol: the identifier; Integer/Float: the digits as written.
+    std::string_view Text() const { return text_; }
+    char CharValue() const { return text_.empty() ? '\0' : text_[0]; }
+    bool IsChar(char c) const { return token_ == Token::Char && text_[0] == c; }
+    bool IsSymbol(std::string_view keyword) const; // without regard to case
+
+    // String: its code units, and whether any is above 255.
+    const std::u16string& StringValue() const { return string_; }
+    bool StringIsWide() const { return wide_; }
+
+    // Integer: its value. Hexadecimal may fill all 64 bits. False when it does
+    // not fit.
+    bool IntegerValue(std::int64_t& value) const;
+
+    // Float: the suffix ('s', 'c', 'd', or 0 for none) and, for all numbers,
+    // sign, digits and decimal exponent.
+    char FloatSuffix() const { return suffix_; }
+    bool Negative() const { return negative_; }
+    std::string_view Digits() const { return digits_; }
+    long long DecimalExponent() const { return exponent_; }
+
+    // After a "{" token: the hexadecimal digits up to the closing "}", as bytes;
+    // the next token follows the "}". Fails with "Invalid binary value".
+    void ReadBinary(std::string& out);
+
+    // Throws "%s on line %d" for the current token.
+    [[noreturn]] void Fail(std::string_view message) const;
+
+  private:
+    void SkipBlanks();
+    Token Number();
+    Token Str();
+
+    const char* p_;
+    const char* end_;
+    int line_ = 1;
+    int tokenLine_ = 1;
+    Token token_ = Token::End;
+    std::string_view text_;
+    std::u16string string_;
+    bool wide_ = false;
+    bool hex_ = false;
+    bool negative_ = false;
+    char suffix_ = 0;
+    std::string digits_;
+    long long exponent_ = 0;
+};
+
+} // namespace zv::stream

@@ -1,0 +1,58 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "support/temp_dir.h"
+
+namespace zv {
+namespace {
+
+struct Result {
+    int exitCode;
+    std::string output;
+};
+
+Result RunCli(const std::string& args) {
+    std::string command = std::string(ZV_CLI) + " " + args + " 2>&1";
+    Result r{-1, ""};
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe)
+        return r;
+    char buf[256];
+    while (std::fgets(buf, sizeof buf, pipe))
+        r.output += buf;
+    int status = pclose(pipe);
+    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
+TEST(FormStreamCli, FormToolsConvertBothWays) {
+    test::TempDir dir;
+    std::string binary = test::ReadFixture("stream/values.bin");
+    dir.Write("in.dfm", binary);
+    ASSERT_EQ(RunCli("form-to-text " + dir.File("in.dfm") + " " + dir.File("out.txt")).exitCode, 0);
+    EXPECT_EQ(dir.Read("out.txt"), test::ReadFixture("stream/values.txt"));
+    ASSERT_EQ(RunCli("form-to-binary " + dir.File("out.txt") + " " + dir.File("back.dfm")).exitCode,
+              0);
+    EXPECT_EQ(dir.Read("back.dfm"), binary);
+}
+
+TEST(FormStreamCli, FailureReportsAndLeavesOutputAlone) {
+    test::TempDir dir;
+    dir.Write("bad.txt", "object A: TA\n  Left = )\nend\n");
+    dir.Write("out.dfm", "old content");
+    Result r = RunCli("form-to-binary " + dir.File("bad.txt") + " " + dir.File("out.dfm"));
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.output, "zvconvert-cli: Invalid property value on line 2\n");
+    EXPECT_EQ(dir.Read("out.dfm"), "old content");
+
+    r = RunCli("form-to-text " + dir.File("bad.txt") + " " + dir.File("new.txt"));
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.output, "zvconvert-cli: Invalid stream format\n");
+    EXPECT_FALSE(std::filesystem::exists(dir.File("new.txt")));
+}
+
+} // namespace
+} // namespace zv
