@@ -46,7 +46,9 @@ fuzz: deps
 	@for f in $(BUILD)-fuzz/fuzz/fuzz_*; do \
 	  [ -x "$$f" ] || continue; \
 	  mkdir -p fuzz/artifacts; \
-	  "$$f" -max_total_time=$${FUZZ_SECONDS:-600} -artifact_prefix=fuzz/artifacts/ fuzz/corpus/$$(basename $$f); \
+	  name=$$(basename $$f); mkdir -p $(BUILD)-fuzz/corpus/$$name; \
+	  "$$f" -max_total_time=$${FUZZ_SECONDS:-600} -artifact_prefix=fuzz/artifacts/ \
+	    $(BUILD)-fuzz/corpus/$$name fuzz/corpus/$$name; \
 	done
 
 format:

@@ -65,6 +65,24 @@ TEST(Cli, ConvertsAReportFormPairExactly) {
     EXPECT_EQ(dir.Read("SalesZV3.pas"), test::ReadFixture("cli/SalesZV3.expected.pas"));
 }
 
+TEST(Cli, BinaryFormsInAndOut) {
+    test::TempDir dir;
+    dir.Write("Text.dfm", test::ReadFixture("cli/Sales.dfm"));
+    dir.Write("Sales.pas", test::ReadFixture("cli/Sales.pas"));
+    Result r = Cli("form-to-binary " + dir.File("Text.dfm") + " " + dir.File("Sales.dfm"), dir);
+    ASSERT_EQ(r.code, 0) << r.err;
+    ASSERT_EQ(dir.Read("Sales.dfm")[0], '\xFF');
+
+    // A binary source converts like its text; a binary destination reads back
+    // into the same form text.
+    r = Cli("convert --force --binary " + dir.File("Sales") + " " + dir.File("SalesZV3"), dir);
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(dir.Read("SalesZV3.pas"), test::ReadFixture("cli/SalesZV3.expected.pas"));
+    r = Cli("form-to-text " + dir.File("SalesZV3.dfm") + " " + dir.File("Back.dfm"), dir);
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(dir.Read("Back.dfm"), test::ReadFixture("cli/SalesZV3.expected.dfm"));
+}
+
 TEST(Cli, ExitCodesOfTheStops) {
     test::TempDir dir;
     dir.Write("Rep1.dfm", Form);
