@@ -45,9 +45,18 @@ void BuildTree(ConversionContext& ctx, IConvertWindow& win, const StringList& li
     // The nodes from the root down to the last added node.
     std::vector<TreeNode*> path;
     for (const std::string& line : lines.Lines()) {
-        if (StartsWith(UpperAZ(Trim(line)), "OBJECT ")) {
-            std::size_t p = Pos("OBJECT ", UpperAZ(line));
-            std::string window = Copy(line, static_cast<long long>(p) + 7, 99);
+        const std::string upperTrimmed = UpperAZ(Trim(line));
+        const bool isObject = StartsWith(upperTrimmed, "OBJECT ");
+        // Objects that a descendant form takes over or embeds get nodes of
+        // their own too, so that their lines and closing lines stay theirs
+        // and the written form keeps its nesting. They are never converted.
+        const char* keptKeyword = StartsWith(upperTrimmed, "INHERITED ") ? "INHERITED "
+                                  : StartsWith(upperTrimmed, "INLINE ")  ? "INLINE "
+                                                                         : nullptr;
+        if (isObject || keptKeyword) {
+            const std::string keyword = isObject ? "OBJECT " : keptKeyword;
+            std::size_t p = Pos(keyword, UpperAZ(line));
+            std::string window = Copy(line, static_cast<long long>(p + keyword.size()), 99);
             std::size_t colon = Pos(":", window);
             std::string name = colon > 0 ? window.substr(0, colon - 1) : std::string();
 
@@ -57,7 +66,7 @@ void BuildTree(ConversionContext& ctx, IConvertWindow& win, const StringList& li
                                         : Copy(line, 2, 99);
 
             win.SetStatus(std::string(msg::StatusReadingObject) + name);
-            int depth = NestingLevel(line);
+            int depth = isObject ? NestingLevel(line) : static_cast<int>(p / 2);
 
             TreeNode* node;
             if (ctx.Tree.Empty()) {
@@ -67,7 +76,8 @@ void BuildTree(ConversionContext& ctx, IConvertWindow& win, const StringList& li
                 std::size_t level = path.size() - 1;
                 std::size_t t =
                     std::min<std::size_t>(static_cast<std::size_t>(std::max(depth - 1, 0)), level);
-                node = ctx.Tree.Add(path[t], name, ClassifyComponent(classText), {});
+                int kind = isObject ? ClassifyComponent(classText) : ckOther;
+                node = ctx.Tree.Add(path[t], name, kind, {});
                 path.resize(t + 1);
                 path.push_back(node);
             }

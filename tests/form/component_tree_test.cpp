@@ -117,7 +117,7 @@ TEST(TidyNodes, OneClosingLineAndTwoBlankBodyLines) {
                "        Width = 1\n"
                "      end>\n"
                "  end\n"
-               "  inherited P: TPanel\n"
+               "  object P: TPanel\n"
                "    Left = 2\n"
                "  END\n"
                "end\n"
@@ -128,9 +128,37 @@ TEST(TidyNodes, OneClosingLineAndTwoBlankBodyLines) {
               (std::vector<std::string>{"object F: TForm", "  Caption = 'x'", "end"}));
     EXPECT_EQ(l->Lines.Lines(),
               (std::vector<std::string>{"object L: TMemo", "  Lines.Strings = (", "  'end')",
-                                        "  Items = <", "  item", "  Width = 1", "  end>", "  end",
-                                        "  inherited P: TPanel", "  Left = 2", "  END", "  end",
-                                        "  ", "end"}));
+                                        "  Items = <", "  item", "  Width = 1", "  end>", "end"}));
+    // A blank line behind the final "end", and "END", stop the removal.
+    EXPECT_EQ(f->LastChild()->Lines.Lines(),
+              (std::vector<std::string>{"object P: TPanel", "  Left = 2", "  END", "  end", "  ",
+                                        "end"}));
+}
+
+TEST(BuildTree, InheritedAndInlineObjectsKeepTheirNesting) {
+    ConversionContext ctx;
+    const std::string form = "inherited Desc: TDesc\r\n"
+                             "  Caption = 'x'\r\n"
+                             "  inherited Rep: TZorvane\r\n"
+                             "    inherited Band1: TZVBand\r\n"
+                             "      Height = 5\r\n"
+                             "    end\r\n"
+                             "    object Lbl: TZVLabel [2]\r\n"
+                             "      Visible = False\r\n"
+                             "    end\r\n"
+                             "  end\r\n"
+                             "  inline Frame1: TFrame1\r\n"
+                             "    object Image1: TImage\r\n"
+                             "    end\r\n"
+                             "  end\r\n"
+                             "end\r\n";
+    Build(ctx, form);
+    EXPECT_EQ(Shape(ctx.Tree.Root()), "Desc(Rep(Band1,Lbl),Frame1(Image1))");
+    // Taken-over objects are kept as they are; new objects are classified.
+    EXPECT_EQ(ctx.Tree.NodeAt(1)->Kind, ckOther);
+    EXPECT_EQ(ctx.Tree.NodeAt(2)->Kind, ckOther);
+    EXPECT_EQ(ctx.Tree.NodeAt(5)->Kind, ckImage);
+    EXPECT_EQ(Written(ctx), form);
 }
 
 TEST(WriteTree, IndentsByLevelUpTo28Blanks) {
