@@ -135,7 +135,13 @@ void BM_Conversion(benchmark::State& state) {
     state.counters["components"] = components;
     fs::remove_all(dir);
 }
-BENCHMARK(BM_Conversion)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Conversion)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->MinWarmUpTime(1.0)
+    ->MinTime(3.0)
+    ->Unit(benchmark::kMillisecond);
 
 // Keeps the time per run of every size, to give the growth ratio at the end.
 class RatioReporter : public benchmark::ConsoleReporter {
