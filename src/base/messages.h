@@ -10,7 +10,8 @@ inline constexpr const char* StreamWriteError = "Stream write error";
 inline constexpr const char* InvalidStreamFormat = "Invalid stream format";
 inline constexpr const char* InvalidIndex = "Invalid index";
 
-inline constexpr const char* SameFileNames = "Source and destination filenames can not be the same!";
+inline constexpr const char* SameFileNames =
+    "Source and destination filenames can not be the same!";
 inline constexpr const char* OverwriteQuestion =
     "The file %s already exists.  Do you want to overwrite it?";
 
@@ -23,5 +24,13 @@ inline constexpr const char* StatusReady = "Ready";
 
 // Marks a unit line for deletion; as a line comment it is harmless if it stays.
 inline constexpr const char* DeleteMarker = "//DeLeTeZV ";
+
+// The desktop window and its settings store.
+inline constexpr const char* TruncatedDisplay = "Display truncated to fit TMemo contrainsts";
+inline constexpr const char* InvalidDataType = "Invalid data type for '%s'";
+inline constexpr const char* FailedToGetData = "Failed to get data for '%s'";
+inline constexpr const char* FailedToSetData = "Failed to set data for '%s'";
+inline constexpr const char* ErrorCaption = "Error";
+inline constexpr const char* WarningCaption = "Warning";
 
 } // namespace zv::msg
