@@ -10,8 +10,7 @@ inline constexpr const char* StreamWriteError = "Stream write error";
 inline constexpr const char* InvalidStreamFormat = "Invalid stream format";
 inline constexpr const char* InvalidIndex = "Invalid index";
 
-inline constexpr const char* SameFileNames =
-    "Source and destination filenames can not be the same!";
+inline constexpr const char* SameFileNames = "Source and destination filenames can not be the same!";
 inline constexpr const char* OverwriteQuestion =
     "The file %s already exists.  Do you want to overwrite it?";
 
