@@ -41,6 +41,8 @@ constexpr QSize OuterSize(640, 475);
 constexpr int LeftPaneWidth = 250;
 constexpr int SplitterWidth = 3;
 constexpr int TitleHeight = 20;
+// Status texts replaced sooner than this after a paint are not painted.
+constexpr qint64 StatusPaintInterval = 15;
 
 QPlainTextEdit* MakeMemo(const char* name) {
     auto* memo = new QPlainTextEdit;
@@ -225,6 +227,7 @@ void TfrmConvert::BuildPages() {
                          ui_text::DestinationPas, memoDestPas);
     PageControl1->addTab(TabSheet3, ui_text::Page3);
     PageControl1->setCurrentIndex(0);
+    connect(PageControl1, &QTabWidget::currentChanged, this, [this] { FlushPanes(); });
 }
 
 void TfrmConvert::SetKeyboardOrder() {
@@ -290,20 +293,36 @@ void TfrmConvert::PlaceAtCentre() {
 }
 
 void TfrmConvert::btnConvertClick() {
-    if (!context_)
+    if (!context_ || running_)
         return;
+    running_ = true;
     try {
         ::zv::btnConvertClick(*context_, *this);
     } catch (const std::exception& e) {
-        // Show the tree as far as the run got before reporting.
+        // Show the page, the panes and the tree as far as the run got, then
+        // the failure.
         ExpandTree(context_->Tree);
+        EndRun();
         prompts_->Failure(this, DecodeMessage(e.what()));
+        return;
     }
+    EndRun();
+}
+
+void TfrmConvert::EndRun() {
+    running_ = false;
+    if (pendingConversionPage_) {
+        pendingConversionPage_ = false;
+        PageControl1->setCurrentWidget(TabSheet3);
+    }
+    FlushPanes();
 }
 
 void TfrmConvert::tvZVChange(const QModelIndex& current) {
-    if (const TreeNode* node = treeModel_->NodeAt(current))
+    if (const TreeNode* node = treeModel_->NodeAt(current)) {
+        pendingText_[static_cast<std::size_t>(Pane::Memo2)].reset();
         Memo2->setPlainText(JoinLines(node->Lines));
+    }
 }
 
 void TfrmConvert::btnSrcClick() {
@@ -347,17 +366,31 @@ void TfrmConvert::StatusBarDrawPanel(int panel, const QRect& rect) {
         ProgressBar->setGeometry(rect.adjusted(-1, -1, 1, 1));
 }
 
-void TfrmConvert::PaintStatusBar() {
-    StatusBar->repaint();
+void TfrmConvert::PaintStatusBar(bool force) {
+    if (force || !statusClock_.isValid() || statusClock_.elapsed() >= StatusPaintInterval) {
+        StatusBar->repaint();
+        statusClock_.start();
+        statusPending_ = false;
+    } else {
+        // Painted by the next paint, or as soon as the event loop runs.
+        statusPending_ = true;
+        StatusBar->update();
+    }
 }
 
 void TfrmConvert::SetStatus(const std::string& text) {
     StatusBar->SetPanelText(0, DecodeMessage(text));
-    PaintStatusBar();
+    PaintStatusBar(false);
 }
 
 void TfrmConvert::SetProgress(int position) {
+    // The bar is painted with the status bar, not on its own.
+    ProgressBar->setUpdatesEnabled(false);
     ProgressBar->setValue(position);
+    ProgressBar->setUpdatesEnabled(true);
+    // A status text still waiting is painted now, so none waits through a
+    // long step.
+    PaintStatusBar(statusPending_);
 }
 
 QPlainTextEdit* TfrmConvert::Memo(Pane pane) const {
@@ -377,30 +410,73 @@ QPlainTextEdit* TfrmConvert::Memo(Pane pane) const {
 }
 
 void TfrmConvert::ShowInMemo(const StringList& list, Pane pane) {
-    ::zv::ShowInMemo(list, *Memo(pane));
+    pendingText_[static_cast<std::size_t>(pane)] = MemoDisplayText(list);
+    if (!running_)
+        ApplyPane(pane);
 }
 
 void TfrmConvert::ScrollToTop(Pane pane) {
+    // A pane still to be filled starts at its first line anyway.
+    if (pendingText_[static_cast<std::size_t>(pane)])
+        return;
     // Scroll up by the line count and not sideways: the first line on top.
     QPlainTextEdit* memo = Memo(pane);
     memo->verticalScrollBar()->setValue(memo->verticalScrollBar()->minimum());
 }
 
 void TfrmConvert::ClearPane(Pane pane) {
-    Memo(pane)->clear();
+    pendingText_[static_cast<std::size_t>(pane)] = QString();
+    if (!running_)
+        ApplyPane(pane);
+}
+
+void TfrmConvert::ApplyPane(Pane pane) {
+    std::optional<QString>& text = pendingText_[static_cast<std::size_t>(pane)];
+    if (!text)
+        return;
+    QPlainTextEdit* memo = Memo(pane);
+    memo->setPlainText(*text);
+    text.reset();
+    memo->verticalScrollBar()->setValue(memo->verticalScrollBar()->minimum());
 }
 
 void TfrmConvert::ClearTreePane() {
-    treeModel_->SetTree(nullptr);
+    pendingTree_ = nullptr;
+    if (treeModel_->rowCount() > 0)
+        treeModel_->SetTree(nullptr);
 }
 
 void TfrmConvert::ExpandTree(const ComponentTree& tree) {
-    treeModel_->SetTree(&tree);
+    pendingTree_ = &tree;
+    if (!running_)
+        ApplyTree();
+}
+
+void TfrmConvert::ApplyTree() {
+    if (!pendingTree_)
+        return;
+    treeModel_->SetTree(pendingTree_);
+    pendingTree_ = nullptr;
     tvZV->expandAll();
 }
 
+void TfrmConvert::FlushPanes() {
+    if (running_)
+        return;
+    for (Pane pane : {Pane::SrcDfm, Pane::SrcPas, Pane::Memo2, Pane::DestDfm, Pane::DestPas})
+        if (Memo(pane)->isVisibleTo(PageControl1))
+            ApplyPane(pane);
+    if (tvZV->isVisibleTo(PageControl1))
+        ApplyTree();
+}
+
 void TfrmConvert::ShowConversionPage() {
-    PageControl1->setCurrentWidget(TabSheet3);
+    // During a run the switch waits for its end: painting the page now would
+    // cost the run time, and the page would show nothing new yet.
+    if (running_)
+        pendingConversionPage_ = true;
+    else
+        PageControl1->setCurrentWidget(TabSheet3);
 }
 
 void TfrmConvert::SetConvertEnabled(bool enabled) {

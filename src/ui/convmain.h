@@ -3,10 +3,13 @@
 #include "core/context.h"
 #include "core/window.h"
 
+#include <QElapsedTimer>
 #include <QString>
 #include <QWidget>
 
+#include <array>
 #include <memory>
+#include <optional>
 
 class QCheckBox;
 class QFileDialog;
@@ -101,7 +104,16 @@ class TfrmConvert : public QWidget, public IConvertWindow {
     void SetKeyboardOrder();
     void PickFile(QLineEdit& edit, QString& lastFile, bool save);
     void PlaceAtCentre();
-    void PaintStatusBar();
+    // Paints the status bar, with the progress bar on it, at once; a paint
+    // that follows the last one within a few milliseconds waits instead for
+    // the next one or for the event loop, so long runs are not spent painting.
+    void PaintStatusBar(bool force);
+    // Applies the pane contents that wait for a pane on the shown page.
+    void FlushPanes();
+    // Ends a run: the page and the panes it changed are shown.
+    void EndRun();
+    void ApplyPane(Pane pane);
+    void ApplyTree();
 
     std::unique_ptr<IPrompts> ownPrompts_;
     IPrompts* prompts_;
@@ -110,6 +122,15 @@ class TfrmConvert : public QWidget, public IConvertWindow {
     // The file last confirmed in odSrc and in sdDest.
     QString odSrcFileName_;
     QString sdDestFileName_;
+    // Nothing but the status bar is painted while a run holds the thread, so
+    // during a run the panes only take note of what to show; they are filled
+    // when the run ends, or, on a hidden page, when the page is shown.
+    bool running_ = false;
+    std::array<std::optional<QString>, 5> pendingText_;
+    const ComponentTree* pendingTree_ = nullptr;
+    bool pendingConversionPage_ = false;
+    QElapsedTimer statusClock_;
+    bool statusPending_ = false;
     bool placed_ = false;
     bool closed_ = false;
 };

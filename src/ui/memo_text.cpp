@@ -22,14 +22,22 @@ QString JoinLines(const StringList& list) {
 }
 
 QString MemoDisplayText(const StringList& list) {
-    std::size_t size = 0;
-    for (const std::string& line : list.Lines())
-        size += line.size() + 2;
-    if (size <= MemoLimit)
+    // Only the first MemoLimit characters matter, however long the list.
+    std::string head;
+    for (const std::string& line : list.Lines()) {
+        if (head.size() + line.size() + 2 > MemoLimit) {
+            head += line;
+            head += "\r\n";
+            break;
+        }
+        head += line;
+        head += "\r\n";
+    }
+    if (head.size() <= MemoLimit)
         return JoinLines(list);
 
     StringList cut;
-    cut.LoadFromText(std::string_view(list.Text()).substr(0, MemoLimit));
+    cut.LoadFromText(std::string_view(head).substr(0, MemoLimit));
     cut.Add(msg::TruncatedDisplay);
     return JoinLines(cut);
 }

@@ -29,6 +29,11 @@ QString DecodeWin1252(std::string_view bytes) {
 }
 
 QString DecodeMessage(std::string_view bytes) {
+    bool ascii = true;
+    for (char ch : bytes)
+        ascii = ascii && static_cast<std::uint8_t>(ch) < 0x80;
+    if (ascii)
+        return QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size()));
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QString text = utf8.decode(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
     return utf8.hasError() ? DecodeWin1252(bytes) : text;

@@ -12,6 +12,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTextBlock>
@@ -72,16 +73,19 @@ TEST_F(WindowTest, ConvertsLikeTheRunAndEndsReady) {
 
     EXPECT_TRUE(prompts_.Events.empty());
     EXPECT_EQ(win_->PageControl1->currentWidget(), win_->TabSheet3);
+    EXPECT_EQ(FirstLine(win_->memoDestDfm), "object Form1: TForm1");
+    EXPECT_EQ(FirstLine(win_->memoDestPas), "unit Report1;");
+    EXPECT_EQ(win_->memoDestDfm->verticalScrollBar()->value(), 0);
+    EXPECT_EQ(win_->StatusBar->PanelText(0), "Ready");
+    EXPECT_EQ(win_->ProgressBar->value(), 0);
+    EXPECT_TRUE(win_->btnConvert->isEnabled());
+
+    win_->PageControl1->setCurrentWidget(win_->TabSheet1);
     EXPECT_EQ(FirstLine(win_->memoSrcDFM), "object Form1: TForm1");
     // The form's bytes are Windows-1252.
     EXPECT_EQ(win_->memoSrcDFM->document()->findBlockByNumber(1).text(),
               QString::fromUtf8("  Caption = 'Caf\u00e9 \u20ac'"));
     EXPECT_EQ(FirstLine(win_->memoSrcPas), "unit Report1;");
-    EXPECT_EQ(FirstLine(win_->memoDestDfm), "object Form1: TForm1");
-    EXPECT_EQ(FirstLine(win_->memoDestPas), "unit Report1;");
-    EXPECT_EQ(win_->StatusBar->PanelText(0), "Ready");
-    EXPECT_EQ(win_->ProgressBar->value(), 0);
-    EXPECT_TRUE(win_->btnConvert->isEnabled());
 
     // The same files as the run through any other window.
     const std::string form = dir_.Read("NewReport.dfm");
@@ -121,6 +125,7 @@ TEST_F(WindowTest, OverwriteQuestionAnsweredBothWays) {
 
 TEST_F(WindowTest, TreeIsExpandedAndSelectionShowsNodeLines) {
     win_->btnConvert->click();
+    win_->PageControl1->setCurrentWidget(win_->TabSheet2);
     ComponentTreeModel* model = win_->TreeModel();
     QModelIndex root = model->index(0, 0);
     QModelIndex report = model->index(0, 0, root);
@@ -135,10 +140,14 @@ TEST_F(WindowTest, TreeIsExpandedAndSelectionShowsNodeLines) {
     EXPECT_EQ(win_->Memo2->toPlainText(),
               Lines({"object Label1: TZVLabel", "  Caption = 'Name'", "end"}));
 
-    // A new run empties the properties pane and rebuilds the tree pane.
+    // A new run from this page empties the properties pane and rebuilds the
+    // tree pane; from another page, both follow when the page is shown.
     win_->btnConvert->click();
+    EXPECT_EQ(model->rowCount(), 0);
+    win_->PageControl1->setCurrentWidget(win_->TabSheet2);
     EXPECT_EQ(win_->Memo2->toPlainText(), "");
     EXPECT_EQ(model->rowCount(model->index(0, 0)), 1);
+    EXPECT_TRUE(win_->tvZV->isExpanded(model->index(0, 0, model->index(0, 0))));
 }
 
 TEST_F(WindowTest, FailureEndsReadyAndIsShownAfterTheCleanUp) {
@@ -152,6 +161,7 @@ TEST_F(WindowTest, FailureEndsReadyAndIsShownAfterTheCleanUp) {
     EXPECT_EQ(win_->ProgressBar->value(), 0);
     EXPECT_TRUE(win_->btnConvert->isEnabled());
     // The tree pane shows the tree as far as the run got.
+    win_->PageControl1->setCurrentWidget(win_->TabSheet2);
     EXPECT_EQ(win_->TreeModel()->rowCount(), 1);
 
     prompts_.Events.clear();
