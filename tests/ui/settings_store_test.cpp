@@ -8,6 +8,7 @@
 #include <QSettings>
 
 #include <filesystem>
+#include <fstream>
 
 namespace zv::test {
 namespace {
@@ -61,23 +62,28 @@ TEST_F(SettingsStoreTest, OnlyExactYesTicksTheBox) {
     EXPECT_TRUE(w.chkText->isChecked());
 }
 
-TEST_F(SettingsStoreTest, NonTextValueIsReportedAndTheWindowStillOpens) {
-    {
-        QSettings store = Store();
-        store.setValue("SourceFile", "first.pas");
-        store.setValue("DestinationFile", QByteArray("\x01\x02", 2));
-        store.setValue("DfmAsText", "NO");
+TEST_F(SettingsStoreTest, UnreadableValueIsReportedAndTheWindowStillOpens) {
+    struct Case {
+        const char* stored; // DestinationFile as it stands in the file
+        const char* failure;
+    };
+    for (Case c : {Case{"@ByteArray(\\x1\\x2)", "failure: Invalid data type for 'DestinationFile'"},
+                   Case{"a, b", "failure: Invalid data type for 'DestinationFile'"},
+                   Case{"@Invalid()", "failure: Failed to get data for 'DestinationFile'"}}) {
+        std::filesystem::create_directories(SettingsFolder() / "Halvern");
+        std::ofstream(SettingsFolder() / "Halvern" / "Convert.conf")
+            << "[General]\nSourceFile=first.pas\nDestinationFile=" << c.stored
+            << "\nDfmAsText=NO\n";
+        FakePrompts prompts;
+        TfrmConvert w(&prompts);
+        EXPECT_EQ(prompts.Events, std::vector<std::string>{c.failure}) << c.stored;
+        // Read before the failure; the rest keep the layout's values.
+        EXPECT_EQ(w.SrcEdit->text(), "first.pas");
+        EXPECT_EQ(w.DestEdit->text(), "");
+        EXPECT_TRUE(w.chkText->isChecked());
+        ASSERT_NE(w.Context(), nullptr);
+        EXPECT_TRUE(w.btnConvert->isEnabled());
     }
-    FakePrompts prompts;
-    TfrmConvert w(&prompts);
-    EXPECT_EQ(prompts.Events,
-              std::vector<std::string>{"failure: Invalid data type for 'DestinationFile'"});
-    // Read before the failure; the rest keep the layout's values.
-    EXPECT_EQ(w.SrcEdit->text(), "first.pas");
-    EXPECT_EQ(w.DestEdit->text(), "");
-    EXPECT_TRUE(w.chkText->isChecked());
-    ASSERT_NE(w.Context(), nullptr);
-    EXPECT_TRUE(w.btnConvert->isEnabled());
 }
 
 TEST_F(SettingsStoreTest, UnwritableStoreIsReportedAtClose) {

@@ -192,6 +192,65 @@ TEST_F(WindowTest, MemoShowsUpTo64000CharactersWhole) {
     }
 }
 
+TEST_F(WindowTest, StartsOnTheFirstPageWithTheKeyboardOrderOfTheLayout) {
+    EXPECT_EQ(win_->PageControl1->currentIndex(), 0);
+    EXPECT_EQ(win_->StatusBar->PanelText(0), "");
+    EXPECT_EQ(win_->ProgressBar->value(), 0);
+    EXPECT_EQ(win_->windowTitle(), "Zorvane 1 to Zorvane 3 Converter version 1.03 Nov 10, 1999");
+
+    const QStringList wanted = {"PageControl1", "btnConvert", "chkText", "SrcEdit",
+                                "btnSrc",       "DestEdit",   "btnDest"};
+    QStringList order;
+    QWidget* w = win_->PageControl1;
+    do {
+        if (wanted.contains(w->objectName()) && !order.contains(w->objectName()))
+            order << w->objectName();
+        w = w->nextInFocusChain();
+    } while (w != win_->PageControl1);
+    EXPECT_EQ(order, wanted);
+}
+
+// Counts the paints of a widget.
+class PaintCounter : public QObject {
+  public:
+    int Paints = 0;
+    QString TextAtLastPaint;
+    PanelStatusBar* Bar = nullptr;
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Paint) {
+            ++Paints;
+            TextAtLastPaint = Bar->PanelText(0);
+        }
+        return false;
+    }
+};
+
+TEST_F(WindowTest, StatusIsPaintedAtOnceAndTheLastTextAlways) {
+    PaintCounter counter;
+    counter.Bar = win_->StatusBar;
+    win_->StatusBar->installEventFilter(&counter);
+    QApplication::processEvents();
+
+    win_->SetStatus("Reading something");
+    EXPECT_EQ(counter.Paints, 1);
+    EXPECT_EQ(counter.TextAtLastPaint, "Reading something");
+
+    // A burst of texts replaced at once is not painted text by text, but the
+    // last one is painted, here when the event loop runs.
+    for (int i = 0; i < 1000; ++i)
+        win_->SetStatus("Reading object Label" + std::to_string(i));
+    EXPECT_LT(counter.Paints, 100);
+    QApplication::processEvents();
+    EXPECT_EQ(counter.TextAtLastPaint, "Reading object Label999");
+
+    // A waiting text is painted with the next progress position.
+    win_->SetStatus("Reading object A");
+    win_->SetStatus("Reading object B");
+    win_->SetProgress(25);
+    EXPECT_EQ(counter.TextAtLastPaint, "Reading object B");
+    win_->StatusBar->removeEventFilter(&counter);
+}
+
 TEST_F(WindowTest, ProgressBarFollowsPanelOneAndLayoutKeepsItsPlaces) {
     ASSERT_EQ(win_->ProgressBar->parentWidget(), win_->StatusBar);
     for (QSize size : {QSize(640, 475), QSize(900, 620), QSize(500, 300)}) {
