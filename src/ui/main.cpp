@@ -1,7 +1,7 @@
 // zvconvert: the desktop converter.
-#include "base/messages.h"
 #include "ui/convmain.h"
 #include "ui/settings_store.h"
+#include "ui/win1252.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -20,7 +20,7 @@ class Application : public QApplication {
             return QApplication::notify(receiver, event);
         } catch (const std::exception& e) {
             QMessageBox::critical(activeWindow(), applicationDisplayName(),
-                                  QString::fromLocal8Bit(e.what()));
+                                  zv::DecodeMessage(e.what()));
         }
         return false;
     }
