@@ -37,4 +37,12 @@ inline constexpr const char* InvalidBinary = "Invalid binary value";
 inline constexpr const char* InvalidPropertyValue = "Invalid property value";
 inline constexpr const char* NestingTooDeep = "Form nested deeper than %d levels";
 
+// The desktop window and its settings store.
+inline constexpr const char* TruncatedDisplay = "Display truncated to fit TMemo contrainsts";
+inline constexpr const char* InvalidDataType = "Invalid data type for '%s'";
+inline constexpr const char* FailedToGetData = "Failed to get data for '%s'";
+inline constexpr const char* FailedToSetData = "Failed to set data for '%s'";
+inline constexpr const char* ErrorCaption = "Error";
+inline constexpr const char* WarningCaption = "Warning";
+
 } // namespace zv::msg

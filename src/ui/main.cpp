@@ -1,0 +1,39 @@
+// zvconvert: the desktop converter.
+#include "ui/convmain.h"
+#include "ui/settings_store.h"
+#include "ui/win1252.h"
+
+#include <QApplication>
+#include <QMessageBox>
+
+#include <exception>
+
+namespace {
+
+// Failures that reach the event loop are shown, not fatal.
+class Application : public QApplication {
+  public:
+    using QApplication::QApplication;
+
+    bool notify(QObject* receiver, QEvent* event) override {
+        try {
+            return QApplication::notify(receiver, event);
+        } catch (const std::exception& e) {
+            QMessageBox::critical(activeWindow(), applicationDisplayName(),
+                                  zv::DecodeMessage(e.what()));
+        }
+        return false;
+    }
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    Application app(argc, argv);
+    QApplication::setOrganizationName(zv::settings::Organisation);
+    QApplication::setApplicationName(zv::settings::Application);
+
+    zv::TfrmConvert frmConvert;
+    frmConvert.show();
+    return app.exec();
+}

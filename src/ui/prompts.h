@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QString>
+
+class QFileDialog;
+class QWidget;
+
+namespace zv {
+
+// The window's modal questions and notices, replaceable so that tests and
+// benchmarks can answer them without a modal loop.
+class IPrompts {
+  public:
+    virtual ~IPrompts() = default;
+
+    // Caption "Error", one "OK" button.
+    virtual void Error(QWidget* parent, const QString& text) = 0;
+    // Caption "Warning", "OK" (the default) and "Cancel"; true only for "OK".
+    virtual bool Warning(QWidget* parent, const QString& text) = 0;
+    // The application's display of a failure that reached it.
+    virtual void Failure(QWidget* parent, const QString& text) = 0;
+    // Shows a prepared file dialog; true when the user confirmed a file.
+    virtual bool ChooseFile(QFileDialog& dialog) = 0;
+};
+
+// The real message boxes and file dialogs.
+class MessageBoxPrompts : public IPrompts {
+  public:
+    void Error(QWidget* parent, const QString& text) override;
+    bool Warning(QWidget* parent, const QString& text) override;
+    void Failure(QWidget* parent, const QString& text) override;
+    bool ChooseFile(QFileDialog& dialog) override;
+};
+
+} // namespace zv

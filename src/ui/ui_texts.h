@@ -1,0 +1,31 @@
+#pragma once
+
+// The window's own captions and dialog texts.
+namespace zv::ui_text {
+
+inline constexpr const char* WindowCaption =
+    "Zorvane 1 to Zorvane 3 Converter version 1.03 Nov 10, 1999";
+inline constexpr const char* FontName = "MS Sans Serif";
+
+inline constexpr const char* Label1 = "Zorvane 1 Report to read";
+inline constexpr const char* Label2 = "Zorvane 3 Report to write";
+inline constexpr const char* Convert = "Convert";
+inline constexpr const char* SaveDfmAsText = "Save DFM as Text";
+
+inline constexpr const char* Page1 = "Zorvane 1 Original";
+inline constexpr const char* Page2 = "Intermediate Conversion";
+inline constexpr const char* Page3 = "Zorvane 3 Conversion";
+inline constexpr const char* SourceDfm = "Source DFM";
+inline constexpr const char* SourcePas = "Source PAS";
+inline constexpr const char* DfmTree = "DFM Tree";
+inline constexpr const char* ClassProperties = "Class Properties";
+inline constexpr const char* DestinationDfm = "Destination DFM";
+inline constexpr const char* DestinationPas = "Destination PAS";
+
+inline constexpr const char* OpenTitle = "Select a Zorvane 1 source code file";
+inline constexpr const char* OpenFilter = "Delphi (.pas)|*.pas";
+inline constexpr const char* SaveTitle = "Specify the name of the Zorvane 3 files to write";
+inline constexpr const char* SaveFilter = "Delphi (*.pas)|*.pas";
+inline constexpr const char* DefaultExt = "pas";
+
+} // namespace zv::ui_text

@@ -1,0 +1,306 @@
+#include "base/string_list.h"
+#include "core/run.h"
+#include "support/recording_window.h"
+#include "ui/convmain.h"
+#include "ui/status_bar.h"
+#include "ui/tree_model.h"
+#include "ui_test_support.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QTextBlock>
+#include <QTreeView>
+
+#include <filesystem>
+#include <string>
+
+namespace zv::test {
+namespace {
+
+const char* SourceForm = "object Form1: TForm1\r\n"
+                         "  Caption = 'Caf\xE9 \x80'\r\n"
+                         "  object Report1: TZorvane\r\n"
+                         "    object Band1: TZVBand\r\n"
+                         "      object Label1: TZVLabel\r\n"
+                         "        Caption = 'Name'\r\n"
+                         "      end\r\n"
+                         "    end\r\n"
+                         "  end\r\n"
+                         "end\r\n";
+
+const char* SourceUnit = "unit Report1;\r\n\r\ninterface\r\n\r\nimplementation\r\n\r\nend.\r\n";
+
+QString FirstLine(const QPlainTextEdit* memo) {
+    return memo->document()->firstBlock().text();
+}
+
+QString Lines(std::initializer_list<const char*> lines) {
+    QStringList out;
+    for (const char* l : lines)
+        out << QString::fromLatin1(l);
+    return out.join('\n');
+}
+
+class WindowTest : public UiTest {
+  protected:
+    void SetUp() override {
+        UiTest::SetUp();
+        dir_.Write("Report1.dfm", SourceForm);
+        dir_.Write("Report1.pas", SourceUnit);
+        win_ = std::make_unique<TfrmConvert>(&prompts_);
+        win_->SrcEdit->setText(QString::fromStdString(dir_.File("Report1.pas")));
+        win_->DestEdit->setText(QString::fromStdString(dir_.File("NewReport")));
+        win_->chkText->setChecked(true);
+        win_->show();
+        QApplication::processEvents();
+    }
+    void TearDown() override { win_.reset(); }
+
+    TempDir dir_;
+    FakePrompts prompts_;
+    std::unique_ptr<TfrmConvert> win_;
+};
+
+TEST_F(WindowTest, ConvertsLikeTheRunAndEndsReady) {
+    win_->btnConvert->click();
+
+    EXPECT_TRUE(prompts_.Events.empty());
+    EXPECT_EQ(win_->PageControl1->currentWidget(), win_->TabSheet3);
+    EXPECT_EQ(FirstLine(win_->memoDestDfm), "object Form1: TForm1");
+    EXPECT_EQ(FirstLine(win_->memoDestPas), "unit Report1;");
+    EXPECT_EQ(win_->memoDestDfm->verticalScrollBar()->value(), 0);
+    EXPECT_EQ(win_->StatusBar->PanelText(0), "Ready");
+    EXPECT_EQ(win_->ProgressBar->value(), 0);
+    EXPECT_TRUE(win_->btnConvert->isEnabled());
+
+    win_->PageControl1->setCurrentWidget(win_->TabSheet1);
+    EXPECT_EQ(FirstLine(win_->memoSrcDFM), "object Form1: TForm1");
+    // The form's bytes are Windows-1252.
+    EXPECT_EQ(win_->memoSrcDFM->document()->findBlockByNumber(1).text(),
+              QString::fromUtf8("  Caption = 'Caf\u00e9 \u20ac'"));
+    EXPECT_EQ(FirstLine(win_->memoSrcPas), "unit Report1;");
+
+    // The same files as the run through any other window.
+    const std::string form = dir_.Read("NewReport.dfm");
+    const std::string unit = dir_.Read("NewReport.pas");
+    std::filesystem::remove(dir_.File("NewReport.dfm"));
+    std::filesystem::remove(dir_.File("NewReport.pas"));
+    RecordingWindow recording;
+    recording.Source = dir_.File("Report1.pas");
+    recording.Dest = dir_.File("NewReport");
+    ConversionContext ctx;
+    EXPECT_EQ(btnConvertClick(ctx, recording), RunOutcome::Converted);
+    EXPECT_EQ(dir_.Read("NewReport.dfm"), form);
+    EXPECT_EQ(dir_.Read("NewReport.pas"), unit);
+}
+
+TEST_F(WindowTest, OverwriteQuestionAnsweredBothWays) {
+    win_->btnConvert->click();
+    dir_.Write("NewReport.pas", "kept");
+    win_->PageControl1->setCurrentIndex(0);
+    const std::string question = "warning: The file " + dir_.File("NewReport.pas") +
+                                 " already exists.  Do you want to overwrite it?";
+
+    prompts_.WarningAnswer = false;
+    win_->btnConvert->click();
+    EXPECT_EQ(prompts_.Events, std::vector<std::string>{question});
+    EXPECT_EQ(dir_.Read("NewReport.pas"), "kept");
+    EXPECT_EQ(win_->PageControl1->currentIndex(), 0);
+    EXPECT_EQ(win_->StatusBar->PanelText(0), "Ready");
+    EXPECT_TRUE(win_->btnConvert->isEnabled());
+
+    prompts_.WarningAnswer = true;
+    win_->btnConvert->click();
+    EXPECT_EQ(prompts_.Events.size(), 2u);
+    EXPECT_NE(dir_.Read("NewReport.pas"), "kept");
+    EXPECT_EQ(win_->PageControl1->currentWidget(), win_->TabSheet3);
+}
+
+TEST_F(WindowTest, TreeIsExpandedAndSelectionShowsNodeLines) {
+    win_->btnConvert->click();
+    win_->PageControl1->setCurrentWidget(win_->TabSheet2);
+    ComponentTreeModel* model = win_->TreeModel();
+    QModelIndex root = model->index(0, 0);
+    QModelIndex report = model->index(0, 0, root);
+    QModelIndex band = model->index(0, 0, report);
+    QModelIndex label = model->index(0, 0, band);
+    ASSERT_TRUE(label.isValid());
+    EXPECT_EQ(label.data().toString(), "Label1");
+    EXPECT_TRUE(win_->tvZV->isExpanded(root));
+    EXPECT_TRUE(win_->tvZV->isExpanded(band));
+
+    win_->tvZV->setCurrentIndex(label);
+    EXPECT_EQ(win_->Memo2->toPlainText(),
+              Lines({"object Label1: TZVLabel", "  Caption = 'Name'", "end"}));
+
+    // A new run from this page empties the properties pane and rebuilds the
+    // tree pane; from another page, both follow when the page is shown.
+    win_->btnConvert->click();
+    EXPECT_EQ(model->rowCount(), 0);
+    win_->PageControl1->setCurrentWidget(win_->TabSheet2);
+    EXPECT_EQ(win_->Memo2->toPlainText(), "");
+    EXPECT_EQ(model->rowCount(model->index(0, 0)), 1);
+    EXPECT_TRUE(win_->tvZV->isExpanded(model->index(0, 0, model->index(0, 0))));
+}
+
+TEST_F(WindowTest, FailureEndsReadyAndIsShownAfterTheCleanUp) {
+    // The destination form path is a folder: the run fails after the passes.
+    std::filesystem::create_directory(dir_.File("NewReport.dfm"));
+    win_->btnConvert->click();
+    ASSERT_EQ(prompts_.Events.size(), 1u);
+    EXPECT_EQ(prompts_.Events[0].rfind("failure: Cannot create file ", 0), 0u)
+        << prompts_.Events[0];
+    EXPECT_EQ(win_->StatusBar->PanelText(0), "Ready");
+    EXPECT_EQ(win_->ProgressBar->value(), 0);
+    EXPECT_TRUE(win_->btnConvert->isEnabled());
+    // The tree pane shows the tree as far as the run got.
+    win_->PageControl1->setCurrentWidget(win_->TabSheet2);
+    EXPECT_EQ(win_->TreeModel()->rowCount(), 1);
+
+    prompts_.Events.clear();
+    dir_.Write("Report1.dfm", "o");
+    win_->btnConvert->click();
+    EXPECT_EQ(prompts_.Events, std::vector<std::string>{"failure: Stream read error"});
+}
+
+TEST_F(WindowTest, MemoShowsUpTo64000CharactersWhole) {
+    struct Case {
+        std::size_t lastLine;
+        std::size_t blocks;
+        std::size_t lastShown; // length of the last list line as shown
+    };
+    // 639 lines of 98 characters, each with CR LF, make 63900.
+    for (Case c : {Case{98, 640, 98}, Case{99, 641, 99}, Case{150, 641, 100}}) {
+        StringList list;
+        for (int i = 0; i < 639; ++i)
+            list.Add(std::string(98, 'x'));
+        list.Add(std::string(c.lastLine, 'y'));
+        win_->ShowInMemo(list, Pane::DestPas);
+        const QTextDocument* doc = win_->memoDestPas->document();
+        ASSERT_EQ(static_cast<std::size_t>(doc->blockCount()), c.blocks) << c.lastLine;
+        EXPECT_EQ(static_cast<std::size_t>(doc->findBlockByNumber(639).text().size()), c.lastShown);
+        if (c.blocks == 641) {
+            EXPECT_EQ(doc->lastBlock().text(), "Display truncated to fit TMemo contrainsts");
+        }
+    }
+}
+
+TEST_F(WindowTest, StartsOnTheFirstPageWithTheKeyboardOrderOfTheLayout) {
+    EXPECT_EQ(win_->PageControl1->currentIndex(), 0);
+    EXPECT_EQ(win_->StatusBar->PanelText(0), "");
+    EXPECT_EQ(win_->ProgressBar->value(), 0);
+    EXPECT_EQ(win_->windowTitle(), "Zorvane 1 to Zorvane 3 Converter version 1.03 Nov 10, 1999");
+
+    const QStringList wanted = {"PageControl1", "btnConvert", "chkText", "SrcEdit",
+                                "btnSrc",       "DestEdit",   "btnDest"};
+    QStringList order;
+    QWidget* w = win_->PageControl1;
+    do {
+        if (wanted.contains(w->objectName()) && !order.contains(w->objectName()))
+            order << w->objectName();
+        w = w->nextInFocusChain();
+    } while (w != win_->PageControl1);
+    EXPECT_EQ(order, wanted);
+}
+
+// Counts the paints of a widget.
+class PaintCounter : public QObject {
+  public:
+    int Paints = 0;
+    QString TextAtLastPaint;
+    PanelStatusBar* Bar = nullptr;
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Paint) {
+            ++Paints;
+            TextAtLastPaint = Bar->PanelText(0);
+        }
+        return false;
+    }
+};
+
+TEST_F(WindowTest, StatusIsPaintedAtOnceAndTheLastTextAlways) {
+    PaintCounter counter;
+    counter.Bar = win_->StatusBar;
+    win_->StatusBar->installEventFilter(&counter);
+    QApplication::processEvents();
+
+    win_->SetStatus("Reading something");
+    EXPECT_EQ(counter.Paints, 1);
+    EXPECT_EQ(counter.TextAtLastPaint, "Reading something");
+
+    // A burst of texts replaced at once is not painted text by text, but the
+    // last one is painted, here when the event loop runs.
+    for (int i = 0; i < 1000; ++i)
+        win_->SetStatus("Reading object Label" + std::to_string(i));
+    EXPECT_LT(counter.Paints, 100);
+    QApplication::processEvents();
+    EXPECT_EQ(counter.TextAtLastPaint, "Reading object Label999");
+
+    // A waiting text is painted with the next progress position.
+    win_->SetStatus("Reading object A");
+    win_->SetStatus("Reading object B");
+    win_->SetProgress(25);
+    EXPECT_EQ(counter.TextAtLastPaint, "Reading object B");
+    win_->StatusBar->removeEventFilter(&counter);
+}
+
+TEST_F(WindowTest, ProgressBarFollowsPanelOneAndLayoutKeepsItsPlaces) {
+    ASSERT_EQ(win_->ProgressBar->parentWidget(), win_->StatusBar);
+    for (QSize size : {QSize(640, 475), QSize(900, 620), QSize(500, 300)}) {
+        win_->resize(size);
+        QApplication::processEvents();
+        QRect panel = win_->StatusBar->PanelRect(1);
+        EXPECT_EQ(panel, QRect(302, 2, 198, 17));
+        EXPECT_EQ(win_->ProgressBar->geometry(), panel.adjusted(-1, -1, 1, 1));
+        EXPECT_EQ(win_->StatusBar->width(), win_->width());
+        EXPECT_EQ(win_->StatusBar->y() + win_->StatusBar->height(), win_->height());
+        EXPECT_EQ(win_->SrcEdit->geometry(), QRect(157, 5, 177, 21));
+        EXPECT_EQ(win_->btnConvert->geometry(), QRect(368, 4, 75, 25));
+        auto* splitter = win_->TabSheet1->findChild<QSplitter*>();
+        ASSERT_NE(splitter, nullptr);
+        EXPECT_EQ(splitter->widget(0)->width(), 250);
+        EXPECT_EQ(splitter->handleWidth(), 3);
+    }
+}
+
+TEST_F(WindowTest, SourceDialogOpensInTheEditBoxFolder) {
+    QString seenDir;
+    QStringList seenFiles;
+    QString answer = QString::fromStdString(dir_.File("Report1.pas"));
+    prompts_.OnFile = [&](QFileDialog& d) {
+        seenDir = d.directory().absolutePath();
+        seenFiles = d.selectedFiles();
+        EXPECT_EQ(d.nameFilters(), QStringList{"Delphi (.pas) (*.pas)"});
+        EXPECT_EQ(d.defaultSuffix(), "pas");
+        EXPECT_EQ(d.fileMode(), QFileDialog::ExistingFile);
+        d.selectFile(answer);
+        return true;
+    };
+    win_->SrcEdit->setText(QString::fromStdString(dir_.File("elsewhere.pas")));
+    win_->btnSrcClick();
+    EXPECT_EQ(prompts_.Events,
+              std::vector<std::string>{"file: Select a Zorvane 1 source code file"});
+    EXPECT_EQ(seenDir.toStdString(), dir_.Path().string());
+    EXPECT_EQ(win_->SrcEdit->text(), answer);
+
+    // Cancelled: nothing changes; the last confirmed file is offered again.
+    win_->SrcEdit->setText("typed");
+    prompts_.OnFile = [&](QFileDialog& d) {
+        seenFiles = d.selectedFiles();
+        return false;
+    };
+    win_->btnSrcClick();
+    EXPECT_EQ(win_->SrcEdit->text(), "typed");
+    ASSERT_EQ(seenFiles.size(), 1);
+    EXPECT_TRUE(seenFiles[0].endsWith("Report1.pas")) << seenFiles[0].toStdString();
+}
+
+} // namespace
+} // namespace zv::test
