@@ -140,7 +140,7 @@ class ReportGenerator {
             CloseLine(')');
             break;
         case 5:
-            Prop(level + 1, "Shape = qrsRectangle");
+            Prop(level + 1, "Shape = zvsRectangle");
             Prop(level + 1, "Pen.Width = 2");
             break;
         case 7: {

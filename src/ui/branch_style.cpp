@@ -1,5 +1,7 @@
 #include "ui/branch_style.h"
 
+#include "ui/geometry.h"
+
 #include <QPainter>
 #include <QStyleOption>
 
@@ -26,7 +28,7 @@ void BranchLineStyle::drawPrimitive(PrimitiveElement element, const QStyleOption
         QProxyStyle::drawPrimitive(element, option, painter, widget);
         return;
     }
-    const QRect r = option->rect;
+    const Rect r = option->rect;
     const int mx = r.left() + r.width() / 2;
     const int my = r.top() + r.height() / 2;
     painter->save();
@@ -38,7 +40,7 @@ void BranchLineStyle::drawPrimitive(PrimitiveElement element, const QStyleOption
         DottedV(*painter, mx, r.top(), r.bottom());
     }
     if (option->state & State_Children) {
-        const QRect box(mx - 4, my - 4, 8, 8);
+        const Rect box(mx - 4, my - 4, 8, 8);
         painter->fillRect(box, option->palette.color(QPalette::Base));
         painter->drawRect(box);
         painter->setPen(option->palette.color(QPalette::Text));

@@ -240,7 +240,7 @@ void TfrmConvert::SetKeyboardOrder() {
 void TfrmConvert::FormCreate() {
     ProgressBar->setParent(StatusBar);
     ProgressBar->show();
-    StatusBar->OnDrawPanel = [this](int panel, const QRect& rect) {
+    StatusBar->OnDrawPanel = [this](int panel, const Rect& rect) {
         StatusBarDrawPanel(panel, rect);
     };
     StatusBarDrawPanel(1, StatusBar->PanelRect(1));
@@ -286,7 +286,7 @@ void TfrmConvert::PlaceAtCentre() {
     resize(OuterSize.width() - frame.left() - frame.right(),
            OuterSize.height() - frame.top() - frame.bottom());
     if (QScreen* s = screen()) {
-        QRect area = s->availableGeometry();
+        Rect area = s->availableGeometry();
         move(area.x() + (area.width() - OuterSize.width()) / 2,
              area.y() + (area.height() - OuterSize.height()) / 2);
     }
@@ -361,7 +361,7 @@ void TfrmConvert::PickFile(QLineEdit& edit, QString& lastFile, bool save) {
     edit.setText(QDir::toNativeSeparators(lastFile));
 }
 
-void TfrmConvert::StatusBarDrawPanel(int panel, const QRect& rect) {
+void TfrmConvert::StatusBarDrawPanel(int panel, const Rect& rect) {
     if (panel == 1)
         ProgressBar->setGeometry(rect.adjusted(-1, -1, 1, 1));
 }

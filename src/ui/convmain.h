@@ -2,6 +2,7 @@
 
 #include "core/context.h"
 #include "core/window.h"
+#include "ui/geometry.h"
 
 #include <QElapsedTimer>
 #include <QString>
@@ -65,7 +66,7 @@ class TfrmConvert : public QWidget, public IConvertWindow {
     void tvZVChange(const QModelIndex& current);
     void btnSrcClick();
     void btnDestClick();
-    void StatusBarDrawPanel(int panel, const QRect& rect);
+    void StatusBarDrawPanel(int panel, const Rect& rect);
 
     QPlainTextEdit* Memo(Pane pane) const;
     // The context; none once the window has closed.

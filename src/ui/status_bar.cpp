@@ -1,7 +1,7 @@
 #include "ui/status_bar.h"
 
+#include <QEvent>
 #include <QPainter>
-#include <QResizeEvent>
 #include <QSizeGrip>
 #include <qdrawutil.h>
 
@@ -32,20 +32,20 @@ QString PanelStatusBar::PanelText(int panel) const {
     return texts_.at(static_cast<std::size_t>(panel));
 }
 
-QRect PanelStatusBar::PanelRect(int panel) const {
+Rect PanelStatusBar::PanelRect(int panel) const {
     int left = 0;
     for (int i = 0; i < panel; ++i)
         left += Widths[static_cast<std::size_t>(i)];
     int right = panel < PanelCount - 1 ? left + Widths[static_cast<std::size_t>(panel)] : width();
     if (panel > 0)
         left += Gap;
-    return QRect(left, Gap, std::max(right - left, 0), height() - Gap);
+    return Rect(left, Gap, std::max(right - left, 0), height() - Gap);
 }
 
 void PanelStatusBar::paintEvent(QPaintEvent*) {
     QPainter p(this);
     for (int i = 0; i < PanelCount; ++i) {
-        QRect r = PanelRect(i);
+        Rect r = PanelRect(i);
         if (i == OwnerDrawnPanel) {
             if (OnDrawPanel)
                 OnDrawPanel(i, r);
@@ -64,11 +64,14 @@ void PanelStatusBar::paintEvent(QPaintEvent*) {
     }
 }
 
-void PanelStatusBar::resizeEvent(QResizeEvent* event) {
-    QWidget::resizeEvent(event);
+bool PanelStatusBar::event(QEvent* event) {
+    const bool handled = QWidget::event(event);
+    if (event->type() != QEvent::Resize)
+        return handled;
     grip_->move(width() - grip_->width(), height() - grip_->height());
     if (OnDrawPanel)
         OnDrawPanel(OwnerDrawnPanel, PanelRect(OwnerDrawnPanel));
+    return handled;
 }
 
 } // namespace zv

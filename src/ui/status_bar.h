@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/geometry.h"
+
 #include <QString>
 #include <QWidget>
 
@@ -20,15 +22,15 @@ class PanelStatusBar : public QWidget {
 
     void SetPanelText(int panel, const QString& text);
     QString PanelText(int panel) const;
-    QRect PanelRect(int panel) const;
+    Rect PanelRect(int panel) const;
 
     // Asked to draw the owner-drawn panel, with its rectangle, whenever the
     // bar paints it or changes size.
-    std::function<void(int panel, const QRect& rect)> OnDrawPanel;
+    std::function<void(int panel, const Rect& rect)> OnDrawPanel;
 
   protected:
     void paintEvent(QPaintEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
+    bool event(QEvent* event) override;
 
   private:
     std::array<QString, PanelCount> texts_;

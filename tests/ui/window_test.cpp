@@ -256,13 +256,13 @@ TEST_F(WindowTest, ProgressBarFollowsPanelOneAndLayoutKeepsItsPlaces) {
     for (QSize size : {QSize(640, 475), QSize(900, 620), QSize(500, 300)}) {
         win_->resize(size);
         QApplication::processEvents();
-        QRect panel = win_->StatusBar->PanelRect(1);
-        EXPECT_EQ(panel, QRect(302, 2, 198, 17));
+        Rect panel = win_->StatusBar->PanelRect(1);
+        EXPECT_EQ(panel, Rect(302, 2, 198, 17));
         EXPECT_EQ(win_->ProgressBar->geometry(), panel.adjusted(-1, -1, 1, 1));
         EXPECT_EQ(win_->StatusBar->width(), win_->width());
         EXPECT_EQ(win_->StatusBar->y() + win_->StatusBar->height(), win_->height());
-        EXPECT_EQ(win_->SrcEdit->geometry(), QRect(157, 5, 177, 21));
-        EXPECT_EQ(win_->btnConvert->geometry(), QRect(368, 4, 75, 25));
+        EXPECT_EQ(win_->SrcEdit->geometry(), Rect(157, 5, 177, 21));
+        EXPECT_EQ(win_->btnConvert->geometry(), Rect(368, 4, 75, 25));
         auto* splitter = win_->TabSheet1->findChild<QSplitter*>();
         ASSERT_NE(splitter, nullptr);
         EXPECT_EQ(splitter->widget(0)->width(), 250);
