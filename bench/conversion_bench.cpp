@@ -3,6 +3,7 @@
 // the 100,000-component form should take at most 11 times the 10,000 one.
 #include "core/run.h"
 #include "core/window.h"
+#include "quiet_window.h"
 
 #include <benchmark/benchmark.h>
 
@@ -14,27 +15,9 @@
 
 namespace {
 
-namespace fs = std::filesystem;
+using zv::bench::QuietWindow;
 
-// A window that answers the run and shows nothing.
-class QuietWindow : public zv::IConvertWindow {
-  public:
-    std::string Source, Dest;
-    void SetStatus(const std::string&) override {}
-    void SetProgress(int) override {}
-    void ShowInMemo(const zv::StringList&, zv::Pane) override {}
-    void ScrollToTop(zv::Pane) override {}
-    void ClearPane(zv::Pane) override {}
-    void ClearTreePane() override {}
-    void ExpandTree(const zv::ComponentTree&) override {}
-    void ShowConversionPage() override {}
-    void SetConvertEnabled(bool) override {}
-    std::string SourceText() const override { return Source; }
-    std::string DestText() const override { return Dest; }
-    bool SaveDfmAsText() const override { return true; }
-    void ShowError(const std::string&) override {}
-    bool AskOverwrite(const std::string&) override { return true; }
-};
+namespace fs = std::filesystem;
 
 struct Form {
     std::string dfm;

@@ -1,6 +1,7 @@
 // A 10,000-component form converted through the real window (offscreen) and
 // through a window that shows nothing, as the command line's does. Goal: the
 // window takes at most 1.5 times the command line's time ("ratio").
+#include "../quiet_window.h"
 #include "core/run.h"
 #include "ui/convmain.h"
 #include "ui/prompts.h"
@@ -20,6 +21,8 @@
 #include <string>
 
 namespace {
+
+using zv::bench::QuietWindow;
 
 namespace fs = std::filesystem;
 
@@ -69,26 +72,6 @@ void WriteInputs() {
     std::ofstream(WorkFolder() / "Big.pas", std::ios::binary)
         << "unit Big;\r\n\r\ninterface\r\n\r\nimplementation\r\n\r\nend.\r\n";
 }
-
-// What the command line's window does without --trace: nothing visible.
-class QuietWindow : public zv::IConvertWindow {
-  public:
-    std::string Source, Dest;
-    void SetStatus(const std::string&) override {}
-    void SetProgress(int) override {}
-    void ShowInMemo(const zv::StringList&, zv::Pane) override {}
-    void ScrollToTop(zv::Pane) override {}
-    void ClearPane(zv::Pane) override {}
-    void ClearTreePane() override {}
-    void ExpandTree(const zv::ComponentTree&) override {}
-    void ShowConversionPage() override {}
-    void SetConvertEnabled(bool) override {}
-    std::string SourceText() const override { return Source; }
-    std::string DestText() const override { return Dest; }
-    bool SaveDfmAsText() const override { return true; }
-    void ShowError(const std::string&) override {}
-    bool AskOverwrite(const std::string&) override { return true; }
-};
 
 class YesPrompts : public zv::IPrompts {
   public:
