@@ -4,7 +4,7 @@
 
 #include <string>
 
-namespace zv::bench {
+namespace zv {
 
 // What the command line's window does without --trace: nothing visible; it
 // answers the run and overwrites without asking.
@@ -27,4 +27,4 @@ class QuietWindow : public IConvertWindow {
     bool AskOverwrite(const std::string&) override { return true; }
 };
 
-} // namespace zv::bench
+} // namespace zv

@@ -1,0 +1,31 @@
+// Any bytes as form text and as unit text through every pass: either a
+// converted pair or one of our errors, never a crash, hang or stray access.
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "base/errors.h"
+#include "core/quiet_window.h"
+#include "core/run.h"
+#include "form/tree_build.h"
+#include "unit/unit_passes.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    std::string_view input(reinterpret_cast<const char*>(data), size);
+    zv::ConversionContext ctx;
+    zv::QuietWindow win;
+    ctx.FDestPasName = "Dest.pas";
+    ctx.FConvert.DfmIn.LoadFromText(input);
+    try {
+        zv::ConvertTree(ctx, win, ctx.FConvert.DfmIn);
+    } catch (const zv::Error&) {
+        // The tree stays as far as the passes got; it must still write out.
+    }
+    zv::WriteTree(ctx, win);
+    ctx.FConvert.PasIn.LoadFromText(input);
+    ctx.FConvert.PasOut = ctx.FConvert.PasIn;
+    zv::ConvertUnitHeader(ctx);
+    zv::ConvertTypeSection(ctx);
+    zv::ConvertEventSignatures(ctx);
+    return 0;
+}
