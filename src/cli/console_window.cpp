@@ -7,7 +7,10 @@
 namespace zv {
 
 ConsoleWindow::ConsoleWindow(Options options, std::istream& in, std::ostream& err)
-    : options_(std::move(options)), in_(in), err_(err) {}
+    : options_(std::move(options)), in_(in), err_(err) {
+    Source = options_.Source;
+    Dest = options_.Dest;
+}
 
 void ConsoleWindow::SetStatus(const std::string& text) {
     if (options_.Trace)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/window.h"
+#include "core/quiet_window.h"
 
 #include <iosfwd>
 #include <string>
@@ -10,7 +10,7 @@ namespace zv {
 // The run's window on a terminal: the two edit boxes and the check box come
 // from the command line, panes are not shown, questions go to the user or are
 // answered by --force.
-class ConsoleWindow : public IConvertWindow {
+class ConsoleWindow : public QuietWindow {
   public:
     struct Options {
         std::string Source;
@@ -25,15 +25,6 @@ class ConsoleWindow : public IConvertWindow {
 
     void SetStatus(const std::string& text) override;
     void SetProgress(int position) override;
-    void ShowInMemo(const StringList&, Pane) override {}
-    void ScrollToTop(Pane) override {}
-    void ClearPane(Pane) override {}
-    void ClearTreePane() override {}
-    void ExpandTree(const ComponentTree&) override {}
-    void ShowConversionPage() override {}
-    void SetConvertEnabled(bool) override {}
-    std::string SourceText() const override { return options_.Source; }
-    std::string DestText() const override { return options_.Dest; }
     bool SaveDfmAsText() const override { return !options_.Binary; }
     void ShowError(const std::string& message) override;
     bool AskOverwrite(const std::string& question) override;
