@@ -13,6 +13,13 @@ extern const std::array<TEventRec, 18> ReportPropTable;
 // Band properties that survive, with their new names.
 extern const std::array<TEventRec, 10> BandPropTable;
 
+// A rewritten property line: two blanks, the name, " = " and the value.
+std::string PropertyLine(const std::string& name, const std::string& value);
+
+// A string value of form text without its first and last characters (the
+// quotes); two characters or fewer leave nothing.
+std::string Unquoted(const std::string& value);
+
 // Calls visit(index, property) for every body line of a node, from the last
 // one up to line 1, so that deleting the visited line leaves the lines still
 // to visit in place. A node with fewer than three lines has none.

@@ -280,7 +280,7 @@ void ConvertGroups(ConversionContext& ctx) {
             } else if (p.Name == "OnNeedData") {
                 lines.Delete(i);
             } else if (p.Name == "DataField") {
-                fieldText = Copy(p.Value, 2, static_cast<long long>(p.Value.size()) - 2);
+                fieldText = Unquoted(p.Value);
                 lines.Delete(i);
             } else if (p.Name == "DataSource") {
                 std::string dataSet = ctx.FDataSources.Values(p.Value);

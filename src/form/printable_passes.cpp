@@ -7,12 +7,6 @@ namespace zv {
 
 namespace {
 
-// The quotes around a string value of form text taken off; two characters
-// or fewer leave nothing.
-std::string Unquoted(const std::string& value) {
-    return Copy(value, 2, static_cast<long long>(value.size()) - 2);
-}
-
 std::string ApplyOperation(const std::string& operation, const std::string& e) {
     if (operation == "zvcCOUNT")
         return "COUNT";
@@ -37,7 +31,7 @@ void ConvertPrintables(ConversionContext& ctx) {
         bool rightJustify = false;
         VisitBodyLines(lines, [&](std::size_t i, const Property& p) {
             if (p.Name == "Visible")
-                lines[i] = "  Enabled = " + p.Value;
+                lines[i] = PropertyLine("Enabled", p.Value);
             if (p.Value == "taRightJustify")
                 rightJustify = true;
             if (p.Name == "DataSource") {
@@ -45,7 +39,7 @@ void ConvertPrintables(ConversionContext& ctx) {
                 if (dataSet.empty())
                     lines.Delete(i);
                 else
-                    lines[i] = "  Dataset = " + dataSet;
+                    lines[i] = PropertyLine("Dataset", dataSet);
             }
             if (p.Name == "TabStop")
                 lines.Delete(i);

@@ -22,11 +22,15 @@ const TEventRec* FindRow(const std::array<TEventRec, N>& table, const std::strin
     return nullptr;
 }
 
+} // namespace
+
 std::string PropertyLine(const std::string& name, const std::string& value) {
     return "  " + name + " = " + value;
 }
 
-} // namespace
+std::string Unquoted(const std::string& value) {
+    return Copy(value, 2, static_cast<long long>(value.size()) - 2);
+}
 
 const std::array<TEventRec, 18> ReportPropTable{
     Row("OnNeedData", "OnNeedData"),
