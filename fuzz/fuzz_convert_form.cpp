@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "base/errors.h"
-#include "core/quiet_window.h"
+#include "state/quiet_window.h"
 #include "core/run.h"
 #include "form/tree_build.h"
 #include "unit/unit_passes.h"

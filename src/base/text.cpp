@@ -64,6 +64,10 @@ bool StartsWith(std::string_view s, std::string_view prefix) {
     return s.substr(0, prefix.size()) == prefix;
 }
 
+bool EndsWith(std::string_view s, std::string_view suffix) {
+    return s.size() >= suffix.size() && s.substr(s.size() - suffix.size()) == suffix;
+}
+
 namespace {
 
 std::size_t FindFrom(std::string_view s, std::string_view pattern, std::size_t from, bool ci) {

@@ -23,6 +23,8 @@ char UpperAZ(char c);
 
 bool SameTextCI(std::string_view a, std::string_view b);
 bool StartsWith(std::string_view s, std::string_view prefix);
+// Compared exactly.
+bool EndsWith(std::string_view s, std::string_view suffix);
 
 // Replacement: occurrences are found left to right, do not overlap, and
 // replaced text is not searched again.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/quiet_window.h"
+#include "state/quiet_window.h"
 
 #include <iosfwd>
 #include <string>

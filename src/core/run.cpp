@@ -3,7 +3,7 @@
 #include "base/errors.h"
 #include "base/file_io.h"
 #include "base/messages.h"
-#include "core/paths.h"
+#include "base/paths.h"
 #include "form/form_passes.h"
 #include "form/form_stream.h"
 #include "form/tree_build.h"

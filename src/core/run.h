@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/context.h"
-#include "core/window.h"
+#include "state/context.h"
+#include "state/window.h"
 
 namespace zv {
 

@@ -38,7 +38,7 @@ int ClassifyComponent(std::string_view classText) {
 }
 
 void BuildTree(ConversionContext& ctx, IConvertWindow& win, const StringList& lines) {
-    win.ClearPane(Pane::Memo2);
+    win.ClearPane(Pane::NodeLines);
     ClearTree(ctx, win);
 
     StringList* current = nullptr;

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "base/string_list.h"
-#include "core/context.h"
-#include "core/window.h"
+#include "state/context.h"
+#include "state/window.h"
 
 #include <string>
 #include <string_view>

@@ -1,6 +1,6 @@
 #include "ui/convmain.h"
 
-#include "core/paths.h"
+#include "base/paths.h"
 #include "core/run.h"
 #include "ui/branch_style.h"
 #include "ui/folder_icon.h"
@@ -320,7 +320,7 @@ void TfrmConvert::EndRun() {
 
 void TfrmConvert::tvZVChange(const QModelIndex& current) {
     if (const TreeNode* node = treeModel_->NodeAt(current)) {
-        pendingText_[static_cast<std::size_t>(Pane::Memo2)].reset();
+        pendingText_[static_cast<std::size_t>(Pane::NodeLines)].reset();
         Memo2->setPlainText(JoinLines(node->Lines));
     }
 }
@@ -399,7 +399,7 @@ QPlainTextEdit* TfrmConvert::Memo(Pane pane) const {
         return memoSrcDFM;
     case Pane::SrcPas:
         return memoSrcPas;
-    case Pane::Memo2:
+    case Pane::NodeLines:
         return Memo2;
     case Pane::DestDfm:
         return memoDestDfm;
@@ -463,7 +463,7 @@ void TfrmConvert::ApplyTree() {
 void TfrmConvert::FlushPanes() {
     if (running_)
         return;
-    for (Pane pane : {Pane::SrcDfm, Pane::SrcPas, Pane::Memo2, Pane::DestDfm, Pane::DestPas})
+    for (Pane pane : {Pane::SrcDfm, Pane::SrcPas, Pane::NodeLines, Pane::DestDfm, Pane::DestPas})
         if (Memo(pane)->isVisibleTo(PageControl1))
             ApplyPane(pane);
     if (tvZV->isVisibleTo(PageControl1))

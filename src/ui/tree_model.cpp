@@ -1,6 +1,6 @@
 #include "ui/tree_model.h"
 
-#include "form/component_tree.h"
+#include "state/component_tree.h"
 #include "ui/win1252.h"
 
 namespace zv {

@@ -43,7 +43,7 @@ void ConvertEventSignatures(ConversionContext& ctx) {
     static constexpr std::string_view kOpen = "BeforePrint(";
     for (auto& line : lines.Lines()) {
         std::string trimmed = TrimRight(line);
-        if (EndsWith(kOpen, trimmed))
+        if (EndsWith(trimmed, kOpen))
             line = trimmed + "Sender: TCustomZorvan;";
     }
 }

@@ -80,7 +80,7 @@ void ConvertTypeSection(ConversionContext& ctx) {
             line = ReplaceFirstCI(line, "TImage;", "TZVImage;");
         if (droppedBand.Matches(line))
             line.insert(0, marker);
-        if (EndsWith("TZVDetailLink;", line))
+        if (EndsWith(line, "TZVDetailLink;"))
             line.insert(0, marker);
     }
 
@@ -94,10 +94,6 @@ void ConvertTypeSection(ConversionContext& ctx) {
     auto kept =
         std::remove_if(first, last, [&](const std::string& l) { return StartsWith(l, marker); });
     v.erase(kept, last);
-}
-
-bool EndsWith(std::string_view suffix, std::string_view line) {
-    return line.size() >= suffix.size() && line.substr(line.size() - suffix.size()) == suffix;
 }
 
 } // namespace zv

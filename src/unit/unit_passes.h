@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/context.h"
+#include "state/context.h"
 
 #include <string_view>
 
@@ -10,8 +10,5 @@ namespace zv {
 void ConvertUnitHeader(ConversionContext& ctx);
 void ConvertTypeSection(ConversionContext& ctx);
 void ConvertEventSignatures(ConversionContext& ctx);
-
-// Whether line ends with suffix, compared exactly.
-bool EndsWith(std::string_view suffix, std::string_view line);
 
 } // namespace zv

@@ -51,4 +51,13 @@ TEST(StringList, ValuesFindsFirstNameWithoutRegardToCase) {
     EXPECT_EQ(l.Values("missing"), "");
 }
 
+TEST(EndsWith, ComparesTheTailExactly) {
+    EXPECT_TRUE(EndsWith("  L: TZVDetailLink;", "TZVDetailLink;"));
+    EXPECT_TRUE(EndsWith("TZVDetailLink;", "TZVDetailLink;"));
+    EXPECT_FALSE(EndsWith("ZVDetailLink;", "TZVDetailLink;"));
+    EXPECT_FALSE(EndsWith("  L: TZVDETAILLINK;", "TZVDetailLink;"));
+    EXPECT_FALSE(EndsWith("  L: TZVDetailLink; ", "TZVDetailLink;"));
+    EXPECT_TRUE(EndsWith("", ""));
+}
+
 } // namespace zv

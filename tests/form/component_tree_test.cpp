@@ -1,5 +1,5 @@
 #include "base/errors.h"
-#include "core/context.h"
+#include "state/context.h"
 #include "form/tree_build.h"
 #include "support/recording_window.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/window.h"
-#include "form/component_tree.h"
+#include "state/window.h"
+#include "state/component_tree.h"
 
 #include <map>
 #include <string>
@@ -61,7 +61,7 @@ class RecordingWindow : public IConvertWindow {
             return "memoSrcDFM";
         case Pane::SrcPas:
             return "memoSrcPas";
-        case Pane::Memo2:
+        case Pane::NodeLines:
             return "Memo2";
         case Pane::DestDfm:
             return "memoDestDfm";

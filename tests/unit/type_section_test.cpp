@@ -128,14 +128,5 @@ TEST(ConvertTypeSection, ManyMarkedLinesAndNamesStayExact) {
     EXPECT_EQ(ctx.FConvert.PasOut.Lines(), out);
 }
 
-TEST(EndsWith, ComparesTheTailExactly) {
-    EXPECT_TRUE(EndsWith("TZVDetailLink;", "  L: TZVDetailLink;"));
-    EXPECT_TRUE(EndsWith("TZVDetailLink;", "TZVDetailLink;"));
-    EXPECT_FALSE(EndsWith("TZVDetailLink;", "ZVDetailLink;"));
-    EXPECT_FALSE(EndsWith("TZVDetailLink;", "  L: TZVDETAILLINK;"));
-    EXPECT_FALSE(EndsWith("TZVDetailLink;", "  L: TZVDetailLink; "));
-    EXPECT_TRUE(EndsWith("", ""));
-}
-
 } // namespace
 } // namespace zv

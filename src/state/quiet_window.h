@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/window.h"
+#include "state/window.h"
 
 #include <string>
 

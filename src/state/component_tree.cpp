@@ -1,4 +1,4 @@
-#include "form/component_tree.h"
+#include "state/component_tree.h"
 
 #include "base/errors.h"
 #include "base/messages.h"

@@ -1,4 +1,4 @@
-#include "core/context.h"
+#include "state/context.h"
 
 namespace zv {
 

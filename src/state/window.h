@@ -8,8 +8,9 @@ namespace zv {
 
 class ComponentTree;
 
-// The text panes of the window.
-enum class Pane { SrcDfm, SrcPas, Memo2, DestDfm, DestPas };
+// The text panes of the window; NodeLines shows the lines of the component
+// selected in the tree.
+enum class Pane { SrcDfm, SrcPas, NodeLines, DestDfm, DestPas };
 
 // What the run needs of the window. The desktop window and the command line
 // each provide it; the run itself is the same for both.

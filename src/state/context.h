@@ -1,7 +1,7 @@
 #pragma once
 
 #include "base/string_list.h"
-#include "form/component_tree.h"
+#include "state/component_tree.h"
 
 #include <array>
 #include <string>
