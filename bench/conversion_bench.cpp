@@ -1,8 +1,8 @@
 // Times the whole conversion (text form and unit in, both files out) on
 // generated report forms of growing size. The cost should grow linearly:
 // the 100,000-component form should take at most 11 times the 10,000 one.
-#include "state/quiet_window.h"
 #include "core/run.h"
+#include "state/quiet_window.h"
 #include "state/window.h"
 
 #include <benchmark/benchmark.h>

@@ -5,9 +5,9 @@
 #include <string_view>
 
 #include "base/errors.h"
-#include "state/quiet_window.h"
 #include "core/run.h"
 #include "form/tree_build.h"
+#include "state/quiet_window.h"
 #include "unit/unit_passes.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -1,8 +1,8 @@
 // A 10,000-component form converted through the real window (offscreen) and
 // through a window that shows nothing, as the command line's does. Goal: the
 // window takes at most 1.5 times the command line's time ("ratio").
-#include "state/quiet_window.h"
 #include "core/run.h"
+#include "state/quiet_window.h"
 #include "ui/convmain.h"
 #include "ui/prompts.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "state/context.h"
 #include "form/tree_build.h"
+#include "state/context.h"
 
 #include <array>
 #include <cstddef>

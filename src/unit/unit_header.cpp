@@ -1,5 +1,5 @@
-#include "base/text.h"
 #include "base/paths.h"
+#include "base/text.h"
 #include "unit/unit_passes.h"
 
 namespace zv {

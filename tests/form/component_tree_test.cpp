@@ -1,6 +1,6 @@
 #include "base/errors.h"
-#include "state/context.h"
 #include "form/tree_build.h"
+#include "state/context.h"
 #include "support/recording_window.h"
 
 #include <gtest/gtest.h>

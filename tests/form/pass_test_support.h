@@ -1,7 +1,7 @@
 #pragma once
 
-#include "state/context.h"
 #include "form/tree_build.h"
+#include "state/context.h"
 #include "support/recording_window.h"
 
 #include <string>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "state/window.h"
 #include "state/component_tree.h"
+#include "state/window.h"
 
 #include <map>
 #include <string>
