@@ -2,46 +2,24 @@
 
 #include "base/errors.h"
 #include "base/messages.h"
+#include "base/os_file.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <fcntl.h>
 #include <random>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace zv {
 
 namespace {
 
-// Closes a descriptor on every path.
-class FileHandle {
-  public:
-    explicit FileHandle(int fd) : fd_(fd) {}
-    ~FileHandle() {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    FileHandle(const FileHandle&) = delete;
-    FileHandle& operator=(const FileHandle&) = delete;
-    int get() const { return fd_; }
-    int release() {
-        int fd = fd_;
-        fd_ = -1;
-        return fd;
-    }
-
-  private:
-    int fd_;
-};
-
-// Removes the temporary file unless the rename went through.
+// Closes and removes the temporary file unless the rename went through (a
+// file still open cannot be removed everywhere).
 class TempFileGuard {
   public:
-    explicit TempFileGuard(std::string path) : path_(std::move(path)) {}
+    TempFileGuard(std::string path, os::File& file) : path_(std::move(path)), file_(file) {}
     ~TempFileGuard() {
-        if (!path_.empty())
-            ::unlink(path_.c_str());
+        if (!path_.empty()) {
+            file_.Close();
+            os::Remove(path_);
+        }
     }
     TempFileGuard(const TempFileGuard&) = delete;
     TempFileGuard& operator=(const TempFileGuard&) = delete;
@@ -49,38 +27,32 @@ class TempFileGuard {
 
   private:
     std::string path_;
+    os::File& file_;
 };
 
-std::string DirectoryOf(const std::string& path) {
-    auto slash = path.find_last_of('/');
-    if (slash == std::string::npos)
-        return ".";
-    if (slash == 0)
-        return "/";
-    return path.substr(0, slash);
+// The folder of a path with its separator, or empty for the current folder.
+std::string FolderOf(const std::string& path) {
+    auto sep = path.find_last_of("/\\");
+    return sep == std::string::npos ? std::string() : path.substr(0, sep + 1);
 }
 
 } // namespace
 
 bool FileExists(const std::string& path) {
-    struct stat st {};
-    return !path.empty() && ::stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+    const auto st = os::Status(path);
+    return st.Exists && !st.Directory;
 }
 
 std::string ReadFileBytes(const std::string& path) {
-    FileHandle fd(path.empty() ? -1 : ::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    struct stat st {};
-    if (fd.get() < 0 || ::fstat(fd.get(), &st) != 0 || S_ISDIR(st.st_mode))
+    os::File file = os::File::OpenRead(path);
+    if (!file.Valid() || file.IsDirectory())
         throw Error(FormatMessage(msg::CannotOpenFile, path));
     std::string data;
     char buf[65536];
     while (true) {
-        ssize_t n = ::read(fd.get(), buf, sizeof buf);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
+        long long n = file.Read(buf, sizeof buf);
+        if (n < 0)
             throw Error(msg::StreamReadError);
-        }
         if (n == 0)
             break;
         data.append(buf, static_cast<std::size_t>(n));
@@ -89,42 +61,32 @@ std::string ReadFileBytes(const std::string& path) {
 }
 
 void WriteFileAtomic(const std::string& path, const std::string& bytes) {
-    struct stat target {};
-    bool exists = ::stat(path.c_str(), &target) == 0;
-    if (path.empty() || (exists && S_ISDIR(target.st_mode)))
+    const auto target = os::Status(path);
+    if (path.empty() || target.Directory)
         throw Error(FormatMessage(msg::CannotCreateFile, path));
 
-    std::string dir = DirectoryOf(path);
+    const std::string folder = FolderOf(path);
     std::random_device rd;
     std::string tmp;
-    int fd = -1;
-    for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
-        tmp = dir + "/.zvconvert-" + std::to_string(rd()) + ".tmp";
-        fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST)
+    os::File file;
+    for (int attempt = 0; attempt < 16 && !file.Valid(); ++attempt) {
+        tmp = folder + ".zvconvert-" + std::to_string(rd()) + ".tmp";
+        file = os::File::CreateNew(tmp);
+        if (!file.Valid() && !os::Status(tmp).Exists)
             break;
     }
-    if (fd < 0)
+    if (!file.Valid())
         throw Error(FormatMessage(msg::CannotCreateFile, path));
-    FileHandle handle(fd);
-    TempFileGuard guard(tmp);
+    TempFileGuard guard(tmp, file);
 
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t n = ::write(handle.get(), bytes.data() + done, bytes.size() - done);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            throw Error(msg::StreamWriteError);
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    // An existing file keeps its permissions.
-    if (exists)
-        ::fchmod(handle.get(), target.st_mode & 07777);
-    if (::fsync(handle.get()) != 0 || ::close(handle.release()) != 0)
+    if (!file.Write(bytes.data(), bytes.size()))
         throw Error(msg::StreamWriteError);
-    if (::rename(tmp.c_str(), path.c_str()) != 0)
+    // An existing file keeps its permissions.
+    if (target.Exists)
+        file.CopyPermissionsFrom(path);
+    if (!file.Flush() || !file.Close())
+        throw Error(msg::StreamWriteError);
+    if (!os::Replace(tmp, path))
         throw Error(FormatMessage(msg::CannotCreateFile, path));
     guard.dismiss();
 }
