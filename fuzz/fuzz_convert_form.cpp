@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "base/errors.h"
-#include "core/run.h"
+#include "form/form_passes.h"
 #include "form/tree_build.h"
 #include "state/quiet_window.h"
 #include "unit/unit_passes.h"
@@ -24,8 +24,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     zv::WriteTree(ctx, win);
     ctx.FConvert.PasIn.LoadFromText(input);
     ctx.FConvert.PasOut = ctx.FConvert.PasIn;
-    zv::ConvertUnitHeader(ctx);
-    zv::ConvertTypeSection(ctx);
-    zv::ConvertEventSignatures(ctx);
+    zv::RunUnitPasses(ctx);
     return 0;
 }

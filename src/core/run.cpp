@@ -6,7 +6,6 @@
 #include "base/paths.h"
 #include "form/form_passes.h"
 #include "form/form_stream.h"
-#include "form/tree_build.h"
 #include "unit/unit_passes.h"
 
 namespace zv {
@@ -109,27 +108,6 @@ void ConvertDfm(ConversionContext& ctx, IConvertWindow& win) {
     win.ScrollToTop(Pane::DestDfm);
 }
 
-void ConvertTree(ConversionContext& ctx, IConvertWindow& win, const StringList& lines) {
-    BuildTree(ctx, win, lines);
-    win.SetProgress(25);
-    TidyNodes(ctx);
-    BuildDataSourceMap(ctx);
-    win.SetStatus(msg::StatusConvertingObjects);
-    ConvertReports(ctx);
-    win.SetProgress(30);
-    MoveBandsToReport(ctx);
-    win.SetProgress(35);
-    ConvertBands(ctx);
-    ConvertPrintables(ctx);
-    ConvertCalcs(ctx);
-    win.SetProgress(40);
-    ConvertImages(ctx);
-    win.SetProgress(45);
-    ConvertDetailLinks(ctx);
-    ConvertGroups(ctx);
-    win.ExpandTree(ctx.Tree);
-}
-
 void SaveDestDfm(ConversionContext& ctx, IConvertWindow& win) {
     // The whole output is made first and replaces the file only when
     // complete: a failed conversion leaves the old file as it was.
@@ -143,9 +121,7 @@ void SaveDestDfm(ConversionContext& ctx, IConvertWindow& win) {
 void ConvertPas(ConversionContext& ctx, IConvertWindow& win) {
     ctx.FConvert.PasOut = ctx.FConvert.PasIn;
     win.ShowInMemo(ctx.FConvert.PasOut, Pane::DestPas);
-    ConvertUnitHeader(ctx);
-    ConvertTypeSection(ctx);
-    ConvertEventSignatures(ctx);
+    RunUnitPasses(ctx);
 }
 
 } // namespace zv

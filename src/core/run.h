@@ -18,7 +18,6 @@ RunOutcome btnConvertClick(ConversionContext& ctx, IConvertWindow& win);
 bool ValidateFileNames(ConversionContext& ctx, IConvertWindow& win);
 void ReadSourceDfm(ConversionContext& ctx, IConvertWindow& win, const std::string& path);
 void ConvertDfm(ConversionContext& ctx, IConvertWindow& win);
-void ConvertTree(ConversionContext& ctx, IConvertWindow& win, const StringList& lines);
 void SaveDestDfm(ConversionContext& ctx, IConvertWindow& win);
 void ConvertPas(ConversionContext& ctx, IConvertWindow& win);
 

@@ -28,7 +28,12 @@ template <class Visit> void VisitBodyLines(StringList& lines, Visit visit) {
         visit(i, SplitProperty(lines[i]));
 }
 
-// The form passes, in the order the conversion runs them. Each walks the
+// Builds the component tree of the form text and runs every form pass on it,
+// in order, with the run's status texts and progress positions. The run, the
+// tests and the fuzz target all convert a form through this one call.
+void ConvertTree(ConversionContext& ctx, IConvertWindow& win, const StringList& lines);
+
+// The form passes, in the order ConvertTree runs them. Each walks the
 // component tree of the context and changes it and the context in place.
 void BuildDataSourceMap(ConversionContext& ctx);
 void ConvertReports(ConversionContext& ctx);

@@ -2,11 +2,13 @@
 
 #include "state/context.h"
 
-#include <string_view>
-
 namespace zv {
 
-// The unit passes, run in this order on PasOut after the form passes.
+// Runs every unit pass, in order, on PasOut. The run, the tests and the fuzz
+// target all convert a unit through this one call.
+void RunUnitPasses(ConversionContext& ctx);
+
+// The unit passes, in the order RunUnitPasses runs them, after the form passes.
 void ConvertUnitHeader(ConversionContext& ctx);
 void ConvertTypeSection(ConversionContext& ctx);
 void ConvertEventSignatures(ConversionContext& ctx);

@@ -1,7 +1,7 @@
 // Whole forms through every pass, compared byte for byte with the expected
 // form text; together the fixtures touch every pass.
 #include "base/errors.h"
-#include "core/run.h"
+#include "form/form_passes.h"
 #include "form/tree_build.h"
 #include "support/recording_window.h"
 #include "support/temp_dir.h"

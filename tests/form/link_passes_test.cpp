@@ -1,4 +1,3 @@
-#include "core/run.h"
 #include "form/form_passes.h"
 #include "form/pass_test_support.h"
 

@@ -16,9 +16,7 @@ std::string Fixture(const std::string& name) {
 std::string ConvertUnitFile(ConversionContext& ctx, const std::string& name) {
     ctx.FConvert.PasIn.LoadFromText(Fixture(name));
     ctx.FConvert.PasOut = ctx.FConvert.PasIn;
-    ConvertUnitHeader(ctx);
-    ConvertTypeSection(ctx);
-    ConvertEventSignatures(ctx);
+    RunUnitPasses(ctx);
     return ctx.FConvert.PasOut.Text();
 }
 

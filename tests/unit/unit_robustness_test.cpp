@@ -49,12 +49,7 @@ TEST(UnitPassesRobustness, GarbageUnitsAndRegistriesConvertWithoutFailing) {
             else
                 lines.push_back(RandomText(rng, 8));
         }
-        ASSERT_NO_THROW({
-            ConvertUnitHeader(ctx);
-            ConvertTypeSection(ctx);
-            ConvertEventSignatures(ctx);
-        }) << "round "
-           << round;
+        ASSERT_NO_THROW({ RunUnitPasses(ctx); }) << "round " << round;
     }
 }
 

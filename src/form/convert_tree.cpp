@@ -1,0 +1,27 @@
+#include "base/messages.h"
+#include "form/form_passes.h"
+
+namespace zv {
+
+void ConvertTree(ConversionContext& ctx, IConvertWindow& win, const StringList& lines) {
+    BuildTree(ctx, win, lines);
+    win.SetProgress(25);
+    TidyNodes(ctx);
+    BuildDataSourceMap(ctx);
+    win.SetStatus(msg::StatusConvertingObjects);
+    ConvertReports(ctx);
+    win.SetProgress(30);
+    MoveBandsToReport(ctx);
+    win.SetProgress(35);
+    ConvertBands(ctx);
+    ConvertPrintables(ctx);
+    ConvertCalcs(ctx);
+    win.SetProgress(40);
+    ConvertImages(ctx);
+    win.SetProgress(45);
+    ConvertDetailLinks(ctx);
+    ConvertGroups(ctx);
+    win.ExpandTree(ctx.Tree);
+}
+
+} // namespace zv

@@ -1,0 +1,11 @@
+#include "unit/unit_passes.h"
+
+namespace zv {
+
+void RunUnitPasses(ConversionContext& ctx) {
+    ConvertUnitHeader(ctx);
+    ConvertTypeSection(ctx);
+    ConvertEventSignatures(ctx);
+}
+
+} // namespace zv
