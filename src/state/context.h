@@ -2,6 +2,7 @@
 
 #include "base/string_list.h"
 #include "state/component_tree.h"
+#include "state/review.h"
 
 #include <array>
 #include <string>
@@ -53,6 +54,8 @@ struct ConversionContext {
     TEventTable EventTable = MakeEventTable();
     // The component tree of the last form conversion.
     ComponentTree Tree;
+    // What the last conversion asks a person to review.
+    ReviewList Review;
 };
 
 } // namespace zv

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace zv {
+
+// What a conversion could not carry over by itself and a person should look
+// at afterwards. Collecting findings never changes an output.
+struct Finding {
+    enum class Severity { Warning, Note };
+
+    Severity Level = Severity::Warning;
+    // The source form or source unit the finding is about.
+    std::string File;
+    // 1-based line in the source form text (for a binary form, in the text the
+    // run derived from it) or in the source unit; 0 when there is none.
+    int Line = 0;
+    // The component and its class, where there is one.
+    std::string Component;
+    std::string Class;
+    std::string Message;
+};
+
+class ReviewList {
+  public:
+    void Add(Finding finding) { findings_.push_back(std::move(finding)); }
+    void Clear() { findings_.clear(); }
+    const std::vector<Finding>& Findings() const { return findings_; }
+    std::size_t Count(Finding::Severity level) const;
+
+  private:
+    std::vector<Finding> findings_;
+};
+
+// A compiler-style line that IDEs and editors parse:
+// "PATH(LINE): Warning: TEXT" or "PATH(LINE): Note: TEXT".
+std::string FormatFinding(const Finding& finding);
+
+} // namespace zv
