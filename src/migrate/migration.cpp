@@ -1,0 +1,132 @@
+#include "migrate/migration.h"
+
+#include "base/errors.h"
+#include "base/file_io.h"
+#include "base/messages.h"
+#include "migrate/migrate_report.h"
+#include "migrate/pair_conversion.h"
+#include "migrate/pair_discovery.h"
+#include "migrate/spill_file.h"
+
+#include <atomic>
+#include <mutex>
+#include <optional>
+#include <ostream>
+#include <sstream>
+#include <thread>
+#include <vector>
+
+namespace zv {
+
+namespace {
+
+// Takes the results as the workers finish them and hands them on strictly in
+// the pairs' order, each once, then drops them: what is printed and written
+// does not depend on the number of threads, and memory does not grow with
+// the number of pairs.
+class OrderedOutput {
+  public:
+    OrderedOutput(const MigrateOptions& options, std::size_t total, std::ostream& out,
+                  std::ostream& err, bool progressInPlace)
+        : options_(options), pending_(total), out_(out), err_(err),
+          progressInPlace_(progressInPlace && !options.Quiet) {}
+
+    void Finished(std::size_t index, PairResult result) {
+        std::lock_guard lock(mutex_);
+        ++done_;
+        if (progressInPlace_)
+            err_ << "\r[" << done_ << "/" << pending_.size() << "] " << result.Relative << "\x1b[K"
+                 << std::flush;
+        pending_[index] = std::move(result);
+        while (next_ < pending_.size() && pending_[next_]) {
+            Retire(*pending_[next_]);
+            pending_[next_].reset();
+            ++next_;
+        }
+    }
+
+    void Finish() {
+        if (progressInPlace_ && done_ > 0)
+            err_ << "\r\x1b[K" << std::flush;
+        if (!options_.Quiet)
+            review_.CopyTo(out_);
+        out_ << summary_.Text() << std::flush;
+        if (!options_.ReportFile.empty()) {
+            std::ostringstream report;
+            report << "{\n\"pairs\": [\n";
+            report_.CopyTo(report);
+            report << "\n],\n\"summary\": " << SummaryJson(summary_) << "\n}\n";
+            WriteFileAtomic(options_.ReportFile, report.str());
+        }
+    }
+
+    bool AnyFailed() const { return summary_.Failed > 0; }
+
+  private:
+    void Retire(const PairResult& r) {
+        summary_.Add(r);
+        std::string line;
+        if (r.State == PairResult::Status::Failed)
+            line = "failed " + r.Relative + ": " + r.Message;
+        else if (!options_.Quiet && !progressInPlace_)
+            line = StatusName(r.State) + (" " + r.Relative) +
+                   (r.Message.empty() ? "" : " (" + r.Message + ")");
+        if (!line.empty()) {
+            if (progressInPlace_)
+                err_ << "\r\x1b[K";
+            err_ << line << "\n" << std::flush;
+        }
+        if (!r.Diff.empty())
+            out_ << r.Diff << std::flush;
+        for (const auto& f : r.Findings)
+            review_.Append(FormatFinding(f) + "\n");
+        if (!options_.ReportFile.empty())
+            report_.Append((next_ > 0 ? ",\n" : "") + PairJson(r));
+    }
+
+    const MigrateOptions& options_;
+    std::mutex mutex_;
+    std::vector<std::optional<PairResult>> pending_;
+    std::size_t next_ = 0;
+    std::size_t done_ = 0;
+    std::ostream& out_;
+    std::ostream& err_;
+    bool progressInPlace_;
+    MigrationSummary summary_;
+    SpillFile review_;
+    SpillFile report_;
+};
+
+} // namespace
+
+int RunMigration(const MigrateOptions& options, std::ostream& out, std::ostream& err,
+                 bool progressInPlace) {
+    std::vector<std::string> skip;
+    if (options.Mode == MigrateOptions::Output::OutFolder)
+        skip.push_back(options.OutDir);
+    const Discovery found = DiscoverPairs(options.Paths, skip);
+    for (const auto& message : found.Messages)
+        err << "zvconvert-cli: " << message << "\n";
+
+    // Descendant forms: the index of all forms of the trees, and the order
+    // that puts ancestors first, belong here, built once from found.Pairs.
+
+    OrderedOutput output(options, found.Pairs.size(), out, err, progressInPlace);
+    std::atomic<std::size_t> next{0};
+    auto work = [&] {
+        for (std::size_t i; (i = next++) < found.Pairs.size();)
+            output.Finished(i, ConvertPair(found.Pairs[i], options));
+    };
+    const unsigned jobs = std::max(1u, options.Jobs);
+    if (jobs == 1) {
+        work();
+    } else {
+        std::vector<std::jthread> workers;
+        for (unsigned j = 0; j < jobs && j < found.Pairs.size(); ++j)
+            workers.emplace_back(work);
+    }
+    output.Finish();
+    return found.Failed || output.AnyFailed() ? MigrateSomeFailed : MigrateAllDone;
+}
+
+} // namespace zv
