@@ -5,7 +5,8 @@ SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
 # Debian packages the build, the tests and the window need.
 PACKAGES := cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev \
-	qt6-base-dev fp-compiler clang libclang-rt-14-dev
+	qt6-base-dev fp-compiler clang libclang-rt-14-dev \
+	libcli11-dev nlohmann-json3-dev libdtl-dev
 
 .PHONY: all deps build run test bench fuzz clean format
 

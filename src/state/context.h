@@ -45,6 +45,8 @@ struct ConversionContext {
     std::string FSrcPasName;
     std::string FDestDfmName;
     std::string FDestPasName;
+    // The ancestor form of a descendant form, when one is given.
+    std::string FAncestorDfmName;
     StringList FDroppedBands;
     StringList FBandImages;
     StringList FSubDetails;
