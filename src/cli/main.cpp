@@ -222,8 +222,11 @@ int main(int argc, char** argv) {
             return FormTool(*toText, toTextNames, true);
         if (*toBinary)
             return FormTool(*toBinary, toBinaryNames, false);
-        if (*migrate)
+        if (*migrate) {
+            if (!migrate->remaining().empty())
+                return BadUsage("unknown option " + migrate->remaining().front());
             return Migrate(migrateArgs);
+        }
         if (!app.remaining().empty())
             return BadUsage("unknown command " + app.remaining().front());
         return BadUsage("no command given");
