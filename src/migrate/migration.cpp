@@ -1,18 +1,18 @@
 #include "migrate/migration.h"
 
 #include "base/errors.h"
-#include "base/file_io.h"
 #include "base/messages.h"
+#include "base/utf8_path.h"
 #include "migrate/migrate_report.h"
 #include "migrate/pair_conversion.h"
 #include "migrate/pair_discovery.h"
 #include "migrate/spill_file.h"
 
 #include <atomic>
+#include <fstream>
+#include <map>
 #include <mutex>
-#include <optional>
 #include <ostream>
-#include <sstream>
 #include <thread>
 #include <vector>
 
@@ -28,21 +28,19 @@ class OrderedOutput {
   public:
     OrderedOutput(const MigrateOptions& options, std::size_t total, std::ostream& out,
                   std::ostream& err, bool progressInPlace)
-        : options_(options), pending_(total), out_(out), err_(err),
+        : options_(options), total_(total), out_(out), err_(err),
           progressInPlace_(progressInPlace && !options.Quiet) {}
 
     void Finished(std::size_t index, PairResult result) {
         std::lock_guard lock(mutex_);
         ++done_;
         if (progressInPlace_)
-            err_ << "\r[" << done_ << "/" << pending_.size() << "] " << result.Relative << "\x1b[K"
+            err_ << "\r[" << done_ << "/" << total_ << "] " << result.Relative << "\x1b[K"
                  << std::flush;
-        pending_[index] = std::move(result);
-        while (next_ < pending_.size() && pending_[next_]) {
-            Retire(*pending_[next_]);
-            pending_[next_].reset();
-            ++next_;
-        }
+        pending_.emplace(index, std::move(result));
+        for (auto it = pending_.begin(); it != pending_.end() && it->first == next_;
+             it = pending_.erase(it), ++next_)
+            Retire(it->second);
     }
 
     void Finish() {
@@ -52,11 +50,14 @@ class OrderedOutput {
             review_.CopyTo(out_);
         out_ << summary_.Text() << std::flush;
         if (!options_.ReportFile.empty()) {
-            std::ostringstream report;
+            // Each pair was serialised when it was done; only the frame is
+            // added here, so the report is never held in memory as a whole.
+            std::ofstream report(Utf8Path(options_.ReportFile), std::ios::binary);
             report << "{\n\"pairs\": [\n";
             report_.CopyTo(report);
             report << "\n],\n\"summary\": " << SummaryJson(summary_) << "\n}\n";
-            WriteFileAtomic(options_.ReportFile, report.str());
+            if (!report.flush())
+                throw Error(FormatMessage(msg::CannotCreateFile, options_.ReportFile));
         }
     }
 
@@ -86,7 +87,9 @@ class OrderedOutput {
 
     const MigrateOptions& options_;
     std::mutex mutex_;
-    std::vector<std::optional<PairResult>> pending_;
+    std::size_t total_;
+    // Results finished ahead of an earlier pair, until that one is done.
+    std::map<std::size_t, PairResult> pending_;
     std::size_t next_ = 0;
     std::size_t done_ = 0;
     std::ostream& out_;
