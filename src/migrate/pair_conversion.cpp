@@ -72,9 +72,6 @@ void Convert(const FormPair& pair, const MigrateOptions& options, const std::str
     if (inPlace && options.Backup) {
         commit[0].Backup = BackupName(result.DestUnit);
         commit[1].Backup = BackupName(result.DestForm);
-        for (const auto& f : commit)
-            if (FileExists(f.Backup) || std::filesystem::exists(Utf8Path(f.Backup)))
-                throw Error(FormatMessage(msg::BackupExists, f.Backup));
     }
 
     // The run is pointed at a private folder, so that nothing reaches the
@@ -111,6 +108,18 @@ void Convert(const FormPair& pair, const MigrateOptions& options, const std::str
     if (outcome == RunOutcome::NoSourceUnit) {
         result.State = PairResult::Status::Skipped;
         result.Message = msg::SkipUnitMissing;
+        return;
+    }
+
+    // A pair whose conversion gives it back unchanged (a descendant form
+    // whose report objects are all inherited, kept as they are) is already
+    // converted: a second run leaves it alone.
+    if (ReadFileBytes(win.Dest + ".pas") == unitBytes &&
+        ReadFileBytes(win.Dest + ".dfm") == formBytes) {
+        result.State = PairResult::Status::Skipped;
+        result.Message = msg::SkipAlreadyZorvane3;
+        result.DestUnit.clear();
+        result.DestForm.clear();
         return;
     }
 

@@ -52,12 +52,17 @@ MigrateTree::MigrateTree(const TempDir& dir) : Root(dir.File("src")) {
     Put(Root + "/plain/Form1.pas", PlainUnit);
     Put(Root + "/plain/Lonely.pas", PlainUnit);
     Put(Root + "/orphan/Orphan.dfm", OrphanForm);
+    // A descendant whose report is inherited: its conversion changes nothing.
+    Put(Root + "/kept/Desc.dfm",
+        "object Desc: TDesc\r\n  inherited Rep: TZorvane\r\n  end\r\nend\r\n");
+    Put(Root + "/kept/Desc.pas", "unit Desc;\r\n\r\ninterface\r\n\r\nend.\r\n");
     Put(Root + "/bad/Broken.dfm", "\x01garbage");
     Put(Root + "/bad/Broken.pas", salesUnit);
     Expected = {{"Mixed/zvrub.dfm", "converted"},
                 {"bad/Broken.dfm", "failed: Invalid stream format"},
                 {"binary/deep/Sales.dfm", "converted"},
                 {"done/NewRep.dfm", "skipped: already Zorvane 3"},
+                {"kept/Desc.dfm", "skipped: already Zorvane 3"},
                 {"orphan/Orphan.dfm", "skipped: unit missing"},
                 {"plain/Form1.dfm", "skipped: no Zorvane 1 report"},
                 {"text/Sales.dfm", "converted"}};

@@ -70,8 +70,8 @@ TEST(Migration, OutFolderConvertsEveryZorvane1PairLikeConvert) {
 
     EXPECT_EQ(o.Code, 1); // the broken pair
     EXPECT_EQ(o.Err, ProgressLines(tree.Expected));
-    EXPECT_EQ(o.Out, "3 converted, 3 skipped, 1 failed, 0 warnings, 0 notes\n"
-                     "  skipped (already Zorvane 3): 1\n"
+    EXPECT_EQ(o.Out, "3 converted, 4 skipped, 1 failed, 0 warnings, 0 notes\n"
+                     "  skipped (already Zorvane 3): 2\n"
                      "  skipped (no Zorvane 1 report): 1\n"
                      "  skipped (unit missing): 1\n"
                      "  failed: bad/Broken.dfm: Invalid stream format\n");
@@ -142,8 +142,8 @@ TEST(Migration, InPlaceKeepsBackupsAndASecondRunConvertsNothing) {
     EXPECT_FALSE(HasStagingLeft(tree.Root));
 
     o = Migrate(Options(tree.Root, MigrateOptions::Output::InPlace));
-    EXPECT_NE(o.Out.find("0 converted, 6 skipped, 1 failed"), std::string::npos) << o.Out;
-    EXPECT_NE(o.Out.find("  skipped (already Zorvane 3): 4\n"), std::string::npos) << o.Out;
+    EXPECT_NE(o.Out.find("0 converted, 7 skipped, 1 failed"), std::string::npos) << o.Out;
+    EXPECT_NE(o.Out.find("  skipped (already Zorvane 3): 5\n"), std::string::npos) << o.Out;
     EXPECT_EQ(test::ReadTree(tree.Root), after);
 }
 
@@ -190,7 +190,7 @@ TEST(Migration, DryRunWritesNothingAndDiffsEachConvertedFile) {
     EXPECT_NE(o.Out.find("+++ b/text/Sales.pas\n@@ -"), std::string::npos);
     EXPECT_NE(o.Out.find("\n-  Windows, Forms, Zorvan, DB, DBTables;\n"), std::string::npos);
     EXPECT_NE(o.Out.find("\n-  object Rep: TZorvane\n"), std::string::npos);
-    EXPECT_NE(o.Out.find("3 converted, 3 skipped, 1 failed"), std::string::npos);
+    EXPECT_NE(o.Out.find("3 converted, 4 skipped, 1 failed"), std::string::npos);
 }
 
 TEST(Migration, ResultsDoNotDependOnTheNumberOfThreads) {
@@ -249,12 +249,12 @@ TEST(Migration, ReportHoldsEveryPair) {
     }
     EXPECT_EQ(report["pairs"][0]["source unit"], tree.Root + "/Mixed/ZVRUB.PAS");
     EXPECT_EQ(report["pairs"][3]["source unit"], tree.Root + "/done/NewRep.pas");
-    EXPECT_EQ(report["pairs"][4]["source unit"], "");
+    EXPECT_EQ(report["pairs"][5]["source unit"], "");
     const auto& summary = report["summary"];
     EXPECT_EQ(summary["converted"], 3);
     EXPECT_EQ(summary["failed"], 1);
     EXPECT_EQ(summary["skipped"]["unit missing"], 1);
-    EXPECT_EQ(summary["skipped"]["already Zorvane 3"], 1);
+    EXPECT_EQ(summary["skipped"]["already Zorvane 3"], 2);
     EXPECT_EQ(summary["skipped"]["no Zorvane 1 report"], 1);
 }
 
