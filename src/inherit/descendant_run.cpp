@@ -30,8 +30,9 @@ void Detach(FormBlock& block, bool isRoot, std::vector<DetachedFrame>& out) {
     }
 }
 
-// Form text through the passes in a conversion of its own.
-FormBlock ConvertQuietly(const FormBlock& form) {
+} // namespace
+
+FormBlock ConvertFormAlone(const FormBlock& form) {
     FormBlock plain = form;
     const std::vector<DetachedFrame> frames = DetachFrames(plain);
     ConversionContext own;
@@ -42,6 +43,8 @@ FormBlock ConvertQuietly(const FormBlock& form) {
     AttachFrames(converted, frames);
     return converted;
 }
+
+namespace {
 
 int SourceLineOf(const FormBlock& source, const std::string& name) {
     const FormBlock* block = FindBlock(source, name);
@@ -143,7 +146,7 @@ DescendantJob StartDescendant(ConversionContext& ctx, FormBlock source, Ancestor
     job.Ancestor = std::move(ancestor);
     ctx.Review.Add(MakeFinding(ctx, Finding::Severity::Note, job.Source.Line, &job.Source,
                                FormatMessage(msg::ReviewAncestorUsed, Joined(job.Ancestor.Paths))));
-    job.ConvertedAncestor = ConvertQuietly(job.Ancestor.Merged);
+    job.ConvertedAncestor = ConvertFormAlone(job.Ancestor.Merged);
     FormBlock merged = MergeDescendant(job.Ancestor.Merged, job.Source);
     job.Frames = DetachFrames(merged);
     for (const DetachedFrame& frame : job.Frames)

@@ -22,6 +22,11 @@ struct DetachedFrame {
 std::vector<DetachedFrame> DetachFrames(FormBlock& root);
 void AttachFrames(FormBlock& root, const std::vector<DetachedFrame>& frames);
 
+// A plain form (no "inherited" objects) through every form pass in a
+// conversion context of its own, with no window; its frames are kept out of
+// the passes and put back.
+FormBlock ConvertFormAlone(const FormBlock& form);
+
 // A descendant form on its way through the run: its ancestor already
 // converted, and the merged form the passes are to convert.
 struct DescendantJob {
