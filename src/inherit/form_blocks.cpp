@@ -4,8 +4,7 @@
 #include "base/messages.h"
 #include "base/text.h"
 
-#include <cctype>
-#include <iterator>
+#include <algorithm>
 
 namespace zv {
 
@@ -76,20 +75,28 @@ class BlockParser {
     explicit BlockParser(const StringList& lines) : lines_(lines) {}
 
     FormBlock Root() {
-        while (at_ < lines_.Count() && Trim(lines_[at_]).empty())
+        while (at_ < lines_.Count() && Text(at_).empty())
             ++at_;
-        if (at_ >= lines_.Count() || !IsObjectHeader(Trim(lines_[at_])))
+        if (at_ >= lines_.Count() || !IsObjectHeader(Text(at_)))
             throw Error(msg::InvalidStreamFormat);
         return Block();
     }
 
   private:
+    // The trimmed line; a byte-order mark before the first line is dropped.
+    std::string Text(std::size_t at) const {
+        std::string_view line = lines_[at];
+        if (at == 0 && line.substr(0, 3) == "\xEF\xBB\xBF")
+            line.remove_prefix(3);
+        return Trim(line);
+    }
+
     FormBlock Block() {
-        FormBlock block = ParseHeader(Trim(lines_[at_]), static_cast<int>(at_) + 1);
+        FormBlock block = ParseHeader(Text(at_), static_cast<int>(at_) + 1);
         ++at_;
         while (at_ < lines_.Count()) {
             const std::string text = Trim(lines_[at_]);
-            if (text == "end" || text == "END" || SameTextCI(text, "end")) {
+            if (SameTextCI(text, "end")) {
                 ++at_;
                 return block;
             }
@@ -118,10 +125,24 @@ class BlockParser {
             ++at_;
             const LineScan scan = ScanValueLine(text);
             depth += scan.Depth;
+            const bool valueBelow = prop.Lines.empty() && !text.empty() && text.back() == '=' &&
+                                    ValueFollows();
             prop.Lines.push_back(std::move(text));
-            continued = depth > 0 || scan.Continued;
+            continued = depth > 0 || scan.Continued || valueBelow;
         }
         return prop;
+    }
+
+    // Whether the line at at_ is the value of a property line ending in "="
+    // (a long value the writer put on the next line), and not the next
+    // property, object or end of an empty value.
+    bool ValueFollows() const {
+        if (at_ >= lines_.Count())
+            return false;
+        const std::string next = Trim(lines_[at_]);
+        if (next.empty() || SameTextCI(next, "end") || IsObjectHeader(next))
+            return false;
+        return next[0] == '\'' || next[0] == '#' || next.find('=') == std::string::npos;
     }
 
     const StringList& lines_;
