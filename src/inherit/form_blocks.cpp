@@ -125,8 +125,8 @@ class BlockParser {
             ++at_;
             const LineScan scan = ScanValueLine(text);
             depth += scan.Depth;
-            const bool valueBelow = prop.Lines.empty() && !text.empty() && text.back() == '=' &&
-                                    ValueFollows();
+            const bool valueBelow =
+                prop.Lines.empty() && !text.empty() && text.back() == '=' && ValueFollows();
             prop.Lines.push_back(std::move(text));
             continued = depth > 0 || scan.Continued || valueBelow;
         }

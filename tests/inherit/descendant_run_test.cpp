@@ -289,8 +289,8 @@ TEST(DescendantRun, InlineFramesAreKeptAndReported) {
                                           "end\r\n");
     const std::vector<std::string> messages = Messages(run.ctx.Review);
     ASSERT_EQ(messages.size(), 2u);
-    EXPECT_EQ(messages[1], dir.File("framed.dfm") +
-                               "(2): Warning: Frame Frame1 kept as it is, not converted");
+    EXPECT_EQ(messages[1],
+              dir.File("framed.dfm") + "(2): Warning: Frame Frame1 kept as it is, not converted");
 }
 
 } // namespace

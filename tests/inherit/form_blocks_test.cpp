@@ -27,8 +27,8 @@ class PropertyValues : public testing::TestWithParam<ValueCase> {};
 
 TEST_P(PropertyValues, TakeTheirContinuationLines) {
     const ValueCase& c = GetParam();
-    const FormBlock root = ParseFormBlocks(Lines(std::string("object F: TF\n") + c.text +
-                                                 "\n  Last = 1\nend\n"));
+    const FormBlock root =
+        ParseFormBlocks(Lines(std::string("object F: TF\n") + c.text + "\n  Last = 1\nend\n"));
     ASSERT_EQ(root.Props.size(), 2u);
     EXPECT_EQ(root.Props[0].Lines, c.lines);
     EXPECT_EQ(root.Props[0].Line, 2);
@@ -37,25 +37,25 @@ TEST_P(PropertyValues, TakeTheirContinuationLines) {
 
 INSTANTIATE_TEST_SUITE_P(
     Inherit, PropertyValues,
-    testing::Values(
-        ValueCase{"single", "  Caption = 'a'", {"Caption = 'a'"}},
-        ValueCase{"joined_string",
-                  "  Hint = 'one ' +\n    'two ' +\n    'three'",
-                  {"Hint = 'one ' +", "'two ' +", "'three'"}},
-        ValueCase{"plus_inside_quotes", "  Caption = 'a +'", {"Caption = 'a +'"}},
-        ValueCase{"list",
-                  "  Items.Strings = (\n    'x)'\n    'y (')",
-                  {"Items.Strings = (", "'x)'", "'y (')"}},
-        ValueCase{"collection_with_item_ends",
-                  "  Params = <\n    item\n      Name = 'A'\n    end\n    item\n      "
-                  "Values = (\n        1)\n    end>",
-                  {"Params = <", "item", "Name = 'A'", "end", "item", "Values = (", "1)", "end>"}},
-        ValueCase{"binary",
-                  "  Picture.Data = {\n    0A0B0C\n    0D0E}",
-                  {"Picture.Data = {", "0A0B0C", "0D0E}"}},
-        ValueCase{"empty_value_then_string",
-                  "  Title =\n    'on the next line'",
-                  {"Title =", "'on the next line'"}}),
+    testing::Values(ValueCase{"single", "  Caption = 'a'", {"Caption = 'a'"}},
+                    ValueCase{"joined_string",
+                              "  Hint = 'one ' +\n    'two ' +\n    'three'",
+                              {"Hint = 'one ' +", "'two ' +", "'three'"}},
+                    ValueCase{"plus_inside_quotes", "  Caption = 'a +'", {"Caption = 'a +'"}},
+                    ValueCase{"list",
+                              "  Items.Strings = (\n    'x)'\n    'y (')",
+                              {"Items.Strings = (", "'x)'", "'y (')"}},
+                    ValueCase{"collection_with_item_ends",
+                              "  Params = <\n    item\n      Name = 'A'\n    end\n    item\n      "
+                              "Values = (\n        1)\n    end>",
+                              {"Params = <", "item", "Name = 'A'", "end", "item", "Values = (",
+                               "1)", "end>"}},
+                    ValueCase{"binary",
+                              "  Picture.Data = {\n    0A0B0C\n    0D0E}",
+                              {"Picture.Data = {", "0A0B0C", "0D0E}"}},
+                    ValueCase{"empty_value_then_string",
+                              "  Title =\n    'on the next line'",
+                              {"Title =", "'on the next line'"}}),
     [](const testing::TestParamInfo<ValueCase>& info) { return std::string(info.param.name); });
 
 TEST(FormBlocks, ReadObjectLinesOfEveryKeyword) {
@@ -104,8 +104,8 @@ TEST(FormBlocks, WriteGivesTheTextBackInItsOwnLayout) {
 }
 
 TEST(FormBlocks, UnbalancedTextFails) {
-    for (const char* text : {"", "  Left = 1\n", "object A: TA\n  object B: TB\n  end\n",
-                             "object A: TA [x]\nend\n"}) {
+    for (const char* text :
+         {"", "  Left = 1\n", "object A: TA\n  object B: TB\n  end\n", "object A: TA [x]\nend\n"}) {
         EXPECT_THROW(ParseFormBlocks(Lines(text)), Error) << text;
     }
 }

@@ -30,9 +30,8 @@ INSTANTIATE_TEST_SUITE_P(
                     KindCase{"Inherited\tA: TA", true}, KindCase{"\xEF\xBB\xBFobject A: TA", true},
                     KindCase{"\xEF\xBB\xBF\r\n  \n\tinherited A: TA", true},
                     KindCase{"objectA: TA", false}, KindCase{"objects", false},
-                    KindCase{"o", false}, KindCase{"\xFF\x0A\x00", false},
-                    KindCase{"TPF0", false}, KindCase{"\xEF\xBB\xBF", false},
-                    KindCase{"  end", false}));
+                    KindCase{"o", false}, KindCase{"\xFF\x0A\x00", false}, KindCase{"TPF0", false},
+                    KindCase{"\xEF\xBB\xBF", false}, KindCase{"  end", false}));
 
 struct ReadCase {
     const char* name;
