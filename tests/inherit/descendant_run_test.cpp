@@ -4,6 +4,7 @@
 #include "core/run.h"
 #include "form/form_passes.h"
 #include "form/tree_build.h"
+#include "inherit/ancestor_index.h"
 #include "inherit/descendant_run.h"
 #include "inherit/merge.h"
 #include "support/recording_window.h"
@@ -13,6 +14,7 @@
 
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace zv {
@@ -127,6 +129,47 @@ TEST(DescendantRun, GivenAncestorIsUsedWhereverItStands) {
     run.ctx.FAncestorDfmName = dir.File("lib/base.dfm");
     Convert(dir, "child_text", run);
     EXPECT_EQ(dir.Read("out/child_text.dfm"), Fixture("child_text.expected.dfm"));
+}
+
+TEST(DescendantRun, OneFormIndexServesConversionsInParallel) {
+    test::TempDir dir;
+    std::filesystem::create_directories(dir.Path() / "lib");
+    dir.Write("lib/base.dfm", Fixture("base.dfm"));
+    dir.Write("lib/base.pas", Fixture("base.pas"));
+    const std::vector<std::string> names{"child_text", "child_bin"};
+    std::vector<std::string> forms{dir.File("lib/base.dfm")};
+    for (const std::string& name : names) {
+        dir.Write(name + ".dfm", Fixture(name + ".dfm"));
+        dir.Write(name + ".pas", Fixture(name + ".pas"));
+        forms.push_back(dir.File(name + ".dfm"));
+    }
+    std::filesystem::create_directories(dir.Path() / "out");
+    const FormIndex index(forms);
+    EXPECT_EQ(AncestorsFirst(index, forms), (std::vector<std::size_t>{0, 1, 2}));
+
+    std::vector<std::thread> threads;
+    std::vector<std::string> errors(4);
+    for (std::size_t t = 0; t < 4; ++t) {
+        threads.emplace_back([&, t] {
+            try {
+                ConversionContext ctx;
+                ctx.FFormIndex = &index;
+                test::RecordingWindow win;
+                win.Source = dir.File(names[t % 2]);
+                win.Dest = dir.File("out/" + names[t % 2] + std::to_string(t));
+                btnConvertClick(ctx, win);
+            } catch (const std::exception& e) {
+                errors[t] = e.what();
+            }
+        });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    for (std::size_t t = 0; t < 4; ++t) {
+        EXPECT_EQ(errors[t], "");
+        EXPECT_EQ(dir.Read("out/" + names[t % 2] + std::to_string(t) + ".dfm"),
+                  Fixture(names[t % 2] + ".expected.dfm"));
+    }
 }
 
 TEST(DescendantRun, MergesAChainOfTwoAncestors) {
