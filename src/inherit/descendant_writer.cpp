@@ -64,7 +64,7 @@ class Writer {
     // Writes the children of own (an object of the converted form) into out;
     // base is where own stands in the ancestor, null when it is new.
     void Children(const FormBlock& own, const FormBlock* base, FormBlock& out) {
-        // The position after which no child is inherited.
+        // 1-based position of the last child the ancestor has; 0 when none.
         std::size_t lastInherited = 0;
         std::size_t position = 0;
         for (const FormBlock& child : own.Children) {

@@ -220,8 +220,11 @@ bool IsObjectHeader(std::string_view trimmed) {
     for (std::string_view keyword : {"object", "inherited", "inline"}) {
         if (trimmed.size() > keyword.size() &&
             SameTextCI(trimmed.substr(0, keyword.size()), keyword) &&
-            (trimmed[keyword.size()] == ' ' || trimmed[keyword.size()] == '\t'))
-            return true;
+            (trimmed[keyword.size()] == ' ' || trimmed[keyword.size()] == '\t')) {
+            // A property named like a keyword ("Object = ...") is no header.
+            const std::string rest = Trim(trimmed.substr(keyword.size()));
+            return !rest.empty() && rest[0] != '=';
+        }
     }
     return false;
 }
