@@ -3,11 +3,14 @@
 #include "base/errors.h"
 #include "base/messages.h"
 #include "base/utf8_path.h"
+#include "inherit/ancestor_index.h"
 #include "migrate/migrate_report.h"
+#include "migrate/pair_classification.h"
 #include "migrate/pair_conversion.h"
 #include "migrate/pair_discovery.h"
 #include "migrate/spill_file.h"
 
+#include <algorithm>
 #include <atomic>
 #include <fstream>
 #include <map>
@@ -19,6 +22,15 @@
 namespace zv {
 
 namespace {
+
+// The first bytes of a file; empty when it cannot be read.
+std::string ReadFileHead(const std::string& path, std::size_t size) {
+    std::string head(size, '\0');
+    std::ifstream in(Utf8Path(path), std::ios::binary);
+    in.read(head.data(), static_cast<std::streamsize>(size));
+    head.resize(static_cast<std::size_t>(std::max<std::streamsize>(in.gcount(), 0)));
+    return head;
+}
 
 // Takes the results as the workers finish them and hands them on strictly in
 // the pairs' order, each once, then drops them: what is printed and written
@@ -111,14 +123,38 @@ int RunMigration(const MigrateOptions& options, std::ostream& out, std::ostream&
     for (const auto& message : found.Messages)
         err << "zvconvert-cli: " << message << "\n";
 
-    // Descendant forms: the index of all forms of the trees, and the order
-    // that puts ancestors first, belong here, built once from found.Pairs.
+    // Descendant forms: every form of the trees read once into an index the
+    // workers share read-only, and ancestors taken before their descendants.
+    std::vector<std::string> formPaths;
+    for (const auto& pair : found.Pairs)
+        formPaths.push_back(pair.DfmPath());
+    // Only a tree with descendants pays for the index, which holds every
+    // form: without one, memory stays flat however many pairs there are.
+    const bool descendants = std::any_of(formPaths.begin(), formPaths.end(), [](const auto& p) {
+        return OpensAsDescendant(ReadFileHead(p, 64));
+    });
+    const FormIndex index = descendants ? FormIndex(formPaths) : FormIndex();
+    std::vector<std::size_t> order;
+    try {
+        if (descendants)
+            order = AncestorsFirst(index, formPaths);
+    } catch (const Error&) {
+        // A cycle: each pair of it fails with the message on its own.
+    }
+    if (order.size() != formPaths.size()) {
+        order.resize(formPaths.size());
+        for (std::size_t i = 0; i < order.size(); ++i)
+            order[i] = i;
+    }
 
     OrderedOutput output(options, found.Pairs.size(), out, err, progressInPlace);
     std::atomic<std::size_t> next{0};
     auto work = [&] {
-        for (std::size_t i; (i = next++) < found.Pairs.size();)
-            output.Finished(i, ConvertPair(found.Pairs[i], options));
+        for (std::size_t n; (n = next++) < order.size();) {
+            const std::size_t i = order[n];
+            output.Finished(i,
+                            ConvertPair(found.Pairs[i], options, descendants ? &index : nullptr));
+        }
     };
     const unsigned jobs = std::max(1u, options.Jobs);
     if (jobs == 1) {

@@ -156,6 +156,23 @@ UnitUses ScanUses(std::string_view unitText) {
     return uses;
 }
 
+bool OpensAsDescendant(std::string_view head) {
+    if (const auto tpf0 = head.find("TPF0"); tpf0 != std::string_view::npos) {
+        // Filer flags come as one byte 0xF0 | flags before the class name;
+        // flag 1 is "inherited".
+        if (tpf0 + 4 >= head.size())
+            return false;
+        const auto flags = static_cast<unsigned char>(head[tpf0 + 4]);
+        return (flags & 0xF0) == 0xF0 && (flags & 0x01) != 0;
+    }
+    if (head.starts_with("\xEF\xBB\xBF"))
+        head.remove_prefix(3);
+    while (!head.empty() && IsBlank(head.front()))
+        head.remove_prefix(1);
+    return UpperAZ(head.substr(0, 10)) == "INHERITED " ||
+           UpperAZ(head.substr(0, 10)) == "INHERITED\t";
+}
+
 PairKind ClassifyPair(std::string_view formBytes, const std::string* unitText) {
     const FormClasses classes = ScanFormClasses(formBytes);
     const UnitUses uses = unitText ? ScanUses(*unitText) : UnitUses{};

@@ -29,6 +29,10 @@ struct UnitUses {
 };
 UnitUses ScanUses(std::string_view unitText);
 
+// Whether the first bytes of a form open its root object with "inherited":
+// form text (after a byte-order mark), or the filer flag of a binary form.
+bool OpensAsDescendant(std::string_view formHead);
+
 // unitText is null when the folder holds no unit for the form.
 PairKind ClassifyPair(std::string_view formBytes, const std::string* unitText);
 

@@ -47,8 +47,9 @@ class PathMap {
     std::map<std::string, std::string> map_;
 };
 
-void Convert(const FormPair& pair, const MigrateOptions& options, const std::string& formBytes,
-             const std::string& unitBytes, PairResult& result, PathMap& paths) {
+void Convert(const FormPair& pair, const MigrateOptions& options, const FormIndex* formIndex,
+             const std::string& formBytes, const std::string& unitBytes, PairResult& result,
+             PathMap& paths) {
     const bool inPlace = options.Mode == MigrateOptions::Output::InPlace;
     const bool write = options.Mode != MigrateOptions::Output::DryRun;
     std::string destFolder;
@@ -99,9 +100,8 @@ void Convert(const FormPair& pair, const MigrateOptions& options, const std::str
         paths.Add(win.Dest + ".dfm", result.DestForm);
     }
 
-    // The index of every form of the searched trees, for descendant forms,
-    // is to be built once before the workers start and handed in here.
     ConversionContext ctx;
+    ctx.FFormIndex = formIndex;
     const RunOutcome outcome = btnConvertClick(ctx, win);
     if (outcome == RunOutcome::Refused)
         throw Error(win.Error);
@@ -141,7 +141,8 @@ void Convert(const FormPair& pair, const MigrateOptions& options, const std::str
 
 } // namespace
 
-PairResult ConvertPair(const FormPair& pair, const MigrateOptions& options) {
+PairResult ConvertPair(const FormPair& pair, const MigrateOptions& options,
+                       const FormIndex* formIndex) {
     PairResult result;
     result.Relative = pair.Relative();
     result.SourceUnit = pair.PasPath();
@@ -158,7 +159,7 @@ PairResult ConvertPair(const FormPair& pair, const MigrateOptions& options) {
             result.Message = SkipReason(kind);
             return result;
         }
-        Convert(pair, options, formBytes, unitBytes, result, paths);
+        Convert(pair, options, formIndex, formBytes, unitBytes, result, paths);
     } catch (const std::exception& e) {
         result.State = PairResult::Status::Failed;
         result.Message = paths.Apply(e.what());
