@@ -7,6 +7,7 @@
 #include "base/text.h"
 #include "base/utf8_path.h"
 #include "core/run.h"
+#include "form/form_file_text.h"
 #include "migrate/migrate_window.h"
 #include "migrate/pair_classification.h"
 #include "migrate/pair_commit.h"
@@ -94,7 +95,7 @@ void Convert(const FormPair& pair, const MigrateOptions& options, const FormInde
         paths.Add(win.Source + ".dfm", pair.DfmPath());
     }
     win.Dest = stage.Path() + base;
-    win.FormAsText = options.FormAsText.value_or(!formBytes.empty() && formBytes.front() == 'o');
+    win.FormAsText = options.FormAsText.value_or(IsFormText(formBytes));
     if (write) {
         paths.Add(win.Dest + ".pas", result.DestUnit);
         paths.Add(win.Dest + ".dfm", result.DestForm);
