@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 namespace zv {
 
 namespace {
@@ -63,6 +65,16 @@ TEST(Cli, ConvertsAReportFormPairExactly) {
     ASSERT_EQ(r.code, 0) << r.err;
     EXPECT_EQ(dir.Read("SalesZV3.dfm"), test::ReadFixture("cli/SalesZV3.expected.dfm"));
     EXPECT_EQ(dir.Read("SalesZV3.pas"), test::ReadFixture("cli/SalesZV3.expected.pas"));
+}
+
+TEST(Cli, ConvertsTheExampleAsTheReadmeShows) {
+    test::TempDir dir;
+    for (const char* name : {"Invoices.pas", "Invoices.dfm"})
+        std::filesystem::copy_file(std::string(ZV_EXAMPLES) + "/" + name, dir.Path() / name);
+    Result r = Cli("convert " + dir.File("Invoices") + " " + dir.File("InvoicesZV3"), dir);
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(dir.Read("InvoicesZV3.dfm"), test::ReadFixture("example/InvoicesZV3.expected.dfm"));
+    EXPECT_EQ(dir.Read("InvoicesZV3.pas"), test::ReadFixture("example/InvoicesZV3.expected.pas"));
 }
 
 TEST(Cli, BinaryFormsInAndOut) {
