@@ -2,6 +2,7 @@
 
 #include "base/paths.h"
 #include "core/run.h"
+#include "ui/app_icon.h"
 #include "ui/branch_style.h"
 #include "ui/folder_icon.h"
 #include "ui/memo_text.h"
@@ -122,6 +123,7 @@ TfrmConvert::TfrmConvert(IPrompts* prompts, QWidget* parent)
     }
     setObjectName("frmConvert");
     setWindowTitle(ui_text::WindowCaption);
+    setWindowIcon(ApplicationIcon());
     QFont font(ui_text::FontName);
     font.setStyleHint(QFont::SansSerif);
     font.setPixelSize(11);
