@@ -91,6 +91,7 @@ icons:
 	for s in 16 32 48 64 128 256; do \
 	  rsvg-convert -w $$s -h $$s packaging/icons/zvconvert.svg -o packaging/icons/$$s/zvconvert.png; \
 	done
+	python3 packaging/icons/make_ico.py
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
