@@ -8,12 +8,22 @@
 
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <exception>
 #include <iostream>
 #include <string>
 #include <thread>
-#include <unistd.h>
 #include <vector>
+
+#ifdef _WIN32
+#include "base/wide_text.h"
+
+#include <windows.h>
+
+#include <shellapi.h>
+#else
+#include <unistd.h>
+#endif
 
 #ifndef ZV_VERSION
 #define ZV_VERSION "0"
@@ -61,6 +71,46 @@ const char* Usage =
     "Exit codes: 0 done, 1 failure, 2 bad usage, 3 destination not overwritten,\n"
     "4 source unit missing (nothing converted).\n";
 
+// The arguments as UTF-8. Windows hands main() the arguments in the ANSI code
+// page, which cannot hold every file name, so they are taken from the wide
+// command line instead; and the console shows UTF-8 for this process.
+std::vector<std::string> Arguments(int argc, char** argv) {
+#ifdef _WIN32
+    ::SetConsoleOutputCP(CP_UTF8);
+    ::SetConsoleCP(CP_UTF8);
+    int count = 0;
+    wchar_t** wide = ::CommandLineToArgvW(::GetCommandLineW(), &count);
+    if (wide) {
+        std::vector<std::string> args;
+        for (int i = 1; i < count; ++i)
+            args.push_back(zv::NarrowToUtf8(wide[i]));
+        ::LocalFree(wide);
+        return args;
+    }
+#endif
+    return std::vector<std::string>(argv + 1, argv + argc);
+}
+
+bool StdinIsTerminal() {
+#ifdef _WIN32
+    // Only a console has a console mode (the NUL device counts as a terminal
+    // for _isatty).
+    DWORD mode = 0;
+    return ::GetConsoleMode(::GetStdHandle(STD_INPUT_HANDLE), &mode) != 0;
+#else
+    return ::isatty(STDIN_FILENO) != 0;
+#endif
+}
+
+bool StderrIsTerminal() {
+#ifdef _WIN32
+    DWORD mode = 0;
+    return ::GetConsoleMode(::GetStdHandle(STD_ERROR_HANDLE), &mode) != 0;
+#else
+    return ::isatty(STDERR_FILENO) != 0;
+#endif
+}
+
 int BadUsage(const std::string& why) {
     std::cerr << "zvconvert-cli: " << why << "\n" << Usage;
     return ExitUsage;
@@ -91,7 +141,7 @@ int Convert(CLI::App& command, ConvertArgs& args) {
         return BadUsage("convert takes SOURCE and DEST");
     args.Window.Source = args.Names[0];
     args.Window.Dest = args.Names[1];
-    args.Window.Interactive = ::isatty(STDIN_FILENO) != 0;
+    args.Window.Interactive = StdinIsTerminal();
 
     zv::ConsoleWindow win(args.Window, std::cin, std::cerr);
     zv::ConversionContext ctx;
@@ -152,13 +202,14 @@ int Migrate(MigrateArgs& args) {
     o.Backup = !args.NoBackup;
     if (args.Text || args.Binary)
         o.FormAsText = args.Text;
-    return zv::RunMigration(o, std::cout, std::cerr, ::isatty(STDERR_FILENO) != 0);
+    return zv::RunMigration(o, std::cout, std::cerr, StderrIsTerminal());
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2)
+    std::vector<std::string> args = Arguments(argc, argv);
+    if (args.empty())
         return BadUsage("no command given");
 
     CLI::App app{"zvconvert-cli"};
@@ -203,7 +254,9 @@ int main(int argc, char** argv) {
     migrate->add_option("PATH", migrateArgs.Options.Paths);
 
     try {
-        app.parse(argc, argv);
+        // The parser takes the arguments last first.
+        std::reverse(args.begin(), args.end());
+        app.parse(args);
     } catch (const CLI::ParseError& e) {
         return BadUsage(e.what());
     }
