@@ -7,10 +7,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <string>
 #include <string_view>
 #include <system_error>
-#include <unistd.h>
 #include <vector>
 
 #include "base/file_io.h"
@@ -36,7 +36,8 @@ bool CanCreate(const std::string& name) {
 
 // A scratch folder of this process, removed at its end.
 struct ScratchFolder {
-    fs::path Path = fs::temp_directory_path() / ("zvfuzz-pairs-" + std::to_string(::getpid()));
+    fs::path Path =
+        fs::temp_directory_path() / ("zvfuzz-pairs-" + std::to_string(std::random_device()()));
     ScratchFolder() { fs::create_directories(Path); }
     ~ScratchFolder() {
         std::error_code ec;

@@ -1,32 +1,18 @@
 #include "migrate/migrate_tree.h"
+#include "support/run_cli.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <sys/wait.h>
 
 namespace zv {
 
 namespace {
 
-struct CliRun {
-    int code = -1;
-    std::string out;
-    std::string err;
-};
+using CliRun = test::CliResult;
 
-// The command line with stdin from /dev/null, stdout and stderr captured
-// (so stderr is no terminal: plain progress lines).
 CliRun Cli(const std::string& args, const test::TempDir& dir) {
-    const std::string cmd = std::string(ZV_CLI) + " " + args + " </dev/null >" +
-                            dir.File("stdout.txt") + " 2>" + dir.File("stderr.txt");
-    const int status = std::system(cmd.c_str());
-    CliRun r;
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    r.out = dir.Read("stdout.txt");
-    r.err = dir.Read("stderr.txt");
-    return r;
+    return test::RunCli(args, dir);
 }
 
 } // namespace

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#ifndef _WIN32
 #include <unistd.h>
+#endif
 
 namespace zv {
 
@@ -96,8 +98,12 @@ TEST(PairDiscovery, BadPathsAndLinkLoopsGiveAMessage) {
 }
 
 TEST(PairDiscovery, UnreadableFolderGivesAMessage) {
+#ifdef _WIN32
+    GTEST_SKIP() << "no folder permissions of this kind";
+#else
     if (::geteuid() == 0)
         GTEST_SKIP() << "every folder is readable for root";
+#endif
     test::TempDir dir;
     test::MigrateTree tree(dir);
     fs::permissions(tree.Root + "/plain", fs::perms::none);
