@@ -6,7 +6,7 @@
 namespace zv {
 
 void StringList::LoadFromText(std::string_view text) {
-    lines_.clear();
+    Clear();
     auto nul = text.find('\0');
     if (nul != std::string_view::npos)
         text = text.substr(0, nul);
@@ -60,12 +60,40 @@ std::string StringList::Values(std::string_view name) const {
     return {};
 }
 
+bool StringList::KeepNumbers() {
+    if (numbers_.size() != lines_.size())
+        numbers_.clear();
+    return !numbers_.empty();
+}
+
+void StringList::Add(std::string line) {
+    if (KeepNumbers())
+        numbers_.push_back(0);
+    lines_.push_back(std::move(line));
+}
+
+void StringList::Add(std::string line, int number) {
+    if (numbers_.size() != lines_.size())
+        numbers_.assign(lines_.size(), 0);
+    numbers_.push_back(number);
+    lines_.push_back(std::move(line));
+}
+
 void StringList::Insert(std::size_t index, std::string line) {
+    if (KeepNumbers())
+        numbers_.insert(numbers_.begin() + static_cast<std::ptrdiff_t>(index), 0);
     lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(index), std::move(line));
 }
 
 void StringList::Delete(std::size_t index) {
+    if (KeepNumbers())
+        numbers_.erase(numbers_.begin() + static_cast<std::ptrdiff_t>(index));
     lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(index));
+}
+
+void StringList::Clear() {
+    lines_.clear();
+    numbers_.clear();
 }
 
 } // namespace zv

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace zv {
@@ -29,6 +30,10 @@ class ReviewList {
     void Clear() { findings_.clear(); }
     const std::vector<Finding>& Findings() const { return findings_; }
     std::size_t Count(Finding::Severity level) const;
+    // Orders the findings by file, in the order of files (any other file
+    // after them), then by line; findings on one line keep the order in
+    // which they were added, so the order never depends on anything else.
+    void SortByFileAndLine(const std::vector<std::string>& files);
 
   private:
     std::vector<Finding> findings_;
