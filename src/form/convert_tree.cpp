@@ -1,4 +1,5 @@
 #include "base/messages.h"
+#include "form/form_findings.h"
 #include "form/form_passes.h"
 
 namespace zv {
@@ -7,6 +8,7 @@ void ConvertTree(ConversionContext& ctx, IConvertWindow& win, const StringList& 
     BuildTree(ctx, win, lines);
     win.SetProgress(25);
     TidyNodes(ctx);
+    ReviewKeptObjects(ctx);
     BuildDataSourceMap(ctx);
     win.SetStatus(msg::StatusConvertingObjects);
     ConvertReports(ctx);
