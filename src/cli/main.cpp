@@ -26,7 +26,7 @@ constexpr int ExitNoSourceUnit = 4;
 
 const char* Usage =
     "Usage:\n"
-    "  zvconvert-cli convert [--binary] [--force] [--trace] SOURCE DEST\n"
+    "  zvconvert-cli convert [--binary] [--force] [--trace] [--quiet] SOURCE DEST\n"
     "  zvconvert-cli form-to-text IN OUT\n"
     "  zvconvert-cli form-to-binary IN OUT\n"
     "  zvconvert-cli --help | --version\n"
@@ -36,6 +36,7 @@ const char* Usage =
     "  --binary  write the destination form as a binary form resource (default: text)\n"
     "  --force   overwrite an existing destination unit without asking\n"
     "  --trace   print every status text and progress position on stderr\n"
+    "  --quiet   do not print the review list (what to check by hand) on stderr\n"
     "form-to-text: a binary form resource to a text form file.\n"
     "form-to-binary: a text form file to a binary form resource.\n"
     "\n"
@@ -50,8 +51,11 @@ int BadUsage(const std::string& why) {
 int Convert(const std::vector<std::string>& args) {
     zv::ConsoleWindow::Options options;
     std::vector<std::string> names;
+    bool quiet = false;
     for (const auto& a : args) {
-        if (a == "--binary")
+        if (a == "--quiet")
+            quiet = true;
+        else if (a == "--binary")
             options.Binary = true;
         else if (a == "--force")
             options.Force = true;
@@ -82,6 +86,9 @@ int Convert(const std::vector<std::string>& args) {
     case zv::RunOutcome::Converted:
         break;
     }
+    if (!quiet)
+        for (const zv::Finding& finding : ctx.Review.Findings())
+            std::cerr << zv::FormatFinding(finding) << "\n";
     return ExitOk;
 }
 

@@ -13,6 +13,7 @@ namespace zv {
 namespace {
 
 RunOutcome RunSteps(ConversionContext& ctx, IConvertWindow& win) {
+    ctx.Review.Clear();
     if (!ValidateFileNames(ctx, win))
         return RunOutcome::Refused;
 
@@ -40,6 +41,8 @@ RunOutcome RunSteps(ConversionContext& ctx, IConvertWindow& win) {
     win.SetProgress(50);
     win.SetStatus(msg::StatusConverting + ctx.FSrcPasName);
     ConvertPas(ctx, win);
+    // Form findings first, then unit findings, each by line.
+    ctx.Review.SortByFileAndLine({ctx.FSrcDfmName, ctx.FSrcPasName});
     win.SetProgress(80);
     win.ScrollToTop(Pane::DestPas);
     win.SetStatus(msg::StatusSaving + ctx.FDestPasName);
