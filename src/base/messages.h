@@ -60,6 +60,9 @@ inline constexpr const char* ReviewKeptObject =
     "review the overrides";
 inline constexpr const char* ReviewUnconvertedClass =
     "%s (%s): no conversion rule for this class; the class was kept as it is";
+inline constexpr const char* ReviewPositionedObject =
+    "%s (%s) has the position %s of a descendant form and was not converted; the class was kept "
+    "as it is";
 inline constexpr const char* ReviewCarriedValue = "%s (%s): %s = %s went to %s (line %s)";
 inline constexpr const char* ReviewToExpression = "the expression of %s";
 inline constexpr const char* ReviewToSubDetail = "band %s through detail link %s";

@@ -39,9 +39,7 @@ class StringList {
     // from. Lines added or inserted without one have 0; Insert and Delete
     // keep the numbers with their lines, and replacing a line's text keeps
     // its number. A list that was never given a number has none to keep.
-    int Number(std::size_t index) const {
-        return numbers_.size() == lines_.size() ? numbers_[index] : 0;
-    }
+    int Number(std::size_t index) const;
 
     // Changing the lines through these leaves the numbers behind: Number
     // then gives 0 for every line.
@@ -51,11 +49,21 @@ class StringList {
     bool operator==(const StringList& other) const { return lines_ == other.lines_; }
 
   private:
-    // Drops numbers that no longer match the lines; true when there are any.
-    bool KeepNumbers();
+    // Forgets the numbers when the lines were changed through Lines().
+    void Sync();
+    // Gives every line its own entry in numbers_.
+    void Materialize();
+
     std::vector<std::string> lines_;
-    // Empty, or one number per line.
+    // Most lists are numbered from one line of a text on, each line one more
+    // than the line before, with lines added behind them unnumbered: then
+    // lines 0 to run_ - 1 have first_ and up, the others 0, and numbers_ is
+    // empty. Once a change breaks that, numbers_ holds one number per line.
+    int first_ = 0;
+    std::size_t run_ = 0;
     std::vector<int> numbers_;
+    // The line count after the last change made through this class.
+    std::size_t tracked_ = 0;
 };
 
 } // namespace zv

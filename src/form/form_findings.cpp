@@ -15,17 +15,25 @@ bool IsNameChar(char c) {
            c == '.';
 }
 
+std::string_view TrimView(std::string_view s) {
+    while (!s.empty() && static_cast<unsigned char>(s.front()) <= 32)
+        s.remove_prefix(1);
+    while (!s.empty() && static_cast<unsigned char>(s.back()) <= 32)
+        s.remove_suffix(1);
+    return s;
+}
+
 // "KEYWORD NAME: CLASS", trimmed; either part may be empty.
 ComponentId ParseObjectLine(std::string_view line) {
     ComponentId id;
-    std::string trimmed = Trim(line);
+    std::string_view trimmed = TrimView(line);
     std::size_t blank = trimmed.find(' ');
     std::size_t colon = trimmed.find(':');
-    if (colon == std::string::npos)
+    if (colon == std::string_view::npos)
         return id;
-    std::size_t from = blank != std::string::npos && blank < colon ? blank + 1 : 0;
-    id.Name = Trim(std::string_view(trimmed).substr(from, colon - from));
-    id.Class = Trim(std::string_view(trimmed).substr(colon + 1));
+    std::size_t from = blank != std::string_view::npos && blank < colon ? blank + 1 : 0;
+    id.Name = TrimView(trimmed.substr(from, colon - from));
+    id.Class = TrimView(trimmed.substr(colon + 1));
     return id;
 }
 
@@ -80,16 +88,26 @@ bool IsEventProperty(const std::string& name) {
 void ReviewDroppedLine(ConversionContext& ctx, const ComponentId& id, int line, const Property& p) {
     if (!BeginsProperty(p))
         return;
-    if (IsEventProperty(p.Name) && !p.Value.empty())
+    if (IsEventProperty(p.Name) && !p.Value.empty()) {
         AddFormFinding(ctx, Finding::Severity::Warning, id, line,
                        FillMessage(msg::ReviewDroppedEvent, {id.Name, id.Class, p.Name, p.Value}));
-    else if (p.Value.empty())
+        return;
+    }
+    if (p.Value.empty()) {
         AddFormFinding(ctx, Finding::Severity::Note, id, line,
                        FillMessage(msg::ReviewDroppedEmptyProperty, {id.Name, id.Class, p.Name}));
-    else
-        AddFormFinding(
-            ctx, Finding::Severity::Note, id, line,
-            FillMessage(msg::ReviewDroppedProperty, {id.Name, id.Class, p.Name, p.Value}));
+        return;
+    }
+    // A value that goes on in the lines below shows as its brackets.
+    std::string_view value = p.Value;
+    if (value == "(")
+        value = "( ... )";
+    else if (value == "<")
+        value = "< ... >";
+    else if (value == "{")
+        value = "{ ... }";
+    AddFormFinding(ctx, Finding::Severity::Note, id, line,
+                   FillMessage(msg::ReviewDroppedProperty, {id.Name, id.Class, p.Name, value}));
 }
 
 void HeldValue::Hold(ConversionContext& ctx, const TreeNode* node, int line, Property p,
@@ -142,10 +160,22 @@ void ReviewKeptObjects(ConversionContext& ctx) {
         if (keyword) {
             AddFormFinding(ctx, Finding::Severity::Warning, id, SourceLineOf(n->Lines, 0),
                            FillMessage(msg::ReviewKeptObject, {id.Name, id.Class, keyword}));
-        } else if (StartsWith(id.Class, "TZV") || id.Class == "TZorvane" || id.Class == "TZorvan") {
+            continue;
+        }
+        // A descendant form writes a position behind the class: "TZVLabel [3]".
+        std::string position;
+        if (std::size_t open = id.Class.find(" ["); open != std::string::npos) {
+            position = id.Class.substr(open + 1);
+            id.Class.resize(open);
+        }
+        if (!StartsWith(id.Class, "TZV") && id.Class != "TZorvane" && id.Class != "TZorvan")
+            continue;
+        if (position.empty())
             AddFormFinding(ctx, Finding::Severity::Warning, id, SourceLineOf(n->Lines, 0),
                            FillMessage(msg::ReviewUnconvertedClass, {id.Name, id.Class}));
-        }
+        else
+            AddFormFinding(ctx, Finding::Severity::Warning, id, SourceLineOf(n->Lines, 0),
+                           FillMessage(msg::ReviewPositionedObject, {id.Name, id.Class, position}));
     }
 }
 

@@ -21,10 +21,14 @@ bool IdentChar(char c) {
     return IdentStart(c) || (c >= '0' && c <= '9');
 }
 
+char Upper(char c) {
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
 // The names a line declares as "A, B: T", blanks allowed around the commas
-// and the colon; none for any other line.
-std::vector<std::string_view> DeclaredNames(std::string_view line) {
-    std::vector<std::string_view> names;
+// and the colon, and what follows the colon; no names for any other line.
+std::string_view DeclaredNames(std::string_view line, std::vector<std::string_view>& names) {
+    names.clear();
     std::size_t p = 0;
     auto skipBlanks = [&] {
         while (p < line.size() && static_cast<unsigned char>(line[p]) <= 32)
@@ -33,7 +37,7 @@ std::vector<std::string_view> DeclaredNames(std::string_view line) {
     for (;;) {
         skipBlanks();
         if (p >= line.size() || !IdentStart(line[p]))
-            return {};
+            break;
         std::size_t from = p;
         while (p < line.size() && IdentChar(line[p]))
             ++p;
@@ -44,18 +48,23 @@ std::vector<std::string_view> DeclaredNames(std::string_view line) {
             continue;
         }
         if (p < line.size() && line[p] == ':' && (p + 1 >= line.size() || line[p + 1] != '='))
-            return names;
-        return {};
+            return line.substr(p + 1);
+        break;
     }
+    names.clear();
+    return {};
 }
 
 // Whether text holds pattern, letter case aside; pattern is upper case.
 bool ContainsCI(std::string_view text, std::string_view upperPattern) {
     if (upperPattern.size() > text.size())
         return false;
+    const char first = upperPattern[0];
     for (std::size_t i = 0; i + upperPattern.size() <= text.size(); ++i) {
-        std::size_t k = 0;
-        while (k < upperPattern.size() && UpperAZ(text[i + k]) == upperPattern[k])
+        if (Upper(text[i]) != first)
+            continue;
+        std::size_t k = 1;
+        while (k < upperPattern.size() && Upper(text[i + k]) == upperPattern[k])
             ++k;
         if (k == upperPattern.size())
             return true;
@@ -110,11 +119,12 @@ void ReviewFieldDeclarations(ConversionContext& ctx, const StringList& marked) {
 
     const std::size_t count = std::min(source.Count(), marked.Count());
     std::string upper;
+    std::vector<std::string_view> names;
     for (std::size_t i = 0; i < count && source[i] != "implementation"; ++i) {
-        const std::vector<std::string_view> names = DeclaredNames(source[i]);
+        const std::string_view type = DeclaredNames(source[i], names);
         if (names.empty())
             continue;
-        if (ContainsCI(source[i], "TZVDETAILLINK")) {
+        if (ContainsCI(type, "TZVDETAILLINK")) {
             if (!Reached(DetailLinkRule, marked[i]))
                 for (std::string_view name : names)
                     AddUnitFinding(ctx, i, name, DetailLinkRule);
@@ -123,7 +133,9 @@ void ReviewFieldDeclarations(ConversionContext& ctx, const StringList& marked) {
         if (rules.empty())
             continue;
         for (std::string_view name : names) {
-            upper = UpperAZ(name);
+            upper.assign(name);
+            for (char& c : upper)
+                c = Upper(c);
             auto found = rules.find(upper);
             if (found != rules.end() && !Reached(*found->second, marked[i]))
                 AddUnitFinding(ctx, i, name, *found->second);

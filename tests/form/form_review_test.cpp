@@ -47,7 +47,8 @@ TEST(FormReview, FindingsOfTheFormPasses) {
           "F.dfm(5): Note: R (TZorvane): property ReportTitle was removed",
           "F.dfm(8): Warning: R (TZorvane): DataSource = Elsewhere.dsMain was removed, no data "
           "source of that name is in this form; set the data set by hand"}},
-        {"printables: tab stop and unknown data source; objects kept as they are",
+        {"printables: tab stop and unknown data source; objects kept as they are; a value over "
+         "several lines",
          "object F: TForm\n"
          "  inline Frame1: TFrame1\n"
          "  end\n"
@@ -57,6 +58,13 @@ TEST(FormReview, FindingsOfTheFormPasses) {
          "    DataSource = dsNone\n"
          "    TabStop = True\n"
          "  end\n"
+         "  object L: TZVLabel [2]\n"
+         "  end\n"
+         "  object B: TZVBand\n"
+         "    Size.Values = (\n"
+         "      10.0\n"
+         "      20.0)\n"
+         "  end\n"
          "end\n",
          {"F.dfm(2): Warning: Frame1 (TFrame1) is opened with \"inline\" and was kept as it is; "
           "convert the ancestor form, then review the overrides",
@@ -64,7 +72,10 @@ TEST(FormReview, FindingsOfTheFormPasses) {
           "kept as it is",
           "F.dfm(7): Warning: T (TZVDBText): DataSource = dsNone was removed, no data source of "
           "that name is in this form; set the data set by hand",
-          "F.dfm(8): Note: T (TZVDBText): property TabStop = True was removed"}},
+          "F.dfm(8): Note: T (TZVDBText): property TabStop = True was removed",
+          "F.dfm(10): Warning: L (TZVLabel) has the position [2] of a descendant form and was "
+          "not converted; the class was kept as it is",
+          "F.dfm(13): Note: B (TZVBand): property Size.Values = ( ... ) was removed"}},
         {"detail links: a band not found, and settings held for the next link",
          "object F: TForm\n"
          "  object B2: TZVBand\n"
