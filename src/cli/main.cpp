@@ -26,7 +26,8 @@ constexpr int ExitNoSourceUnit = 4;
 
 const char* Usage =
     "Usage:\n"
-    "  zvconvert-cli convert [--binary] [--force] [--trace] [--quiet] SOURCE DEST\n"
+    "  zvconvert-cli convert [--binary] [--force] [--trace] [--quiet] [--ancestor FILE]\n"
+    "                        SOURCE DEST\n"
     "  zvconvert-cli form-to-text IN OUT\n"
     "  zvconvert-cli form-to-binary IN OUT\n"
     "  zvconvert-cli --help | --version\n"
@@ -37,6 +38,8 @@ const char* Usage =
     "  --force   overwrite an existing destination unit without asking\n"
     "  --trace   print every status text and progress position on stderr\n"
     "  --quiet   do not print the review list (what to check by hand) on stderr\n"
+    "  --ancestor FILE  the ancestor form of a descendant SOURCE (default: searched\n"
+    "            among the forms in SOURCE's folder)\n"
     "form-to-text: a binary form resource to a text form file.\n"
     "form-to-binary: a text form file to a binary form resource.\n"
     "\n"
@@ -51,9 +54,15 @@ int BadUsage(const std::string& why) {
 int Convert(const std::vector<std::string>& args) {
     zv::ConsoleWindow::Options options;
     std::vector<std::string> names;
+    std::string ancestor;
     bool quiet = false;
-    for (const auto& a : args) {
-        if (a == "--quiet")
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a == "--ancestor") {
+            if (++i == args.size())
+                return BadUsage("--ancestor takes FILE");
+            ancestor = args[i];
+        } else if (a == "--quiet")
             quiet = true;
         else if (a == "--binary")
             options.Binary = true;
@@ -74,6 +83,7 @@ int Convert(const std::vector<std::string>& args) {
 
     zv::ConsoleWindow win(options, std::cin, std::cerr);
     zv::ConversionContext ctx;
+    ctx.FAncestorDfmName = ancestor;
     switch (zv::btnConvertClick(ctx, win)) {
     case zv::RunOutcome::Refused:
         if (win.OverwriteRefused())

@@ -4,9 +4,14 @@
 #include "base/file_io.h"
 #include "base/messages.h"
 #include "base/paths.h"
+#include "form/form_file_text.h"
 #include "form/form_passes.h"
 #include "form/form_stream.h"
+#include "inherit/descendant_run.h"
+#include "state/quiet_window.h"
 #include "unit/unit_passes.h"
+
+#include <optional>
 
 namespace zv {
 
@@ -51,6 +56,29 @@ RunOutcome RunSteps(ConversionContext& ctx, IConvertWindow& win) {
     return RunOutcome::Converted;
 }
 
+// The passes read a descendant form merged with its ancestor, so their
+// findings name lines of that text. They move to the lines of the object or
+// property in the descendant form; findings about what the descendant takes
+// from its ancestor unchanged belong to the ancestor's own conversion.
+void MoveFindingsToSource(ConversionContext& ctx, std::size_t from, const DescendantJob& job) {
+    const StringList& merged = job.MergedText;
+    ctx.Review.Rework(from, [&](Finding& f) {
+        if (f.File != ctx.FSrcDfmName)
+            return true;
+        const FormBlock* block = FindBlock(job.Source, f.Component);
+        if (!block)
+            return false;
+        int line = block->Line;
+        if (f.Line > 0 && static_cast<std::size_t>(f.Line) <= merged.Count()) {
+            const std::string name = SplitProperty(merged[f.Line - 1]).Name;
+            if (const FormProperty* p = name.empty() ? nullptr : block->FindProperty(name))
+                line = p->Line;
+        }
+        f.Line = line;
+        return true;
+    });
+}
+
 void CleanUp(IConvertWindow& win) {
     win.SetProgress(0);
     win.SetStatus(msg::StatusReady);
@@ -93,19 +121,30 @@ void ReadSourceDfm(ConversionContext& ctx, IConvertWindow& win, const std::strin
     const std::string bytes = ReadFileBytes(path);
     if (bytes.size() < 2)
         throw Error(msg::StreamReadError);
-    // Only the first byte decides between form text and a binary resource.
-    if (bytes[0] == 'o')
-        ctx.FConvert.DfmIn.LoadFromText(bytes);
-    else
-        ctx.FConvert.DfmIn.LoadFromText(ObjectResourceToText(bytes));
+    // Form text when it opens an object (descendants begin with "inherited"),
+    // else a binary resource.
+    ctx.FConvert.DfmIn.LoadFromText(FormFileText(bytes));
     win.ShowInMemo(ctx.FConvert.DfmIn, Pane::SrcDfm);
 }
 
 void ConvertDfm(ConversionContext& ctx, IConvertWindow& win) {
-    ConvertTree(ctx, win, ctx.FConvert.DfmIn);
+    // A descendant is converted as its ancestor with it applied, and written
+    // back as a descendant of the converted ancestor.
+    const std::optional<DescendantJob> descendant = StartDescendant(ctx);
+    const std::size_t passFindings = ctx.Review.Findings().size();
+    ConvertTree(ctx, win, descendant ? descendant->MergedText : ctx.FConvert.DfmIn);
+    if (descendant)
+        MoveFindingsToSource(ctx, passFindings, *descendant);
     ctx.FConvert.DfmOut.Clear();
     win.ClearPane(Pane::DestDfm);
-    WriteTree(ctx, win);
+    if (descendant) {
+        QuietWindow quiet;
+        WriteTree(ctx, quiet);
+        FinishDescendant(ctx, *descendant);
+        win.ShowInMemo(ctx.FConvert.DfmOut, Pane::DestDfm);
+    } else {
+        WriteTree(ctx, win);
+    }
     win.ShowConversionPage();
     SaveDestDfm(ctx, win);
     win.ScrollToTop(Pane::DestDfm);

@@ -58,9 +58,9 @@ ComponentId IdOf(const ConversionContext& ctx, const StringList& lines) {
     if (lines.Empty())
         return {};
     const int source = lines.Number(0);
-    const StringList& in = ctx.FConvert.DfmIn;
-    if (source > 0 && static_cast<std::size_t>(source) <= in.Count())
-        return ParseObjectLine(in[static_cast<std::size_t>(source) - 1]);
+    const StringList* in = ctx.FPassText;
+    if (in && source > 0 && static_cast<std::size_t>(source) <= in->Count())
+        return ParseObjectLine((*in)[static_cast<std::size_t>(source) - 1]);
     return ParseObjectLine(lines[0]);
 }
 

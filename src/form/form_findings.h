@@ -17,8 +17,8 @@ struct ComponentId {
     std::string Class;
 };
 
-// Name and class of a node, read from its object line as the source form
-// text has it, so that a class a pass has renamed still shows as it was.
+// Name and class of a node, read from its object line as the form text the
+// passes read has it, so that a class a pass has renamed shows as it was.
 ComponentId IdOf(const ConversionContext& ctx, const StringList& lines);
 
 // The 1-based line of the source form text that a node line came from; 0 for

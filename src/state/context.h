@@ -9,6 +9,8 @@
 
 namespace zv {
 
+class FormIndex;
+
 // The four document buffers of one conversion.
 class TZVConvert {
   public:
@@ -45,6 +47,11 @@ struct ConversionContext {
     std::string FSrcPasName;
     std::string FDestDfmName;
     std::string FDestPasName;
+    // The ancestor form of a descendant, as given by the user; empty: search
+    // FFormIndex, else the forms in the source form's folder.
+    std::string FAncestorDfmName;
+    // Forms already read by a batch, shared read-only; not owned, may be null.
+    const FormIndex* FFormIndex = nullptr;
     StringList FDroppedBands;
     StringList FBandImages;
     StringList FSubDetails;
@@ -56,6 +63,9 @@ struct ConversionContext {
     ComponentTree Tree;
     // What the last conversion asks a person to review.
     ReviewList Review;
+    // The form text the form passes read, whose lines the tree nodes are
+    // numbered by; not owned, set for the time of the passes.
+    const StringList* FPassText = nullptr;
 };
 
 } // namespace zv

@@ -34,6 +34,15 @@ class ReviewList {
     // after them), then by line; findings on one line keep the order in
     // which they were added, so the order never depends on anything else.
     void SortByFileAndLine(const std::vector<std::string>& files);
+    // Calls rework(finding) for each finding from position from on and keeps
+    // those for which it returns true.
+    template <class Change> void Rework(std::size_t from, Change rework) {
+        std::size_t kept = from;
+        for (std::size_t i = from; i < findings_.size(); ++i)
+            if (rework(findings_[i]))
+                findings_[kept++] = std::move(findings_[i]);
+        findings_.resize(kept);
+    }
 
   private:
     std::vector<Finding> findings_;
