@@ -52,7 +52,7 @@ const char* Usage =
     "  --binary    write the destination form as a binary form resource (default: text)\n"
     "  --force     overwrite an existing destination unit without asking\n"
     "  --trace     print every status text and progress position on stderr\n"
-    "  --quiet     do not print the review list (on stderr after a conversion)\n"
+    "  --quiet     do not print the review list (what to check by hand) on stderr\n"
     "  --ancestor  the ancestor form of a descendant SOURCE (default: searched\n"
     "              among the forms in SOURCE's folder)\n"
     "migrate: converts every Zorvane 1 report pair (X.pas with X.dfm) in the\n"

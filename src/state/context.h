@@ -63,6 +63,9 @@ struct ConversionContext {
     ComponentTree Tree;
     // What the last conversion asks a person to review.
     ReviewList Review;
+    // The form text the form passes read, whose lines the tree nodes are
+    // numbered by; not owned, set for the time of the passes.
+    const StringList* FPassText = nullptr;
 };
 
 } // namespace zv

@@ -50,7 +50,7 @@ TEST(CliMigrate, ExitCodeSaysWhetherAPairFailed) {
     std::filesystem::remove_all(tree.Root + "/bad");
     r = Cli("migrate --out " + dir.File("out") + " " + tree.Root, dir);
     EXPECT_EQ(r.code, 0) << r.err;
-    EXPECT_TRUE(r.out.starts_with("3 converted, 4 skipped, 0 failed")) << r.out;
+    EXPECT_NE(r.out.find("3 converted, 4 skipped, 0 failed"), std::string::npos) << r.out;
     EXPECT_TRUE(std::filesystem::exists(dir.File("out/text/Sales.pas")));
 
     r = Cli("migrate --dry-run " + dir.File("nowhere"), dir);

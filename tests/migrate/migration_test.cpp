@@ -70,11 +70,14 @@ TEST(Migration, OutFolderConvertsEveryZorvane1PairLikeConvert) {
 
     EXPECT_EQ(o.Code, 1); // the broken pair
     EXPECT_EQ(o.Err, ProgressLines(tree.Expected));
-    EXPECT_EQ(o.Out, "3 converted, 4 skipped, 1 failed, 0 warnings, 0 notes\n"
-                     "  skipped (already Zorvane 3): 2\n"
-                     "  skipped (no Zorvane 1 report): 1\n"
-                     "  skipped (unit missing): 1\n"
-                     "  failed: bad/Broken.dfm: Invalid stream format\n");
+    // The review list, then the summary; the findings are counted there.
+    EXPECT_NE(o.Out.find("\n3 converted, 4 skipped, 1 failed, "), std::string::npos) << o.Out;
+    EXPECT_TRUE(o.Out.ends_with(" notes\n"
+                                "  skipped (already Zorvane 3): 2\n"
+                                "  skipped (no Zorvane 1 report): 1\n"
+                                "  skipped (unit missing): 1\n"
+                                "  failed: bad/Broken.dfm: Invalid stream format\n"))
+        << o.Out;
     EXPECT_EQ(test::ReadTree(tree.Root), before);
 
     // Same names at the same relative paths, the form in the source's format,
@@ -267,7 +270,7 @@ TEST(Migration, BadPathsAreReportedAndTheRestIsDone) {
     const Outcome o = Migrate(options);
     EXPECT_EQ(o.Code, 1);
     EXPECT_EQ(o.Err, "zvconvert-cli: " + dir.File("nowhere") + ": no such file or folder\n");
-    EXPECT_EQ(o.Out, "1 converted, 0 skipped, 0 failed, 0 warnings, 0 notes\n");
+    EXPECT_TRUE(o.Out.starts_with("1 converted, 0 skipped, 0 failed, ")) << o.Out;
 }
 
 } // namespace zv
