@@ -55,6 +55,23 @@ inline constexpr const char* FailedToSetData = "Failed to set data for '%s'";
 inline constexpr const char* ErrorCaption = "Error";
 inline constexpr const char* WarningCaption = "Warning";
 
+// Migration of whole trees.
+inline constexpr const char* SkipAlreadyZorvane3 = "already Zorvane 3";
+inline constexpr const char* SkipNoReport = "no Zorvane 1 report";
+inline constexpr const char* SkipUnitMissing = "unit missing";
+inline constexpr const char* NoSuchPath = "%s: no such file or folder";
+inline constexpr const char* NotAPairFile = "%s: neither a .pas nor a .dfm file";
+inline constexpr const char* NoFormBeside = "%s: no form file beside it";
+inline constexpr const char* CannotReadFolder = "Cannot read folder %s";
+inline constexpr const char* LinkLoop =
+    "%s: symbolic link to a folder already searched, not followed";
+inline constexpr const char* BackupExists = "Backup %s already exists";
+inline constexpr const char* CannotCreateFolder = "Cannot create folder %s";
+inline constexpr const char* SummaryCounts =
+    "%d converted, %d skipped, %d failed, %d warnings, %d notes";
+inline constexpr const char* SummarySkipped = "  skipped (%s): %d";
+inline constexpr const char* SummaryFailed = "  failed: %s";
+
 // The review list: what a conversion could not carry over by itself. Each
 // "%s" is filled in order; form findings begin with the component and its
 // class.

@@ -4,11 +4,15 @@
 #include "cli/console_window.h"
 #include "core/run.h"
 #include "form/form_stream.h"
+#include "migrate/migration.h"
 
-#include <cstring>
+#include <CLI/CLI.hpp>
+
+#include <algorithm>
 #include <exception>
 #include <iostream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #ifdef _WIN32
@@ -37,18 +41,30 @@ const char* Usage =
     "Usage:\n"
     "  zvconvert-cli convert [--binary] [--force] [--trace] [--quiet] [--ancestor FILE]\n"
     "                        SOURCE DEST\n"
+    "  zvconvert-cli migrate (--out DIR | --in-place [--no-backup] | --dry-run [--diff])\n"
+    "                        [--text | --binary] [-j N] [--quiet] [--report FILE.json] PATH...\n"
     "  zvconvert-cli form-to-text IN OUT\n"
     "  zvconvert-cli form-to-binary IN OUT\n"
     "  zvconvert-cli --help | --version\n"
     "\n"
     "convert: converts the Zorvane 1 report form SOURCE (unit and form file) to\n"
     "the Zorvane 3 report form DEST. Both names get the extensions .pas and .dfm.\n"
-    "  --binary  write the destination form as a binary form resource (default: text)\n"
-    "  --force   overwrite an existing destination unit without asking\n"
-    "  --trace   print every status text and progress position on stderr\n"
-    "  --quiet   do not print the review list (what to check by hand) on stderr\n"
-    "  --ancestor FILE  the ancestor form of a descendant SOURCE (default: searched\n"
-    "            among the forms in SOURCE's folder)\n"
+    "  --binary    write the destination form as a binary form resource (default: text)\n"
+    "  --force     overwrite an existing destination unit without asking\n"
+    "  --trace     print every status text and progress position on stderr\n"
+    "  --quiet     do not print the review list (what to check by hand) on stderr\n"
+    "  --ancestor  the ancestor form of a descendant SOURCE (default: searched\n"
+    "              among the forms in SOURCE's folder)\n"
+    "migrate: converts every Zorvane 1 report pair (X.pas with X.dfm) in the\n"
+    "folders (searched recursively) and files given; others are skipped with the reason.\n"
+    "  --out DIR     write the converted pairs under DIR at their relative paths\n"
+    "  --in-place    replace the pairs, keeping the originals as X.~pas and X.~dfm\n"
+    "  --no-backup   with --in-place: keep no originals\n"
+    "  --dry-run     convert in memory and write nothing; --diff prints unified diffs\n"
+    "  --text, --binary  destination form format (default: that of the source)\n"
+    "  -j N          convert N pairs at a time (default: the number of cores)\n"
+    "  --quiet       print only failures and the summary\n"
+    "  --report FILE.json  write every pair's paths, status, message and findings\n"
     "form-to-text: a binary form resource to a text form file.\n"
     "form-to-binary: a text form file to a binary form resource.\n"
     "\n"
@@ -86,44 +102,50 @@ bool StdinIsTerminal() {
 #endif
 }
 
+bool StderrIsTerminal() {
+#ifdef _WIN32
+    DWORD mode = 0;
+    return ::GetConsoleMode(::GetStdHandle(STD_ERROR_HANDLE), &mode) != 0;
+#else
+    return ::isatty(STDERR_FILENO) != 0;
+#endif
+}
+
 int BadUsage(const std::string& why) {
     std::cerr << "zvconvert-cli: " << why << "\n" << Usage;
     return ExitUsage;
 }
 
-int Convert(const std::vector<std::string>& args) {
-    zv::ConsoleWindow::Options options;
-    std::vector<std::string> names;
-    std::string ancestor;
-    bool quiet = false;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        if (a == "--ancestor") {
-            if (++i == args.size())
-                return BadUsage("--ancestor takes FILE");
-            ancestor = args[i];
-        } else if (a == "--quiet")
-            quiet = true;
-        else if (a == "--binary")
-            options.Binary = true;
-        else if (a == "--force")
-            options.Force = true;
-        else if (a == "--trace")
-            options.Trace = true;
-        else if (a.size() > 1 && a[0] == '-' && a != "--")
-            return BadUsage("unknown option " + a);
-        else if (a != "--")
-            names.push_back(a);
-    }
-    if (names.size() != 2)
-        return BadUsage("convert takes SOURCE and DEST");
-    options.Source = names[0];
-    options.Dest = names[1];
-    options.Interactive = StdinIsTerminal();
+// Options a command does not know are left over by the parser; the first one
+// is named in the usage message.
+std::string UnknownOption(const std::vector<std::string>& left) {
+    for (const auto& a : left)
+        if (a.size() > 1 && a[0] == '-')
+            return a;
+    return {};
+}
 
-    zv::ConsoleWindow win(options, std::cin, std::cerr);
+struct ConvertArgs {
+    zv::ConsoleWindow::Options Window;
+    bool Quiet = false;
+    std::string Ancestor;
+    std::vector<std::string> Names;
+};
+
+int Convert(CLI::App& command, ConvertArgs& args) {
+    if (auto option = UnknownOption(command.remaining()); !option.empty())
+        return BadUsage("unknown option " + option);
+    for (const auto& extra : command.remaining())
+        args.Names.push_back(extra);
+    if (args.Names.size() != 2)
+        return BadUsage("convert takes SOURCE and DEST");
+    args.Window.Source = args.Names[0];
+    args.Window.Dest = args.Names[1];
+    args.Window.Interactive = StdinIsTerminal();
+
+    zv::ConsoleWindow win(args.Window, std::cin, std::cerr);
     zv::ConversionContext ctx;
-    ctx.FAncestorDfmName = ancestor;
+    ctx.FAncestorDfmName = args.Ancestor;
     switch (zv::btnConvertClick(ctx, win)) {
     case zv::RunOutcome::Refused:
         if (win.OverwriteRefused())
@@ -136,19 +158,51 @@ int Convert(const std::vector<std::string>& args) {
     case zv::RunOutcome::Converted:
         break;
     }
-    if (!quiet)
-        for (const zv::Finding& finding : ctx.Review.Findings())
-            std::cerr << zv::FormatFinding(finding) << "\n";
+    if (!args.Quiet)
+        for (const auto& finding : ctx.Review.Findings())
+            std::cerr << zv::FormatFinding(finding) << '\n';
     return ExitOk;
 }
 
-int FormTool(const std::vector<std::string>& args, bool toText) {
-    if (args.size() != 2)
+int FormTool(CLI::App& command, std::vector<std::string> names, bool toText) {
+    for (const auto& extra : command.remaining())
+        names.push_back(extra);
+    if (names.size() != 2)
         return BadUsage("takes IN and OUT");
-    const std::string input = zv::ReadFileBytes(args[0]);
-    zv::WriteFileAtomic(args[1],
+    const std::string input = zv::ReadFileBytes(names[0]);
+    zv::WriteFileAtomic(names[1],
                         toText ? zv::ObjectResourceToText(input) : zv::ObjectTextToResource(input));
     return ExitOk;
+}
+
+struct MigrateArgs {
+    zv::MigrateOptions Options;
+    std::string OutDir;
+    bool InPlace = false;
+    bool DryRun = false;
+    bool NoBackup = false;
+    bool Text = false;
+    bool Binary = false;
+};
+
+int Migrate(MigrateArgs& args) {
+    zv::MigrateOptions& o = args.Options;
+    const int modes =
+        (args.OutDir.empty() ? 0 : 1) + (args.InPlace ? 1 : 0) + (args.DryRun ? 1 : 0);
+    if (modes != 1)
+        return BadUsage("migrate takes exactly one of --out, --in-place and --dry-run");
+    if (o.Diff && !args.DryRun)
+        return BadUsage("--diff goes with --dry-run");
+    if (o.Paths.empty())
+        return BadUsage("migrate takes at least one PATH");
+    o.Mode = args.DryRun    ? zv::MigrateOptions::Output::DryRun
+             : args.InPlace ? zv::MigrateOptions::Output::InPlace
+                            : zv::MigrateOptions::Output::OutFolder;
+    o.OutDir = args.OutDir;
+    o.Backup = !args.NoBackup;
+    if (args.Text || args.Binary)
+        o.FormAsText = args.Text;
+    return zv::RunMigration(o, std::cout, std::cerr, StderrIsTerminal());
 }
 
 } // namespace
@@ -157,24 +211,79 @@ int main(int argc, char** argv) {
     std::vector<std::string> args = Arguments(argc, argv);
     if (args.empty())
         return BadUsage("no command given");
-    const std::string command = args.front();
-    args.erase(args.begin());
+
+    CLI::App app{"zvconvert-cli"};
+    app.set_help_flag();
+    app.allow_extras();
+    bool help = false, version = false;
+    app.add_flag("-h,--help", help);
+    app.add_flag("--version", version);
+
+    ConvertArgs convertArgs;
+    CLI::App* convert = app.add_subcommand("convert");
+    convert->set_help_flag();
+    convert->allow_extras();
+    convert->add_flag("--binary", convertArgs.Window.Binary);
+    convert->add_flag("--force", convertArgs.Window.Force);
+    convert->add_flag("--trace", convertArgs.Window.Trace);
+    convert->add_flag("--quiet", convertArgs.Quiet);
+    convert->add_option("--ancestor", convertArgs.Ancestor);
+
+    std::vector<std::string> toTextNames, toBinaryNames;
+    CLI::App* toText = app.add_subcommand("form-to-text");
+    CLI::App* toBinary = app.add_subcommand("form-to-binary");
+    for (CLI::App* tool : {toText, toBinary}) {
+        tool->set_help_flag();
+        tool->allow_extras();
+    }
+
+    MigrateArgs migrateArgs;
+    migrateArgs.Options.Jobs = std::max(1u, std::thread::hardware_concurrency());
+    CLI::App* migrate = app.add_subcommand("migrate");
+    migrate->set_help_flag();
+    migrate->add_option("--out", migrateArgs.OutDir);
+    migrate->add_flag("--in-place", migrateArgs.InPlace);
+    migrate->add_flag("--dry-run", migrateArgs.DryRun);
+    migrate->add_flag("--no-backup", migrateArgs.NoBackup);
+    migrate->add_flag("--diff", migrateArgs.Options.Diff);
+    auto* text = migrate->add_flag("--text", migrateArgs.Text);
+    migrate->add_flag("--binary", migrateArgs.Binary)->excludes(text);
+    migrate->add_option("-j,--jobs", migrateArgs.Options.Jobs)->check(CLI::Range(1u, 1024u));
+    migrate->add_flag("--quiet", migrateArgs.Options.Quiet);
+    migrate->add_option("--report", migrateArgs.Options.ReportFile);
+    migrate->add_option("PATH", migrateArgs.Options.Paths);
+
     try {
-        if (command == "--help" || command == "-h") {
+        // The parser takes the arguments last first.
+        std::reverse(args.begin(), args.end());
+        app.parse(args);
+    } catch (const CLI::ParseError& e) {
+        return BadUsage(e.what());
+    }
+
+    try {
+        if (help) {
             std::cout << Usage;
             return ExitOk;
         }
-        if (command == "--version") {
+        if (version) {
             std::cout << "zvconvert-cli " << ZV_VERSION << "\n";
             return ExitOk;
         }
-        if (command == "convert")
-            return Convert(args);
-        if (command == "form-to-text")
-            return FormTool(args, true);
-        if (command == "form-to-binary")
-            return FormTool(args, false);
-        return BadUsage("unknown command " + command);
+        if (*convert)
+            return Convert(*convert, convertArgs);
+        if (*toText)
+            return FormTool(*toText, toTextNames, true);
+        if (*toBinary)
+            return FormTool(*toBinary, toBinaryNames, false);
+        if (*migrate) {
+            if (!migrate->remaining().empty())
+                return BadUsage("unknown option " + migrate->remaining().front());
+            return Migrate(migrateArgs);
+        }
+        if (!app.remaining().empty())
+            return BadUsage("unknown command " + app.remaining().front());
+        return BadUsage("no command given");
     } catch (const std::exception& e) {
         std::cerr << "zvconvert-cli: " << e.what() << "\n";
         return ExitFailure;

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace zv {
+
+// Paths are UTF-8 in std::string everywhere; std::filesystem takes a narrow
+// string in the system's code page on Windows, so every crossing goes through
+// char8_t here.
+std::filesystem::path Utf8Path(std::string_view utf8);
+std::string PathUtf8(const std::filesystem::path& path);
+
+} // namespace zv

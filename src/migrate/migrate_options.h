@@ -1,0 +1,23 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace zv {
+
+struct MigrateOptions {
+    enum class Output { OutFolder, InPlace, DryRun };
+
+    std::vector<std::string> Paths;
+    Output Mode = Output::DryRun;
+    std::string OutDir;             // with OutFolder
+    bool Backup = true;             // with InPlace: keep X.~pas and X.~dfm
+    bool Diff = false;              // with DryRun
+    std::optional<bool> FormAsText; // --text / --binary; unset keeps the source's format
+    unsigned Jobs = 1;
+    bool Quiet = false;
+    std::string ReportFile;
+};
+
+} // namespace zv

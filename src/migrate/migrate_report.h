@@ -1,0 +1,31 @@
+#pragma once
+
+#include "migrate/pair_result.h"
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace zv {
+
+// The counts of a migration, added up pair by pair in the pairs' order.
+struct MigrationSummary {
+    int Converted = 0;
+    int Failed = 0;
+    int Warnings = 0;
+    int Notes = 0;
+    std::map<std::string, int> Skipped; // by reason
+    std::vector<std::string> Failures;  // "RELATIVE: message"
+
+    void Add(const PairResult& result);
+    int SkippedCount() const;
+    // The lines printed at the end.
+    std::string Text() const;
+};
+
+// One pair of the --report file, as a JSON object on one line.
+std::string PairJson(const PairResult& result);
+// The "summary" member of the --report file.
+std::string SummaryJson(const MigrationSummary& summary);
+
+} // namespace zv

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "migrate/migrate_options.h"
+
+#include <iosfwd>
+
+namespace zv {
+
+// Exit codes of a migration.
+constexpr int MigrateAllDone = 0;
+constexpr int MigrateSomeFailed = 1;
+
+// Finds every pair under the options' paths, converts them on Jobs worker
+// threads and prints, in the pairs' order whatever the number of threads:
+// the diffs and, at the end, the review list and the summary on out;
+// progress (one line in place when progressInPlace, else a line per pair),
+// failures and path problems on err. Writes the --report file last.
+int RunMigration(const MigrateOptions& options, std::ostream& out, std::ostream& err,
+                 bool progressInPlace);
+
+} // namespace zv

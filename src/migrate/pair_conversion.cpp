@@ -1,0 +1,175 @@
+#include "migrate/pair_conversion.h"
+
+#include "base/errors.h"
+#include "base/file_io.h"
+#include "base/messages.h"
+#include "base/paths.h"
+#include "base/text.h"
+#include "base/utf8_path.h"
+#include "core/run.h"
+#include "form/form_file_text.h"
+#include "migrate/migrate_window.h"
+#include "migrate/pair_classification.h"
+#include "migrate/pair_commit.h"
+#include "migrate/staging_folder.h"
+#include "migrate/unified_diff.h"
+
+#include <exception>
+#include <filesystem>
+#include <map>
+#include <system_error>
+
+namespace zv {
+
+namespace {
+
+std::string StemOf(const std::string& name) {
+    const auto dot = name.rfind('.');
+    return dot == std::string::npos ? name : name.substr(0, dot);
+}
+
+// X.pas to X.~pas, X.DFM to X.~DFM.
+std::string BackupName(const std::string& path) {
+    const auto dot = path.rfind('.');
+    return path.substr(0, dot + 1) + "~" + path.substr(dot + 1);
+}
+
+// Paths of the staging folder read as the files they stand for.
+class PathMap {
+  public:
+    void Add(const std::string& staged, const std::string& real) { map_[staged] = real; }
+    std::string Apply(std::string text) const {
+        for (const auto& [staged, real] : map_)
+            text = ReplaceAll(text, staged, real);
+        return text;
+    }
+
+  private:
+    std::map<std::string, std::string> map_;
+};
+
+void Convert(const FormPair& pair, const MigrateOptions& options, const FormIndex* formIndex,
+             const std::string& formBytes, const std::string& unitBytes, PairResult& result,
+             PathMap& paths) {
+    const bool inPlace = options.Mode == MigrateOptions::Output::InPlace;
+    const bool write = options.Mode != MigrateOptions::Output::DryRun;
+    std::string destFolder;
+    if (options.Mode == MigrateOptions::Output::OutFolder) {
+        destFolder = options.OutDir;
+        if (!destFolder.empty() && destFolder.back() != '/')
+            destFolder += '/';
+        destFolder += pair.RelFolder;
+        std::error_code ec;
+        std::filesystem::create_directories(Utf8Path(destFolder), ec);
+        if (ec)
+            throw Error(FormatMessage(msg::CannotCreateFolder, destFolder));
+    } else if (inPlace) {
+        destFolder = pair.Folder;
+    }
+    if (write) {
+        result.DestUnit = destFolder + pair.PasName;
+        result.DestForm = destFolder + pair.DfmName;
+    }
+    std::vector<CommitFile> commit = {{"", result.DestUnit, ""}, {"", result.DestForm, ""}};
+    if (inPlace && options.Backup) {
+        commit[0].Backup = BackupName(result.DestUnit);
+        commit[1].Backup = BackupName(result.DestForm);
+    }
+
+    // The run is pointed at a private folder, so that nothing reaches the
+    // destination before the whole pair is converted.
+    StagingFolder stage(write ? (destFolder.empty() ? std::string("./") : destFolder)
+                              : std::string());
+    const std::string base = StemOf(pair.PasName);
+    MigrateWindow win;
+    win.Source = pair.PasPath();
+    if (ChangeFileExt(win.Source, ".pas") != pair.PasPath() ||
+        ChangeFileExt(win.Source, ".dfm") != pair.DfmPath()) {
+        // Names that match only without regard to case: the run derives
+        // both names from one, so it reads copies with the derived names.
+        win.Source = stage.Path() + "in/" + base;
+        std::filesystem::create_directory(Utf8Path(stage.Path() + "in"));
+        WriteFileAtomic(win.Source + ".pas", unitBytes);
+        WriteFileAtomic(win.Source + ".dfm", formBytes);
+        paths.Add(win.Source + ".pas", pair.PasPath());
+        paths.Add(win.Source + ".dfm", pair.DfmPath());
+    }
+    win.Dest = stage.Path() + base;
+    win.FormAsText = options.FormAsText.value_or(IsFormText(formBytes));
+    if (write) {
+        paths.Add(win.Dest + ".pas", result.DestUnit);
+        paths.Add(win.Dest + ".dfm", result.DestForm);
+    }
+
+    ConversionContext ctx;
+    ctx.FFormIndex = formIndex;
+    const RunOutcome outcome = btnConvertClick(ctx, win);
+    if (outcome == RunOutcome::Refused)
+        throw Error(win.Error);
+    if (outcome == RunOutcome::NoSourceUnit) {
+        result.State = PairResult::Status::Skipped;
+        result.Message = msg::SkipUnitMissing;
+        return;
+    }
+
+    // A pair whose conversion gives it back unchanged (a descendant form
+    // whose report objects are all inherited, kept as they are) is already
+    // converted: a second run leaves it alone.
+    if (ReadFileBytes(win.Dest + ".pas") == unitBytes &&
+        ReadFileBytes(win.Dest + ".dfm") == formBytes) {
+        result.State = PairResult::Status::Skipped;
+        result.Message = msg::SkipAlreadyZorvane3;
+        result.DestUnit.clear();
+        result.DestForm.clear();
+        return;
+    }
+
+    result.Findings = ctx.Review.Findings();
+    for (auto& f : result.Findings)
+        f.File = paths.Apply(f.File);
+    if (options.Diff) {
+        result.Diff =
+            UnifiedDiff(ctx.FConvert.PasIn, ctx.FConvert.PasOut, pair.RelFolder + pair.PasName) +
+            UnifiedDiff(ctx.FConvert.DfmIn, ctx.FConvert.DfmOut, pair.RelFolder + pair.DfmName);
+    }
+    if (write) {
+        commit[0].Staged = win.Dest + ".pas";
+        commit[1].Staged = win.Dest + ".dfm";
+        CommitPair(commit, stage.Path());
+    }
+    result.State = PairResult::Status::Converted;
+}
+
+} // namespace
+
+PairResult ConvertPair(const FormPair& pair, const MigrateOptions& options,
+                       const FormIndex* formIndex) {
+    PairResult result;
+    result.Relative = pair.Relative();
+    result.SourceUnit = pair.PasPath();
+    result.SourceForm = pair.DfmPath();
+    PathMap paths;
+    try {
+        const std::string formBytes = ReadFileBytes(pair.DfmPath());
+        std::string unitBytes;
+        if (!pair.PasName.empty())
+            unitBytes = ReadFileBytes(pair.PasPath());
+        const PairKind kind = ClassifyPair(formBytes, pair.PasName.empty() ? nullptr : &unitBytes);
+        if (kind != PairKind::Zorvane1) {
+            result.State = PairResult::Status::Skipped;
+            result.Message = SkipReason(kind);
+            return result;
+        }
+        Convert(pair, options, formIndex, formBytes, unitBytes, result, paths);
+    } catch (const std::exception& e) {
+        result.State = PairResult::Status::Failed;
+        result.Message = paths.Apply(e.what());
+        result.DestUnit.clear();
+        result.DestForm.clear();
+        result.Findings.clear();
+        result.Diff.clear();
+    }
+    return result;
+}
+
+} // namespace zv

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "migrate/migrate_options.h"
+#include "migrate/pair_discovery.h"
+#include "migrate/pair_result.h"
+
+namespace zv {
+
+class FormIndex;
+
+// Classifies one pair and, when it is a Zorvane 1 report, converts it with
+// the run of `convert` (a fresh context and window of its own), then writes
+// it as the options say. Never throws: a failure is the result's message, and
+// leaves no partial file.
+// formIndex holds every form of the searched trees, for descendant forms.
+PairResult ConvertPair(const FormPair& pair, const MigrateOptions& options,
+                       const FormIndex* formIndex);
+
+} // namespace zv

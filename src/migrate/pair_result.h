@@ -1,0 +1,27 @@
+#pragma once
+
+#include "state/review.h"
+
+#include <string>
+#include <vector>
+
+namespace zv {
+
+// What is kept of one pair once it is converted and its conversion freed.
+struct PairResult {
+    enum class Status { Converted, Skipped, Failed };
+
+    std::string Relative;
+    std::string SourceUnit;
+    std::string SourceForm;
+    std::string DestUnit; // empty when nothing is (or would be) written
+    std::string DestForm;
+    Status State = Status::Skipped;
+    std::string Message; // skip reason or failure text
+    std::vector<Finding> Findings;
+    std::string Diff; // with --dry-run --diff
+};
+
+const char* StatusName(PairResult::Status status);
+
+} // namespace zv

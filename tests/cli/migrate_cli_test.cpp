@@ -1,0 +1,74 @@
+#include "migrate/migrate_tree.h"
+#include "support/run_cli.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace zv {
+
+namespace {
+
+using CliRun = test::CliResult;
+
+CliRun Cli(const std::string& args, const test::TempDir& dir) {
+    return test::RunCli(args, dir);
+}
+
+} // namespace
+
+TEST(CliMigrate, BadUsageIsExitTwo) {
+    test::TempDir dir;
+    test::MigrateTree tree(dir);
+    const std::string src = " " + tree.Root;
+    for (const std::string& args : std::vector<std::string>{
+             "migrate", "migrate" + src, "migrate --dry-run", "migrate --out o --dry-run" + src,
+             "migrate --in-place --dry-run" + src, "migrate --in-place --diff" + src,
+             "migrate --dry-run --text --binary" + src, "migrate --dry-run -j 0" + src,
+             "migrate --dry-run -j x" + src, "migrate --dry-run --bogus" + src,
+             "migrate --out" + src}) {
+        const CliRun r = Cli(args, dir);
+        EXPECT_EQ(r.code, 2) << args;
+        EXPECT_TRUE(r.err.starts_with("zvconvert-cli: ")) << args;
+        EXPECT_NE(r.err.find("Usage:"), std::string::npos) << args;
+    }
+}
+
+TEST(CliMigrate, ExitCodeSaysWhetherAPairFailed) {
+    test::TempDir dir;
+    test::MigrateTree tree(dir);
+    CliRun r = Cli("migrate --dry-run -j 2 " + tree.Root, dir);
+    EXPECT_EQ(r.code, 1);
+    EXPECT_TRUE(r.err.starts_with("converted Mixed/zvrub.dfm\nfailed bad/Broken.dfm: "
+                                  "Invalid stream format\nconverted binary/deep/Sales.dfm\n"))
+        << r.err;
+    EXPECT_TRUE(r.out.ends_with("  failed: bad/Broken.dfm: Invalid stream format\n")) << r.out;
+
+    r = Cli("migrate --dry-run --quiet " + tree.Root, dir);
+    EXPECT_EQ(r.err, "failed bad/Broken.dfm: Invalid stream format\n");
+
+    std::filesystem::remove_all(tree.Root + "/bad");
+    r = Cli("migrate --out " + dir.File("out") + " " + tree.Root, dir);
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_NE(r.out.find("3 converted, 4 skipped, 0 failed"), std::string::npos) << r.out;
+    EXPECT_TRUE(std::filesystem::exists(dir.File("out/text/Sales.pas")));
+
+    r = Cli("migrate --dry-run " + dir.File("nowhere"), dir);
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.err, "zvconvert-cli: " + dir.File("nowhere") + ": no such file or folder\n");
+}
+
+TEST(CliMigrate, ConvertTakesQuietAndAncestor) {
+    test::TempDir dir;
+    dir.Write("Sales.dfm", test::ReadFixture("cli/Sales.dfm"));
+    dir.Write("Sales.pas", test::ReadFixture("cli/Sales.pas"));
+    const CliRun r = Cli("convert --quiet --ancestor " + dir.File("Base.dfm") + " " +
+                             dir.File("Sales") + " " + dir.File("SalesZV3"),
+                         dir);
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(dir.Read("SalesZV3.pas"), test::ReadFixture("cli/SalesZV3.expected.pas"));
+    EXPECT_EQ(Cli("convert --ancestor", dir).code, 2);
+}
+
+} // namespace zv

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "support/temp_dir.h"
+
+#include <map>
+#include <string>
+
+namespace zv::test {
+
+// A small source tree with one pair of every kind the migration tells apart.
+// Relative path of each form -> what a migration does with it.
+struct MigrateTree {
+    explicit MigrateTree(const TempDir& dir);
+
+    std::string Root;
+    std::map<std::string, std::string> Expected; // "converted", "skipped (reason)", "failed ..."
+
+    static void Put(const std::string& path, const std::string& bytes);
+};
+
+// Every file under a folder with its bytes, by path relative to it.
+std::map<std::string, std::string> ReadTree(const std::string& root);
+
+// What the run of `convert` writes for a source pair (base path without
+// extension) to a destination of the same base name, in memory.
+struct ConvertedPair {
+    std::string Unit;
+    std::string Form;
+};
+ConvertedPair ConvertLikeConvert(const std::string& unitPath, const std::string& formPath,
+                                 bool formAsText);
+
+} // namespace zv::test

@@ -1,0 +1,276 @@
+#include "migrate/migrate_tree.h"
+
+#include "migrate/migration.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <sstream>
+
+namespace zv {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Outcome {
+    int Code = -1;
+    std::string Out;
+    std::string Err;
+};
+
+Outcome Migrate(MigrateOptions options) {
+    std::ostringstream out, err;
+    Outcome o;
+    o.Code = RunMigration(options, out, err, false);
+    o.Out = out.str();
+    o.Err = err.str();
+    return o;
+}
+
+MigrateOptions Options(const std::string& root, MigrateOptions::Output mode) {
+    MigrateOptions o;
+    o.Paths = {root};
+    o.Mode = mode;
+    return o;
+}
+
+// The plain progress lines, one per pair in order: "converted REL",
+// "skipped REL (reason)", "failed REL: message".
+std::string ProgressLines(const std::map<std::string, std::string>& expected) {
+    std::string lines;
+    for (const auto& [rel, what] : expected) {
+        if (what == "converted")
+            lines += "converted " + rel + "\n";
+        else if (what.starts_with("skipped: "))
+            lines += "skipped " + rel + " (" + what.substr(9) + ")\n";
+        else
+            lines += "failed " + rel + ": " + what.substr(8) + "\n";
+    }
+    return lines;
+}
+
+bool HasStagingLeft(const std::string& root) {
+    for (const auto& e : fs::recursive_directory_iterator(root))
+        if (e.path().filename().string().starts_with(".zvmigrate-"))
+            return true;
+    return false;
+}
+
+} // namespace
+
+TEST(Migration, OutFolderConvertsEveryZorvane1PairLikeConvert) {
+    test::TempDir dir;
+    test::MigrateTree tree(dir);
+    const auto before = test::ReadTree(tree.Root);
+    MigrateOptions options = Options(tree.Root, MigrateOptions::Output::OutFolder);
+    options.OutDir = dir.File("out");
+    const Outcome o = Migrate(options);
+
+    EXPECT_EQ(o.Code, 1); // the broken pair
+    EXPECT_EQ(o.Err, ProgressLines(tree.Expected));
+    // The review list, then the summary; the findings are counted there.
+    EXPECT_NE(o.Out.find("\n3 converted, 4 skipped, 1 failed, "), std::string::npos) << o.Out;
+    EXPECT_TRUE(o.Out.ends_with(" notes\n"
+                                "  skipped (already Zorvane 3): 2\n"
+                                "  skipped (no Zorvane 1 report): 1\n"
+                                "  skipped (unit missing): 1\n"
+                                "  failed: bad/Broken.dfm: Invalid stream format\n"))
+        << o.Out;
+    EXPECT_EQ(test::ReadTree(tree.Root), before);
+
+    // Same names at the same relative paths, the form in the source's format,
+    // and nothing for the pairs not converted.
+    const auto out = test::ReadTree(options.OutDir);
+    std::vector<std::string> names;
+    for (const auto& [name, bytes] : out)
+        names.push_back(name);
+    EXPECT_EQ(names, (std::vector<std::string>{"Mixed/ZVRUB.PAS", "Mixed/zvrub.dfm",
+                                               "binary/deep/Sales.dfm", "binary/deep/Sales.pas",
+                                               "text/Sales.dfm", "text/Sales.pas"}));
+    struct Case {
+        std::string unit, form;
+        bool text;
+    };
+    for (const Case& c : {Case{"text/Sales.pas", "text/Sales.dfm", true},
+                          Case{"binary/deep/Sales.pas", "binary/deep/Sales.dfm", false},
+                          Case{"Mixed/ZVRUB.PAS", "Mixed/zvrub.dfm", true}}) {
+        SCOPED_TRACE(c.unit);
+        const auto expected =
+            test::ConvertLikeConvert(tree.Root + "/" + c.unit, tree.Root + "/" + c.form, c.text);
+        ASSERT_FALSE(expected.Unit.empty());
+        EXPECT_EQ(out.at(c.unit), expected.Unit);
+        EXPECT_EQ(out.at(c.form), expected.Form);
+    }
+    EXPECT_NE(out.at("Mixed/ZVRUB.PAS").find("unit ZVRUB;"), std::string::npos);
+    EXPECT_FALSE(HasStagingLeft(dir.Path().string()));
+}
+
+TEST(Migration, FormFormatCanBeForced) {
+    test::TempDir dir;
+    test::MigrateTree tree(dir);
+    for (bool text : {true, false}) {
+        MigrateOptions options = Options(tree.Root, MigrateOptions::Output::OutFolder);
+        options.OutDir = dir.File(text ? "text" : "binary");
+        options.FormAsText = text;
+        Migrate(options);
+        const auto out = test::ReadTree(options.OutDir);
+        for (const char* form : {"text/Sales.dfm", "binary/deep/Sales.dfm"})
+            EXPECT_EQ(out.at(form)[0] == 'o', text) << form;
+    }
+}
+
+TEST(Migration, InPlaceKeepsBackupsAndASecondRunConvertsNothing) {
+    test::TempDir dir;
+    test::MigrateTree tree(dir);
+    const auto before = test::ReadTree(tree.Root);
+    const auto expected = test::ConvertLikeConvert(tree.Root + "/text/Sales.pas",
+                                                   tree.Root + "/text/Sales.dfm", true);
+    Outcome o = Migrate(Options(tree.Root, MigrateOptions::Output::InPlace));
+    EXPECT_EQ(o.Code, 1);
+    auto after = test::ReadTree(tree.Root);
+    EXPECT_EQ(after.at("text/Sales.pas"), expected.Unit);
+    EXPECT_EQ(after.at("text/Sales.dfm"), expected.Form);
+    EXPECT_EQ(after.at("text/Sales.~pas"), before.at("text/Sales.pas"));
+    EXPECT_EQ(after.at("text/Sales.~dfm"), before.at("text/Sales.dfm"));
+    EXPECT_EQ(after.at("Mixed/ZVRUB.~PAS"), before.at("Mixed/ZVRUB.PAS"));
+    EXPECT_EQ(after.at("Mixed/zvrub.~dfm"), before.at("Mixed/zvrub.dfm"));
+    EXPECT_EQ(after.at("binary/deep/Sales.dfm")[0], '\xFF');
+    // Skipped and failed pairs are left as they were, without backups.
+    for (const char* name :
+         {"bad/Broken.dfm", "bad/Broken.pas", "done/NewRep.pas", "plain/Form1.dfm"})
+        EXPECT_EQ(after.at(name), before.at(name)) << name;
+    EXPECT_EQ(after.size(), before.size() + 6);
+    EXPECT_FALSE(HasStagingLeft(tree.Root));
+
+    o = Migrate(Options(tree.Root, MigrateOptions::Output::InPlace));
+    EXPECT_NE(o.Out.find("0 converted, 7 skipped, 1 failed"), std::string::npos) << o.Out;
+    EXPECT_NE(o.Out.find("  skipped (already Zorvane 3): 5\n"), std::string::npos) << o.Out;
+    EXPECT_EQ(test::ReadTree(tree.Root), after);
+}
+
+TEST(Migration, InPlaceNeverOverwritesABackup) {
+    test::TempDir dir;
+    test::MigrateTree tree(dir);
+    test::MigrateTree::Put(tree.Root + "/text/Sales.~dfm", "an older backup");
+    const auto before = test::ReadTree(tree.Root);
+    MigrateOptions options = Options(tree.Root + "/text", MigrateOptions::Output::InPlace);
+    const Outcome o = Migrate(options);
+    EXPECT_EQ(o.Code, 1);
+    EXPECT_EQ(o.Err, "failed Sales.dfm: Backup " + tree.Root + "/text/Sales.~dfm already exists\n");
+    EXPECT_EQ(test::ReadTree(tree.Root), before);
+
+    // Without backups the pair converts and no backup is made.
+    options.Backup = false;
+    EXPECT_EQ(Migrate(options).Code, 0);
+    const auto after = test::ReadTree(tree.Root);
+    EXPECT_EQ(after.size(), before.size());
+    EXPECT_EQ(after.at("text/Sales.~dfm"), "an older backup");
+    EXPECT_NE(after.at("text/Sales.pas"), before.at("text/Sales.pas"));
+}
+
+TEST(Migration, DryRunWritesNothingAndDiffsEachConvertedFile) {
+    test::TempDir dir;
+    test::MigrateTree tree(dir);
+    const auto before = test::ReadTree(tree.Root);
+    MigrateOptions options = Options(tree.Root, MigrateOptions::Output::DryRun);
+    options.Diff = true;
+    options.Quiet = true;
+    const Outcome o = Migrate(options);
+    EXPECT_EQ(test::ReadTree(tree.Root), before);
+    EXPECT_EQ(o.Err, "failed bad/Broken.dfm: Invalid stream format\n");
+
+    // One diff per unit and form of the converted pairs, in the pairs' order.
+    std::vector<std::string> headers;
+    std::istringstream lines(o.Out);
+    for (std::string line; std::getline(lines, line);)
+        if (line.starts_with("--- a/"))
+            headers.push_back(line.substr(6));
+    EXPECT_EQ(headers, (std::vector<std::string>{"Mixed/ZVRUB.PAS", "Mixed/zvrub.dfm",
+                                                 "binary/deep/Sales.pas", "binary/deep/Sales.dfm",
+                                                 "text/Sales.pas", "text/Sales.dfm"}));
+    EXPECT_NE(o.Out.find("+++ b/text/Sales.pas\n@@ -"), std::string::npos);
+    EXPECT_NE(o.Out.find("\n-  Windows, Forms, Zorvan, DB, DBTables;\n"), std::string::npos);
+    EXPECT_NE(o.Out.find("\n-  object Rep: TZorvane\n"), std::string::npos);
+    EXPECT_NE(o.Out.find("3 converted, 4 skipped, 1 failed"), std::string::npos);
+}
+
+TEST(Migration, ResultsDoNotDependOnTheNumberOfThreads) {
+    test::TempDir dir;
+    test::MigrateTree tree(dir);
+    // More pairs than threads, so that they finish out of order.
+    for (int i = 0; i < 12; ++i)
+        for (const char* ext : {".pas", ".dfm"})
+            test::MigrateTree::Put(tree.Root + "/many/R" + std::to_string(i) + ext,
+                                   test::ReadFixture(std::string("cli/Sales") + ext));
+    std::map<std::string, std::string> outputs[2];
+    std::string stdoutText[2], stderrText[2], reports[2];
+    for (int run = 0; run < 2; ++run) {
+        MigrateOptions options = Options(tree.Root, MigrateOptions::Output::OutFolder);
+        options.OutDir = dir.File("out");
+        options.ReportFile = dir.File("report.json");
+        options.Jobs = run == 0 ? 1 : 4;
+        const Outcome o = Migrate(options);
+        outputs[run] = test::ReadTree(options.OutDir);
+        stdoutText[run] = o.Out;
+        stderrText[run] = o.Err;
+        reports[run] = dir.Read("report.json");
+        fs::remove_all(options.OutDir);
+    }
+    EXPECT_EQ(outputs[0].size(), 6u + 24u);
+    EXPECT_EQ(outputs[0], outputs[1]);
+    EXPECT_EQ(stdoutText[0], stdoutText[1]);
+    EXPECT_EQ(stderrText[0], stderrText[1]);
+    EXPECT_EQ(reports[0], reports[1]);
+}
+
+TEST(Migration, ReportHoldsEveryPair) {
+    test::TempDir dir;
+    test::MigrateTree tree(dir);
+    MigrateOptions options = Options(tree.Root, MigrateOptions::Output::OutFolder);
+    options.OutDir = dir.File("out");
+    options.ReportFile = dir.File("report.json");
+    Migrate(options);
+
+    const auto report = nlohmann::json::parse(dir.Read("report.json"));
+    ASSERT_EQ(report["pairs"].size(), tree.Expected.size());
+    auto expected = tree.Expected.begin();
+    for (const auto& pair : report["pairs"]) {
+        SCOPED_TRACE(expected->first);
+        EXPECT_EQ(pair["relative"], expected->first);
+        const std::string status = pair["status"];
+        const std::string message = pair["message"];
+        EXPECT_EQ(status + (message.empty() ? "" : ": " + message), expected->second);
+        EXPECT_EQ(pair["source form"], tree.Root + "/" + expected->first);
+        EXPECT_TRUE(pair["findings"].is_array());
+        if (status == "converted")
+            EXPECT_EQ(pair["destination form"], options.OutDir + "/" + expected->first);
+        else
+            EXPECT_EQ(pair["destination form"], "");
+        ++expected;
+    }
+    EXPECT_EQ(report["pairs"][0]["source unit"], tree.Root + "/Mixed/ZVRUB.PAS");
+    EXPECT_EQ(report["pairs"][3]["source unit"], tree.Root + "/done/NewRep.pas");
+    EXPECT_EQ(report["pairs"][5]["source unit"], "");
+    const auto& summary = report["summary"];
+    EXPECT_EQ(summary["converted"], 3);
+    EXPECT_EQ(summary["failed"], 1);
+    EXPECT_EQ(summary["skipped"]["unit missing"], 1);
+    EXPECT_EQ(summary["skipped"]["already Zorvane 3"], 2);
+    EXPECT_EQ(summary["skipped"]["no Zorvane 1 report"], 1);
+}
+
+TEST(Migration, BadPathsAreReportedAndTheRestIsDone) {
+    test::TempDir dir;
+    test::MigrateTree tree(dir);
+    MigrateOptions options = Options(tree.Root + "/text", MigrateOptions::Output::DryRun);
+    options.Paths.push_back(dir.File("nowhere"));
+    options.Quiet = true;
+    const Outcome o = Migrate(options);
+    EXPECT_EQ(o.Code, 1);
+    EXPECT_EQ(o.Err, "zvconvert-cli: " + dir.File("nowhere") + ": no such file or folder\n");
+    EXPECT_TRUE(o.Out.starts_with("1 converted, 0 skipped, 0 failed, ")) << o.Out;
+}
+
+} // namespace zv

@@ -1,0 +1,85 @@
+#include "migrate/pair_classification.h"
+
+#include "form/form_stream.h"
+
+#include <gtest/gtest.h>
+
+namespace zv {
+
+namespace {
+
+std::string Form(const std::string& objects) {
+    return "object Form1: TForm1\r\n" + objects + "end\r\n";
+}
+
+std::string Unit(const std::string& uses) {
+    return "unit Rep;\r\n\r\ninterface\r\n\r\nuses\r\n  " + uses + ";\r\n\r\nend.\r\n";
+}
+
+} // namespace
+
+TEST(PairClassification, ClassesOfTheFormAndTheUsesClauseDecide) {
+    struct Case {
+        const char* what;
+        std::string form;
+        std::optional<std::string> unit;
+        PairKind kind;
+    };
+    const std::string report = Form("  object Rep: TZorvane\r\n  end\r\n");
+    const std::string newReport = Form("  object Rep: TZorvan\r\n  end\r\n");
+    const std::string plain = Form("  object P: TPanel\r\n  end\r\n");
+    const Case cases[] = {
+        {"report", report, Unit("Forms"), PairKind::Zorvane1},
+        {"detail link", Form("  object L: TZVDetailLink\r\n  end\r\n"), Unit("Forms"),
+         PairKind::Zorvane1},
+        {"calculation, any case", Form("  object C: tzvdbcalc\r\n  end\r\n"), Unit("Forms"),
+         PairKind::Zorvane1},
+        {"inherited with index", Form("  inherited Rep: TZorvane [2]\r\n  end\r\n"), Unit("Forms"),
+         PairKind::Zorvane1},
+        {"inline", Form("  inline Rep: TZorvane\r\n  end\r\n"), Unit("Forms"), PairKind::Zorvane1},
+        {"old class beside a new report", newReport + Form("  object C: TZVDBCalc\r\n  end\r\n"),
+         Unit("Zorvax"), PairKind::Zorvane1},
+        {"uses Zorvan", plain, Unit("Windows, Zorvan, DB"), PairKind::Zorvane1},
+        {"uses Zorvan in a path", plain, Unit("Zorvan in 'lib\\Zorvan.pas'"), PairKind::Zorvane1},
+        {"new report", newReport, Unit("Forms"), PairKind::Zorvane3},
+        {"uses Zorvax", plain, Unit("Forms, Zorvax"), PairKind::Zorvane3},
+        {"plain form", plain, Unit("Forms"), PairKind::NoReport},
+        {"names that only begin alike", Form("  object R: TZorvaneX\r\n  end\r\n"),
+         Unit("ZorvanUtil, MyZorvan"), PairKind::NoReport},
+        {"Zorvan in comments and strings", plain,
+         Unit("Forms { Zorvan }, (* Zorvan *) DB // Zorvan\r\n  , X in 'Zorvan'"),
+         PairKind::NoReport},
+        {"class name in a property", Form("  Caption = 'object R: TZorvane'\r\n"), Unit("Forms"),
+         PairKind::NoReport},
+        {"report without unit", report, std::nullopt, PairKind::UnitMissing},
+        {"new report without unit", newReport, std::nullopt, PairKind::Zorvane3},
+        {"empty form", "", Unit("Forms"), PairKind::NoReport},
+        {"inherited form text",
+         "inherited F: TF\r\n  inherited L: TZVDetailLink\r\n  end\r\nend\r\n", Unit("Forms"),
+         PairKind::Zorvane1},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ClassifyPair(c.form, c.unit ? &*c.unit : nullptr), c.kind) << c.what;
+}
+
+TEST(PairClassification, BinaryForms) {
+    const std::string report =
+        ObjectTextToResource(Form("  object Rep: TZorvane\r\n    Left = 1\r\n  end\r\n"));
+    const std::string newReport = ObjectTextToResource(Form("  object Rep: TZorvan\r\n  end\r\n"));
+    const std::string unit = Unit("Forms");
+    EXPECT_EQ(ClassifyPair(report, &unit), PairKind::Zorvane1);
+    EXPECT_EQ(ClassifyPair(newReport, &unit), PairKind::Zorvane3);
+    // A damaged stream is still searched for the names as it stores them.
+    EXPECT_EQ(ClassifyPair(report.substr(0, report.size() - 6), &unit), PairKind::Zorvane1);
+    EXPECT_EQ(ClassifyPair(std::string("\xFF\x0A\x00", 3) + "\x07TZorvan", &unit),
+              PairKind::Zorvane3);
+}
+
+TEST(PairClassification, SkipReasons) {
+    EXPECT_EQ(SkipReason(PairKind::Zorvane1), "");
+    EXPECT_EQ(SkipReason(PairKind::Zorvane3), "already Zorvane 3");
+    EXPECT_EQ(SkipReason(PairKind::NoReport), "no Zorvane 1 report");
+    EXPECT_EQ(SkipReason(PairKind::UnitMissing), "unit missing");
+}
+
+} // namespace zv
