@@ -12,7 +12,14 @@ namespace zv {
 
 namespace {
 
+// Stages one destination file unless the run writes nothing.
+void StageDestFile(ConversionContext& ctx, const std::string& path, const std::string& bytes) {
+    if (ctx.DestWrite != PairWrite::DryRun)
+        ctx.StagedPair.Stage(path, bytes);
+}
+
 RunOutcome RunSteps(ConversionContext& ctx, IConvertWindow& win) {
+    ctx.StagedPair.Discard();
     if (!ValidateFileNames(ctx, win))
         return RunOutcome::Refused;
 
@@ -30,7 +37,7 @@ RunOutcome RunSteps(ConversionContext& ctx, IConvertWindow& win) {
         return RunOutcome::NoSourceUnit;
 
     win.SetStatus(msg::StatusReading + ctx.FSrcPasName);
-    ctx.FConvert.PasIn.LoadFromFile(ctx.FSrcPasName);
+    ReadSourcePas(ctx);
     win.SetProgress(15);
     win.ShowInMemo(ctx.FConvert.PasIn, Pane::SrcPas);
     win.SetProgress(20);
@@ -43,7 +50,9 @@ RunOutcome RunSteps(ConversionContext& ctx, IConvertWindow& win) {
     win.SetProgress(80);
     win.ScrollToTop(Pane::DestPas);
     win.SetStatus(msg::StatusSaving + ctx.FDestPasName);
-    ctx.FConvert.PasOut.SaveToFile(ctx.FDestPasName);
+    SaveDestPas(ctx);
+    if (ctx.DestWrite == PairWrite::Commit)
+        ctx.StagedPair.Commit();
     win.SetProgress(100);
     return RunOutcome::Converted;
 }
@@ -62,6 +71,7 @@ RunOutcome btnConvertClick(ConversionContext& ctx, IConvertWindow& win) {
     try {
         outcome = RunSteps(ctx, win);
     } catch (...) {
+        ctx.StagedPair.Discard();
         CleanUp(win);
         throw;
     }
@@ -91,9 +101,10 @@ void ReadSourceDfm(ConversionContext& ctx, IConvertWindow& win, const std::strin
     if (bytes.size() < 2)
         throw Error(msg::StreamReadError);
     // Only the first byte decides between form text and a binary resource.
-    if (bytes[0] == 'o')
+    if (bytes[0] == 'o') {
+        RejectNulCharacter(path, bytes);
         ctx.FConvert.DfmIn.LoadFromText(bytes);
-    else
+    } else
         ctx.FConvert.DfmIn.LoadFromText(ObjectResourceToText(bytes));
     win.ShowInMemo(ctx.FConvert.DfmIn, Pane::SrcDfm);
 }
@@ -108,20 +119,29 @@ void ConvertDfm(ConversionContext& ctx, IConvertWindow& win) {
     win.ScrollToTop(Pane::DestDfm);
 }
 
+void ReadSourcePas(ConversionContext& ctx) {
+    const std::string bytes = ReadFileBytes(ctx.FSrcPasName);
+    RejectNulCharacter(ctx.FSrcPasName, bytes);
+    ctx.FConvert.PasIn.LoadFromText(bytes);
+}
+
 void SaveDestDfm(ConversionContext& ctx, IConvertWindow& win) {
-    // The whole output is made first and replaces the file only when
-    // complete: a failed conversion leaves the old file as it was.
+    // Staged only: the old pair stays in place until the unit is staged too.
     std::string text = ctx.FConvert.DfmOut.Text();
     if (win.SaveDfmAsText())
-        WriteFileAtomic(ctx.FDestDfmName, text);
+        StageDestFile(ctx, ctx.FDestDfmName, text);
     else
-        WriteFileAtomic(ctx.FDestDfmName, ObjectTextToResource(text));
+        StageDestFile(ctx, ctx.FDestDfmName, ObjectTextToResource(text));
 }
 
 void ConvertPas(ConversionContext& ctx, IConvertWindow& win) {
     ctx.FConvert.PasOut = ctx.FConvert.PasIn;
-    win.ShowInMemo(ctx.FConvert.PasOut, Pane::DestPas);
     RunUnitPasses(ctx);
+    win.ShowInMemo(ctx.FConvert.PasOut, Pane::DestPas);
+}
+
+void SaveDestPas(ConversionContext& ctx) {
+    StageDestFile(ctx, ctx.FDestPasName, ctx.FConvert.PasOut.Text());
 }
 
 } // namespace zv
