@@ -7,7 +7,7 @@ SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 PACKAGES := cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev \
 	qt6-base-dev fp-compiler clang libclang-rt-14-dev
 
-.PHONY: all deps build run test bench fuzz clean format
+.PHONY: all deps build run test test-sanitize bench fuzz clean format
 
 all: build
 
@@ -33,6 +33,15 @@ run: build
 test: build
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 
+# The core, the command line and their tests with AddressSanitizer and
+# UndefinedBehaviorSanitizer, no recovery; also checks the build without the window.
+test-sanitize: deps
+	CXX=clang++ cmake -S . -B $(BUILD)-asan -G Ninja -DZV_SANITIZE=ON -DZV_BUILD_UI=OFF \
+	  -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1"
+	cmake --build $(BUILD)-asan -j $(JOBS)
+	cd $(BUILD)-asan && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
+	  UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
+
 bench: deps
 	cmake -S . -B $(BUILD)-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DZV_BUILD_BENCH=ON \
 	  -DZV_BUILD_UI=ON -DZV_BUILD_TESTS=OFF
@@ -55,4 +64,4 @@ format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
 
 clean:
-	rm -rf $(BUILD) $(BUILD)-bench $(BUILD)-fuzz
+	rm -rf $(BUILD) $(BUILD)-asan $(BUILD)-bench $(BUILD)-fuzz
