@@ -4,13 +4,10 @@
 #include "state/window.h"
 #include "ui/geometry.h"
 
-#include <QElapsedTimer>
 #include <QString>
 #include <QWidget>
 
-#include <array>
 #include <memory>
-#include <optional>
 
 class QCheckBox;
 class QFileDialog;
@@ -27,6 +24,7 @@ class QTreeView;
 namespace zv {
 
 class ComponentTreeModel;
+class DeferredDisplay;
 class IPrompts;
 class PanelStatusBar;
 
@@ -100,15 +98,12 @@ class TfrmConvert : public QWidget, public IConvertWindow {
     void showEvent(QShowEvent* event) override;
 
   private:
+    // The controls (convmain_widgets.cpp).
+    void BuildWidgets();
     void BuildHeader();
     void BuildPages();
     void SetKeyboardOrder();
-    void PickFile(QLineEdit& edit, QString& lastFile, bool save);
     void PlaceAtCentre();
-    // Paints the status bar, with the progress bar on it, at once; a paint
-    // that follows the last one within a few milliseconds waits instead for
-    // the next one or for the event loop, so long runs are not spent painting.
-    void PaintStatusBar(bool force);
     // Applies the pane contents that wait for a pane on the shown page.
     void FlushPanes();
     // Ends a run: the page and the panes it changed are shown.
@@ -123,15 +118,8 @@ class TfrmConvert : public QWidget, public IConvertWindow {
     // The file last confirmed in odSrc and in sdDest.
     QString odSrcFileName_;
     QString sdDestFileName_;
-    // Nothing but the status bar is painted while a run holds the thread, so
-    // during a run the panes only take note of what to show; they are filled
-    // when the run ends, or, on a hidden page, when the page is shown.
-    bool running_ = false;
-    std::array<std::optional<QString>, 5> pendingText_;
-    const ComponentTree* pendingTree_ = nullptr;
-    bool pendingConversionPage_ = false;
-    QElapsedTimer statusClock_;
-    bool statusPending_ = false;
+    // What waits to be shown while a run holds the thread.
+    std::unique_ptr<DeferredDisplay> display_;
     bool placed_ = false;
     bool closed_ = false;
 };

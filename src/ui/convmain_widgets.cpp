@@ -1,0 +1,198 @@
+#include "ui/branch_style.h"
+#include "ui/convmain.h"
+#include "ui/folder_icon.h"
+#include "ui/status_bar.h"
+#include "ui/tree_model.h"
+#include "ui/ui_texts.h"
+
+#include <QCheckBox>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QTreeView>
+#include <QVBoxLayout>
+#include <QWindow>
+
+// The window's controls: created, named, placed and laid out. The window
+// class wires them to their handlers.
+namespace zv {
+
+namespace {
+
+constexpr QSize OuterSize(640, 475);
+constexpr int LeftPaneWidth = 250;
+constexpr int SplitterWidth = 3;
+constexpr int TitleHeight = 20;
+
+QPlainTextEdit* MakeMemo(const char* name) {
+    auto* memo = new QPlainTextEdit;
+    memo->setObjectName(name);
+    memo->setLineWrapMode(QPlainTextEdit::NoWrap);
+    memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    return memo;
+}
+
+// A pane: a raised title panel with a centred caption above its content.
+QWidget* MakePane(const QString& name, const char* title, QWidget* content) {
+    auto* pane = new QWidget;
+    pane->setObjectName(name);
+    auto* layout = new QVBoxLayout(pane);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    auto* caption = new QLabel(title);
+    caption->setObjectName(name + "Title");
+    caption->setAlignment(Qt::AlignCenter);
+    caption->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    caption->setLineWidth(1);
+    caption->setFixedHeight(TitleHeight);
+    layout->addWidget(caption);
+    layout->addWidget(content, 1);
+    return pane;
+}
+
+// A page: the left pane keeps its width, a splitter, the right pane fills.
+QWidget* MakePage(const char* name, const QString& paneName, const char* leftTitle, QWidget* left,
+                  const char* rightTitle, QWidget* right) {
+    auto* page = new QWidget;
+    page->setObjectName(name);
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* splitter = new QSplitter(Qt::Horizontal);
+    splitter->setObjectName(paneName + "Splitter");
+    splitter->setHandleWidth(SplitterWidth);
+    splitter->setChildrenCollapsible(false);
+    splitter->addWidget(MakePane(paneName + "Left", leftTitle, left));
+    splitter->addWidget(MakePane(paneName + "Right", rightTitle, right));
+    splitter->setStretchFactor(0, 0);
+    splitter->setStretchFactor(1, 1);
+    splitter->setSizes({LeftPaneWidth, OuterSize.width()});
+    layout->addWidget(splitter);
+    return page;
+}
+
+} // namespace
+
+void TfrmConvert::BuildWidgets() {
+    setObjectName("frmConvert");
+    setWindowTitle(ui_text::WindowCaption);
+    QFont font(ui_text::FontName);
+    font.setStyleHint(QFont::SansSerif);
+    font.setPixelSize(11);
+    setFont(font);
+    setBackgroundRole(QPalette::Button);
+    setAutoFillBackground(true);
+    resize(OuterSize);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    BuildHeader();
+    BuildPages();
+    StatusBar = new PanelStatusBar;
+    layout->addWidget(Panel4);
+    layout->addWidget(PageControl1, 1);
+    layout->addWidget(StatusBar);
+    SetKeyboardOrder();
+}
+
+void TfrmConvert::BuildHeader() {
+    Panel4 = new QFrame;
+    Panel4->setObjectName("Panel4");
+    Panel4->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    Panel4->setLineWidth(1);
+    Panel4->setFixedHeight(56);
+
+    auto place = [this](QWidget* w, const char* name, int x, int y, int width, int height) {
+        w->setParent(Panel4);
+        w->setObjectName(name);
+        w->setGeometry(x, y, width, height);
+    };
+    Label1 = new QLabel(ui_text::Label1);
+    place(Label1, "Label1", 8, 7, 140, 13);
+    Label2 = new QLabel(ui_text::Label2);
+    place(Label2, "Label2", 8, 31, 141, 13);
+    SrcEdit = new QLineEdit;
+    place(SrcEdit, "SrcEdit", 157, 5, 177, 21);
+    btnSrc = new QPushButton;
+    place(btnSrc, "btnSrc", 334, 5, 20, 22);
+    DestEdit = new QLineEdit;
+    place(DestEdit, "DestEdit", 157, 29, 177, 21);
+    btnDest = new QPushButton;
+    place(btnDest, "btnDest", 334, 29, 20, 22);
+    for (QPushButton* b : {btnSrc, btnDest}) {
+        b->setIcon(OpenFolderIcon());
+        b->setIconSize(QSize(16, 16));
+    }
+    btnConvert = new QPushButton(ui_text::Convert);
+    place(btnConvert, "btnConvert", 368, 4, 75, 25);
+    chkText = new QCheckBox(ui_text::SaveDfmAsText);
+    place(chkText, "chkText", 448, 8, 145, 17);
+    chkText->setChecked(true);
+    ProgressBar = new QProgressBar;
+    place(ProgressBar, "ProgressBar", 368, 33, 233, 16);
+    ProgressBar->setRange(0, 100);
+    ProgressBar->setValue(0);
+    ProgressBar->setTextVisible(false);
+    ProgressBar->setFocusPolicy(Qt::NoFocus);
+}
+
+void TfrmConvert::BuildPages() {
+    PageControl1 = new QTabWidget;
+    PageControl1->setObjectName("PageControl1");
+
+    memoSrcDFM = MakeMemo("memoSrcDFM");
+    memoSrcPas = MakeMemo("memoSrcPas");
+    TabSheet1 = MakePage("TabSheet1", "Source", ui_text::SourceDfm, memoSrcDFM, ui_text::SourcePas,
+                         memoSrcPas);
+    PageControl1->addTab(TabSheet1, ui_text::Page1);
+
+    tvZV = new QTreeView;
+    tvZV->setObjectName("tvZV");
+    tvZV->setHeaderHidden(true);
+    tvZV->setIndentation(19);
+    tvZV->setRootIsDecorated(true);
+    tvZV->setUniformRowHeights(true);
+    auto* style = new BranchLineStyle;
+    style->setParent(tvZV);
+    tvZV->setStyle(style);
+    tvZV->setModel(treeModel_);
+    Memo2 = MakeMemo("Memo2");
+    TabSheet2 =
+        MakePage("TabSheet2", "Tree", ui_text::DfmTree, tvZV, ui_text::ClassProperties, Memo2);
+    PageControl1->addTab(TabSheet2, ui_text::Page2);
+
+    memoDestDfm = MakeMemo("memoDestDfm");
+    memoDestPas = MakeMemo("memoDestPas");
+    TabSheet3 = MakePage("TabSheet3", "Dest", ui_text::DestinationDfm, memoDestDfm,
+                         ui_text::DestinationPas, memoDestPas);
+    PageControl1->addTab(TabSheet3, ui_text::Page3);
+    PageControl1->setCurrentIndex(0);
+}
+
+void TfrmConvert::SetKeyboardOrder() {
+    QWidget* order[] = {PageControl1, btnConvert, chkText, SrcEdit, btnSrc, DestEdit, btnDest};
+    for (std::size_t i = 0; i + 1 < std::size(order); ++i)
+        setTabOrder(order[i], order[i + 1]);
+    PageControl1->setFocus();
+}
+
+void TfrmConvert::PlaceAtCentre() {
+    // The outer size counts the frame, where the window system tells it.
+    QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+    resize(OuterSize.width() - frame.left() - frame.right(),
+           OuterSize.height() - frame.top() - frame.bottom());
+    if (QScreen* s = screen()) {
+        Rect area = s->availableGeometry();
+        move(area.x() + (area.width() - OuterSize.width()) / 2,
+             area.y() + (area.height() - OuterSize.height()) / 2);
+    }
+}
+
+} // namespace zv
