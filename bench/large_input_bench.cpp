@@ -31,7 +31,7 @@ long long WriteForm(const fs::path& path, long long formBytes) {
            "  object Report: TZorvane\r\n    DataSource = dsMain\r\n"
            "    OnNeedData = ReportNeedData\r\n";
     long long written = 0, blocks = 0;
-    const long long linkBytes = 130; // about one detail link per block
+    const long long linkBytes = 105; // about one detail link per block
     std::string block;
     while (written < formBytes) {
         const std::string n = std::to_string(blocks++);
@@ -92,6 +92,7 @@ void WriteUnit(const fs::path& path, long long lines, long long blocks) {
 
 struct Result {
     double seconds = 0;
+    double cpuSeconds = 0; // user and system time of the child
     double peakMB = 0;
     bool ok = false;
 };
@@ -119,6 +120,8 @@ Result ConvertInChild(const fs::path& dir) {
     ::wait4(pid, &status, 0, &usage);
     Result r;
     r.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    r.cpuSeconds = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                   static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
     r.peakMB = static_cast<double>(usage.ru_maxrss) / 1024.0; // kilobytes on Linux
     r.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
     return r;
@@ -133,6 +136,7 @@ int main() {
     const fs::path dir = fs::temp_directory_path() / ("zv_large_" + std::to_string(::getpid()));
     fs::create_directories(dir);
     double perMB[2] = {0, 0};
+    double cpuPerMB[2] = {0, 0};
     int i = 0;
     for (double part : {0.5, 1.0}) {
         const auto formBytes = static_cast<long long>(200e6 * scale * part);
@@ -143,18 +147,21 @@ int main() {
         const double unitMB = static_cast<double>(fs::file_size(dir / "Source.pas")) / 1e6;
         const Result r = ConvertInChild(dir);
         const double inputMB = formMB + unitMB;
+        cpuPerMB[i] = r.cpuSeconds / inputMB;
         perMB[i++] = r.seconds / inputMB;
-        std::printf("form %.1f MB, unit %lld lines (%.1f MB): %s in %.1f s, %.3f s/MB; "
-                    "peak %.0f MB = %.2f x the larger input (goal: at most 3)\n",
-                    formMB, unitLines, unitMB, r.ok ? "converted" : "FAILED", r.seconds,
-                    r.seconds / inputMB, r.peakMB * 1.048576,
-                    r.peakMB * 1.048576 / std::max(formMB, unitMB));
+        std::printf(
+            "form %.1f MB, unit %lld lines (%.1f MB): %s in %.1f s, %.3f s/MB (cpu %.3f s/MB); "
+            "peak %.0f MB = %.2f x the larger input (goal: at most 3)\n",
+            formMB, unitLines, unitMB, r.ok ? "converted" : "FAILED", r.seconds,
+            r.seconds / inputMB, r.cpuSeconds / inputMB, r.peakMB * 1.048576,
+            r.peakMB * 1.048576 / std::max(formMB, unitMB));
         std::fflush(stdout);
         fs::remove(dir / "Dest.dfm");
         fs::remove(dir / "Dest.pas");
     }
-    std::printf("time per MB, larger / smaller size: %.2f (linear: about 1)\n",
-                perMB[1] / perMB[0]);
+    // The wall time includes flushing the destination files to the disk.
+    std::printf("time per MB, larger / smaller size: %.2f, cpu time: %.2f (linear: about 1)\n",
+                perMB[1] / perMB[0], cpuPerMB[1] / cpuPerMB[0]);
     fs::remove_all(dir);
     return 0;
 }
