@@ -90,6 +90,20 @@ void WriteUnit(const fs::path& path, long long lines, long long blocks) {
     out << "end;\r\nend.\r\n";
 }
 
+// With ZV_LARGE_TRACE set, the child prints its peak memory so far at every
+// progress position, to show which step makes the peak.
+class TracingWindow : public zv::QuietWindow {
+  public:
+    void SetProgress(int p) override {
+        if (!std::getenv("ZV_LARGE_TRACE"))
+            return;
+        struct rusage usage {};
+        ::getrusage(RUSAGE_SELF, &usage);
+        std::fprintf(stderr, "  progress %3d: peak so far %ld MB\n", p,
+                     static_cast<long>(usage.ru_maxrss / 1024));
+    }
+};
+
 struct Result {
     double seconds = 0;
     double cpuSeconds = 0; // user and system time of the child
@@ -102,7 +116,7 @@ Result ConvertInChild(const fs::path& dir) {
     const auto start = std::chrono::steady_clock::now();
     const pid_t pid = ::fork();
     if (pid == 0) {
-        zv::QuietWindow win;
+        TracingWindow win;
         win.Source = (dir / "Source.pas").string();
         win.Dest = (dir / "Dest.pas").string();
         zv::ConversionContext ctx;

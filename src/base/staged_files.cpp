@@ -72,6 +72,29 @@ StagedFiles::~StagedFiles() {
 }
 
 void StagedFiles::Stage(const std::string& path, std::string_view bytes) {
+    StageWith(path, [&](const WriteChunk& write) { return write(bytes); });
+}
+
+void StagedFiles::Stage(const std::string& path, const StringList& lines) {
+    // In pieces, so a large text is never held a second time as one string.
+    constexpr std::size_t kChunk = 1 << 16;
+    StageWith(path, [&](const WriteChunk& write) {
+        std::string chunk;
+        chunk.reserve(kChunk);
+        for (const auto& line : lines.Lines()) {
+            chunk += line;
+            chunk += "\r\n";
+            if (chunk.size() >= kChunk) {
+                if (!write(chunk))
+                    return false;
+                chunk.clear();
+            }
+        }
+        return chunk.empty() || write(chunk);
+    });
+}
+
+void StagedFiles::StageWith(const std::string& path, const Producer& produce) {
     const auto target = os::Status(path);
     if (path.empty() || target.Directory)
         throw Error(FormatMessage(msg::CannotCreateFile, path));
@@ -88,7 +111,10 @@ void StagedFiles::Stage(const std::string& path, std::string_view bytes) {
         throw Error(FormatMessage(msg::CannotCreateFile, path));
     TempFileGuard guard(temp, file);
 
-    if (!file_step::Write(file, bytes.data(), bytes.size()))
+    const WriteChunk write = [&](std::string_view bytes) {
+        return file_step::Write(file, bytes.data(), bytes.size());
+    };
+    if (!produce(write))
         throw Error(msg::StreamWriteError);
     // An existing file keeps its permissions.
     if (target.Exists)

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "base/string_list.h"
+
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,6 +32,8 @@ class StagedFiles {
     // Fails with "Cannot create file %s" or "Stream write error"; staging a
     // target again replaces what was staged for it.
     void Stage(const std::string& path, std::string_view bytes);
+    // The lines, each followed by CR LF.
+    void Stage(const std::string& path, const StringList& lines);
     // Replaces every target, or none; fails with "Cannot create file %s".
     // Nothing stays staged afterwards, whether it succeeds or fails.
     void Commit();
@@ -39,6 +44,11 @@ class StagedFiles {
     std::vector<std::string> Targets() const;
 
   private:
+    using WriteChunk = std::function<bool(std::string_view)>;
+    // Writes the file's bytes through the given call; false when a write failed.
+    using Producer = std::function<bool(const WriteChunk&)>;
+    void StageWith(const std::string& path, const Producer& produce);
+
     struct Staged {
         std::string target;
         std::string temp;

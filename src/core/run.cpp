@@ -13,7 +13,8 @@ namespace zv {
 namespace {
 
 // Stages one destination file unless the run writes nothing.
-void StageDestFile(ConversionContext& ctx, const std::string& path, const std::string& bytes) {
+template <typename Bytes>
+void StageDestFile(ConversionContext& ctx, const std::string& path, const Bytes& bytes) {
     if (ctx.DestWrite != PairWrite::DryRun)
         ctx.StagedPair.Stage(path, bytes);
 }
@@ -127,11 +128,10 @@ void ReadSourcePas(ConversionContext& ctx) {
 
 void SaveDestDfm(ConversionContext& ctx, IConvertWindow& win) {
     // Staged only: the old pair stays in place until the unit is staged too.
-    std::string text = ctx.FConvert.DfmOut.Text();
     if (win.SaveDfmAsText())
-        StageDestFile(ctx, ctx.FDestDfmName, text);
+        StageDestFile(ctx, ctx.FDestDfmName, ctx.FConvert.DfmOut);
     else
-        StageDestFile(ctx, ctx.FDestDfmName, ObjectTextToResource(text));
+        StageDestFile(ctx, ctx.FDestDfmName, ObjectTextToResource(ctx.FConvert.DfmOut.Text()));
 }
 
 void ConvertPas(ConversionContext& ctx, IConvertWindow& win) {
@@ -141,7 +141,7 @@ void ConvertPas(ConversionContext& ctx, IConvertWindow& win) {
 }
 
 void SaveDestPas(ConversionContext& ctx) {
-    StageDestFile(ctx, ctx.FDestPasName, ctx.FConvert.PasOut.Text());
+    StageDestFile(ctx, ctx.FDestPasName, ctx.FConvert.PasOut);
 }
 
 } // namespace zv

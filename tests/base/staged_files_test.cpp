@@ -35,14 +35,16 @@ TEST(StagedFiles, TargetsChangeOnlyOnCommit) {
     StagedFiles staged;
     staged.Stage(dir.File("a.dfm"), "new a");
     staged.Stage(dir.File("a.pas"), std::string("new\0b", 5));
-    staged.Stage(dir.File("a.dfm"), "newer a");
+    StringList lines;
+    lines.Lines() = {"newer", std::string(70000, 'a'), ""};
+    staged.Stage(dir.File("a.dfm"), lines);
     EXPECT_EQ(dir.Read("a.dfm"), "old a");
     EXPECT_EQ(Listing(dir.Path()).size(), 3u);
     EXPECT_EQ(staged.Targets(), (std::vector<std::string>{dir.File("a.dfm"), dir.File("a.pas")}));
 
     staged.Commit();
     EXPECT_TRUE(staged.Empty());
-    EXPECT_EQ(dir.Read("a.dfm"), "newer a");
+    EXPECT_EQ(dir.Read("a.dfm"), "newer\r\n" + std::string(70000, 'a') + "\r\n\r\n");
     EXPECT_EQ(dir.Read("a.pas"), std::string("new\0b", 5));
     EXPECT_EQ(Listing(dir.Path()), (std::set<std::string>{"a.dfm", "a.pas"}));
 }
