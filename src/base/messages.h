@@ -38,6 +38,16 @@ inline constexpr const char* InvalidBinary = "Invalid binary value";
 inline constexpr const char* InvalidPropertyValue = "Invalid property value";
 inline constexpr const char* NestingTooDeep = "Form nested deeper than %d levels";
 
+// Descendant forms and their ancestors.
+inline constexpr const char* AncestorNotFound = "Ancestor for '%s' not found";
+inline constexpr const char* AncestorCycle = "The ancestors of form class %s form a cycle";
+inline constexpr const char* ReviewAncestorUsed = "Converted against its ancestor %s";
+inline constexpr const char* ReviewNoAncestor =
+    "No ancestor form found for %s; converted without its ancestor";
+inline constexpr const char* ReviewNotExpressible =
+    "This change cannot be expressed in a descendant form; written as converted: %s";
+inline constexpr const char* ReviewInlineKept = "Frame %s kept as it is, not converted";
+
 // The desktop window and its settings store.
 inline constexpr const char* TruncatedDisplay = "Display truncated to fit TMemo contrainsts";
 inline constexpr const char* InvalidDataType = "Invalid data type for '%s'";

@@ -26,7 +26,7 @@ constexpr int ExitNoSourceUnit = 4;
 
 const char* Usage =
     "Usage:\n"
-    "  zvconvert-cli convert [--binary] [--force] [--trace] SOURCE DEST\n"
+    "  zvconvert-cli convert [--binary] [--force] [--trace] [--ancestor FILE] SOURCE DEST\n"
     "  zvconvert-cli form-to-text IN OUT\n"
     "  zvconvert-cli form-to-binary IN OUT\n"
     "  zvconvert-cli --help | --version\n"
@@ -36,6 +36,8 @@ const char* Usage =
     "  --binary  write the destination form as a binary form resource (default: text)\n"
     "  --force   overwrite an existing destination unit without asking\n"
     "  --trace   print every status text and progress position on stderr\n"
+    "  --ancestor FILE  the ancestor form of a descendant SOURCE (default: searched\n"
+    "            among the forms in SOURCE's folder)\n"
     "form-to-text: a binary form resource to a text form file.\n"
     "form-to-binary: a text form file to a binary form resource.\n"
     "\n"
@@ -50,8 +52,14 @@ int BadUsage(const std::string& why) {
 int Convert(const std::vector<std::string>& args) {
     zv::ConsoleWindow::Options options;
     std::vector<std::string> names;
-    for (const auto& a : args) {
-        if (a == "--binary")
+    std::string ancestor;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a == "--ancestor") {
+            if (++i == args.size())
+                return BadUsage("--ancestor takes FILE");
+            ancestor = args[i];
+        } else if (a == "--binary")
             options.Binary = true;
         else if (a == "--force")
             options.Force = true;
@@ -70,6 +78,7 @@ int Convert(const std::vector<std::string>& args) {
 
     zv::ConsoleWindow win(options, std::cin, std::cerr);
     zv::ConversionContext ctx;
+    ctx.FAncestorDfmName = ancestor;
     switch (zv::btnConvertClick(ctx, win)) {
     case zv::RunOutcome::Refused:
         if (win.OverwriteRefused())
@@ -82,6 +91,8 @@ int Convert(const std::vector<std::string>& args) {
     case zv::RunOutcome::Converted:
         break;
     }
+    for (const zv::Finding& finding : ctx.Review.Findings())
+        std::cerr << zv::FormatFinding(finding) << "\n";
     return ExitOk;
 }
 

@@ -4,9 +4,14 @@
 #include "base/file_io.h"
 #include "base/messages.h"
 #include "base/paths.h"
+#include "form/form_file_text.h"
 #include "form/form_passes.h"
 #include "form/form_stream.h"
+#include "inherit/descendant_run.h"
+#include "state/quiet_window.h"
 #include "unit/unit_passes.h"
+
+#include <optional>
 
 namespace zv {
 
@@ -101,20 +106,29 @@ void ReadSourceDfm(ConversionContext& ctx, IConvertWindow& win, const std::strin
     const std::string bytes = ReadFileBytes(path);
     if (bytes.size() < 2)
         throw Error(msg::StreamReadError);
-    // Only the first byte decides between form text and a binary resource.
-    if (bytes[0] == 'o') {
+    // Form text when it opens an object (descendants begin with "inherited"),
+    // else a binary resource. Text holding a character 0 would be cut short there.
+    if (IsFormText(bytes))
         RejectNulCharacter(path, bytes);
-        ctx.FConvert.DfmIn.LoadFromText(bytes);
-    } else
-        ctx.FConvert.DfmIn.LoadFromText(ObjectResourceToText(bytes));
+    ctx.FConvert.DfmIn.LoadFromText(FormFileText(bytes));
     win.ShowInMemo(ctx.FConvert.DfmIn, Pane::SrcDfm);
 }
 
 void ConvertDfm(ConversionContext& ctx, IConvertWindow& win) {
-    ConvertTree(ctx, win, ctx.FConvert.DfmIn);
+    // A descendant is converted as its ancestor with it applied, and written
+    // back as a descendant of the converted ancestor.
+    const std::optional<DescendantJob> descendant = StartDescendant(ctx);
+    ConvertTree(ctx, win, descendant ? descendant->MergedText : ctx.FConvert.DfmIn);
     ctx.FConvert.DfmOut.Clear();
     win.ClearPane(Pane::DestDfm);
-    WriteTree(ctx, win);
+    if (descendant) {
+        QuietWindow quiet;
+        WriteTree(ctx, quiet);
+        FinishDescendant(ctx, *descendant);
+        win.ShowInMemo(ctx.FConvert.DfmOut, Pane::DestDfm);
+    } else {
+        WriteTree(ctx, win);
+    }
     win.ShowConversionPage();
     SaveDestDfm(ctx, win);
     win.ScrollToTop(Pane::DestDfm);

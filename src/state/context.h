@@ -10,6 +10,8 @@
 
 namespace zv {
 
+class FormIndex;
+
 // The four document buffers of one conversion.
 class TZVConvert {
   public:
@@ -53,6 +55,11 @@ struct ConversionContext {
     std::string FSrcPasName;
     std::string FDestDfmName;
     std::string FDestPasName;
+    // The ancestor form of a descendant, as given by the user; empty: search
+    // FFormIndex, else the forms in the source form's folder.
+    std::string FAncestorDfmName;
+    // Forms already read by a batch, shared read-only; not owned, may be null.
+    const FormIndex* FFormIndex = nullptr;
     StringList FDroppedBands;
     StringList FBandImages;
     StringList FSubDetails;

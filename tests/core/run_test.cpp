@@ -190,10 +190,8 @@ TEST_F(RunFixture, ReadFailuresComeAfterTheCleanUp) {
     } cases[] = {
         {"", "Stream read error"},
         {"o", "Stream read error"},
-        {"inherited Form1: TForm1\r\nend\r\n", "Invalid stream format"},
-        {"OBJECT Form1: TForm1\r\nend\r\n", "Invalid stream format"},
-        {"\r\nobject Form1: TForm1\r\nend\r\n", "Invalid stream format"},
-        {"\xEF\xBB\xBFobject Form1: TForm1\r\nend\r\n", "Invalid stream format"},
+        {"objection\r\nend\r\n", "Invalid stream format"},
+        {"inline", "Invalid stream format"},
     };
     for (const auto& c : cases) {
         WritePair(c.form);
@@ -209,9 +207,19 @@ TEST_F(RunFixture, ReadFailuresComeAfterTheCleanUp) {
 
 TEST_F(RunFixture, FormWithoutObjectsFailsInTheFirstPass) {
     // The passes walk from index 0 or 1, so an empty or root-only tree fails.
-    WritePair("object");
-    EXPECT_EQ(RunExpectingError(), "Invalid index");
-    ExpectCleanUpLast();
+    // Form text is recognised after a byte-order mark and blank lines, in any
+    // letter case, and when it begins with "inherited".
+    for (const std::string form :
+         {"object Form1: TForm1\r\nend\r\n", "OBJECT Form1: TForm1\r\nend\r\n",
+          "\r\nobject Form1: TForm1\r\nend\r\n", "\xEF\xBB\xBFobject Form1: TForm1\r\nend\r\n",
+          "inherited Form1: TForm1\r\nend\r\n"}) {
+        WritePair(form);
+        win.Events.clear();
+        EXPECT_EQ(RunExpectingError(), "Invalid index") << form;
+        EXPECT_EQ(ctx.FConvert.DfmIn.Text(),
+                  form.substr(0, 3) == "\xEF\xBB\xBF" ? form.substr(3) : form);
+        ExpectCleanUpLast();
+    }
 }
 
 TEST_F(RunFixture, FailedSaveLeavesTheExistingDestinationUntouched) {

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "base/string_list.h"
+#include "inherit/form_blocks.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace zv {
+
+// The class a unit declares as the ancestor of formClass
+// ("TName = class(TAncestor)", letter case ignored); empty when it declares
+// none.
+std::string DeclaredAncestor(const StringList& unit, std::string_view formClass);
+
+// A form file read once for ancestor searches.
+struct IndexedForm {
+    std::string Path;
+    FormBlock Root;
+    // Declared by the unit beside the form; empty when there is no unit or it
+    // declares nothing.
+    std::string AncestorClass;
+};
+
+// Forms by the class of their root object. Built once from a list of form
+// files, each read once (with the unit beside it); afterwards only read, so
+// one index can serve conversions running in parallel threads.
+class FormIndex {
+  public:
+    FormIndex() = default;
+    // Files that cannot be read or parsed are left out. When two forms have
+    // the same root class the first listed wins.
+    explicit FormIndex(const std::vector<std::string>& formPaths);
+
+    void Add(IndexedForm form);
+    const IndexedForm* FindClass(std::string_view rootClass) const;
+    const IndexedForm* FindPath(std::string_view path) const;
+    const std::vector<IndexedForm>& Forms() const { return forms_; }
+
+  private:
+    std::vector<IndexedForm> forms_;
+    std::unordered_map<std::string, std::size_t> byClass_;
+};
+
+// The form files (extension .dfm, any letter case) of a folder, sorted.
+std::vector<std::string> FormFilesIn(const std::string& folder);
+
+// An ancestor with its own ancestors already merged in.
+struct AncestorChain {
+    FormBlock Merged;
+    // The form files it was made from, the nearest ancestor first.
+    std::vector<std::string> Paths;
+};
+
+// The ancestor form whose root class is ancestorClass, merged with its own
+// ancestors; empty when it or an ancestor in its chain is not in the index. A
+// chain that comes back to a class fails with the cycle message.
+std::optional<AncestorChain> ResolveAncestor(const FormIndex& index,
+                                             std::string_view ancestorClass);
+// The same, starting from a form of the index.
+std::optional<AncestorChain> ResolveAncestor(const FormIndex& index, const IndexedForm& form);
+
+// An order of the given form files (positions into formPaths) in which every
+// form comes after the forms of the index it descends from; otherwise the
+// given order. Fails with the cycle message on a cycle.
+std::vector<std::size_t> AncestorsFirst(const FormIndex& index,
+                                        const std::vector<std::string>& formPaths);
+
+} // namespace zv

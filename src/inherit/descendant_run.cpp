@@ -1,0 +1,184 @@
+#include "inherit/descendant_run.h"
+
+#include "base/errors.h"
+#include "base/messages.h"
+#include "base/paths.h"
+#include "base/text.h"
+#include "form/form_passes.h"
+#include "form/tree_build.h"
+#include "inherit/descendant_writer.h"
+#include "inherit/merge.h"
+#include "state/quiet_window.h"
+
+#include <iterator>
+
+namespace zv {
+
+namespace {
+
+void Detach(FormBlock& block, bool isRoot, std::vector<DetachedFrame>& out) {
+    std::size_t position = 0;
+    for (auto it = block.Children.begin(); it != block.Children.end(); ++position) {
+        if (it->IsInline()) {
+            out.push_back({block.Name, isRoot, position, std::move(*it)});
+            out.back().Block.Index = -1;
+            it = block.Children.erase(it);
+        } else {
+            Detach(*it, false, out);
+            ++it;
+        }
+    }
+}
+
+} // namespace
+
+FormBlock ConvertFormAlone(const FormBlock& form) {
+    FormBlock plain = form;
+    const std::vector<DetachedFrame> frames = DetachFrames(plain);
+    ConversionContext own;
+    QuietWindow quiet;
+    ConvertTree(own, quiet, WriteFormBlocks(plain));
+    WriteTree(own, quiet);
+    FormBlock converted = ParseFormBlocks(own.FConvert.DfmOut);
+    AttachFrames(converted, frames);
+    return converted;
+}
+
+namespace {
+
+int SourceLineOf(const FormBlock& source, const std::string& name) {
+    const FormBlock* block = FindBlock(source, name);
+    return block ? block->Line : 0;
+}
+
+Finding MakeFinding(const ConversionContext& ctx, Finding::Severity level, int line,
+                    const FormBlock* block, std::string message) {
+    Finding finding;
+    finding.Level = level;
+    finding.File = ctx.FSrcDfmName;
+    finding.Line = line;
+    if (block) {
+        finding.Component = block->Name;
+        finding.Class = block->Class;
+    }
+    finding.Message = std::move(message);
+    return finding;
+}
+
+std::string Joined(const std::vector<std::string>& paths) {
+    std::string out;
+    for (const std::string& path : paths)
+        out += (out.empty() ? "" : ", ") + path;
+    return out;
+}
+
+} // namespace
+
+std::vector<DetachedFrame> DetachFrames(FormBlock& root) {
+    std::vector<DetachedFrame> out;
+    Detach(root, true, out);
+    return out;
+}
+
+void AttachFrames(FormBlock& root, const std::vector<DetachedFrame>& frames) {
+    for (const DetachedFrame& frame : frames) {
+        FormBlock* parent = frame.UnderRoot ? &root : FindBlock(root, frame.ParentName);
+        if (!parent)
+            parent = &root;
+        auto at = parent->Children.end();
+        if (frame.Position < parent->Children.size())
+            at = std::next(parent->Children.begin(), static_cast<long>(frame.Position));
+        parent->Children.insert(at, frame.Block);
+    }
+}
+
+bool IsDescendantText(const StringList& formText) {
+    for (const std::string& line : formText.Lines()) {
+        const std::string text = Trim(line);
+        if (!text.empty())
+            return text.size() > 9 && SameTextCI(text.substr(0, 9), "inherited") &&
+                   (text[9] == ' ' || text[9] == '\t');
+    }
+    return false;
+}
+
+std::optional<AncestorChain> FindAncestorOf(const ConversionContext& ctx, const FormBlock& source) {
+    const std::string ancestorClass = DeclaredAncestor(ctx.FConvert.PasIn, source.Class);
+    if (!ctx.FAncestorDfmName.empty()) {
+        std::vector<std::string> paths{ctx.FAncestorDfmName};
+        for (const std::string& path : FormFilesIn(ExtractFilePath(ctx.FAncestorDfmName)))
+            if (path != ctx.FAncestorDfmName && path != ctx.FSrcDfmName)
+                paths.push_back(path);
+        const FormIndex index(paths);
+        const IndexedForm* given = index.FindPath(ctx.FAncestorDfmName);
+        if (!given)
+            return std::nullopt;
+        return ResolveAncestor(index, *given);
+    }
+    if (ctx.FFormIndex)
+        return ResolveAncestor(*ctx.FFormIndex, ancestorClass);
+    std::vector<std::string> paths;
+    for (const std::string& path : FormFilesIn(ExtractFilePath(ctx.FSrcDfmName)))
+        if (path != ctx.FSrcDfmName)
+            paths.push_back(path);
+    return ResolveAncestor(FormIndex(paths), ancestorClass);
+}
+
+std::optional<DescendantJob> StartDescendant(ConversionContext& ctx) {
+    if (!IsDescendantText(ctx.FConvert.DfmIn))
+        return std::nullopt;
+    FormBlock source = ParseFormBlocks(ctx.FConvert.DfmIn);
+    std::optional<AncestorChain> ancestor = FindAncestorOf(ctx, source);
+    if (!ancestor) {
+        const std::string ancestorClass = DeclaredAncestor(ctx.FConvert.PasIn, source.Class);
+        ctx.Review.Add(
+            MakeFinding(ctx, Finding::Severity::Warning, source.Line, &source,
+                        FormatMessage(msg::ReviewNoAncestor,
+                                      ancestorClass.empty() ? source.Class : ancestorClass)));
+        return std::nullopt;
+    }
+    return StartDescendant(ctx, std::move(source), std::move(*ancestor));
+}
+
+DescendantJob StartDescendant(ConversionContext& ctx, FormBlock source, AncestorChain ancestor) {
+    DescendantJob job;
+    job.Source = std::move(source);
+    job.Ancestor = std::move(ancestor);
+    ctx.Review.Add(MakeFinding(ctx, Finding::Severity::Note, job.Source.Line, &job.Source,
+                               FormatMessage(msg::ReviewAncestorUsed, Joined(job.Ancestor.Paths))));
+    job.ConvertedAncestor = ConvertFormAlone(job.Ancestor.Merged);
+    FormBlock merged = MergeDescendant(job.Ancestor.Merged, job.Source);
+    job.Frames = DetachFrames(merged);
+    for (const DetachedFrame& frame : job.Frames)
+        ctx.Review.Add(MakeFinding(ctx, Finding::Severity::Warning,
+                                   SourceLineOf(job.Source, frame.Block.Name), &frame.Block,
+                                   FormatMessage(msg::ReviewInlineKept, frame.Block.Name)));
+    job.MergedText = WriteFormBlocks(merged);
+    return job;
+}
+
+void FinishDescendant(ConversionContext& ctx, const DescendantJob& job) {
+    FormBlock converted = ParseFormBlocks(ctx.FConvert.DfmOut);
+    AttachFrames(converted, job.Frames);
+    std::vector<Unexpressed> unexpressed;
+    const FormBlock written = WriteDescendant(converted, job.ConvertedAncestor, unexpressed);
+    for (const Unexpressed& u : unexpressed) {
+        const FormBlock* block = FindBlock(converted, u.Object);
+        ctx.Review.Add(
+            MakeFinding(ctx, Finding::Severity::Warning, SourceLineOf(job.Source, u.Object), block,
+                        FormatMessage(msg::ReviewNotExpressible, u.Object + ": " + u.What)));
+    }
+    if (unexpressed.empty()) {
+        // Loading the written descendant over the converted ancestor must give
+        // the converted form back.
+        const std::string difference =
+            FirstDifference(MergeDescendant(job.ConvertedAncestor, written), converted);
+        if (!difference.empty())
+            ctx.Review.Add(MakeFinding(ctx, Finding::Severity::Warning, job.Source.Line,
+                                       &job.Source,
+                                       FormatMessage(msg::ReviewNotExpressible, difference)));
+    }
+    ctx.FConvert.DfmOut = WriteFormBlocks(written);
+}
+
+} // namespace zv

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "inherit/ancestor_index.h"
+#include "inherit/form_blocks.h"
+#include "state/context.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace zv {
+
+// An "inline" object (a frame) taken out of a form while the passes run, and
+// where it goes back.
+struct DetachedFrame {
+    std::string ParentName;
+    bool UnderRoot = false;
+    std::size_t Position = 0;
+    FormBlock Block;
+};
+
+std::vector<DetachedFrame> DetachFrames(FormBlock& root);
+void AttachFrames(FormBlock& root, const std::vector<DetachedFrame>& frames);
+
+// A plain form (no "inherited" objects) through every form pass in a
+// conversion context of its own, with no window; its frames are kept out of
+// the passes and put back.
+FormBlock ConvertFormAlone(const FormBlock& form);
+
+// A descendant form on its way through the run: its ancestor already
+// converted, and the merged form the passes are to convert.
+struct DescendantJob {
+    FormBlock Source;
+    AncestorChain Ancestor;
+    FormBlock ConvertedAncestor;
+    std::vector<DetachedFrame> Frames;
+    // The merged form without its frames, for ConvertTree.
+    StringList MergedText;
+};
+
+// Whether form text opens its root object with "inherited".
+bool IsDescendantText(const StringList& formText);
+
+// Finds the ancestor of the source form of the run: the form given in
+// FAncestorDfmName, else the form index of the context, else the forms in
+// the source form's folder; the ancestor class comes from the unit (PasIn).
+std::optional<AncestorChain> FindAncestorOf(const ConversionContext& ctx, const FormBlock& source);
+
+// Prepares the conversion of the descendant form text in DfmIn against its
+// ancestor: converts the ancestor in a context of its own and merges. Empty
+// for a form that is no descendant, and for one whose ancestor is not found
+// (the review list then says so).
+std::optional<DescendantJob> StartDescendant(ConversionContext& ctx);
+
+// The same with a given ancestor (a batch that resolved it itself).
+DescendantJob StartDescendant(ConversionContext& ctx, FormBlock source, AncestorChain ancestor);
+
+// After the passes converted the job's merged form and WriteTree put it in
+// DfmOut: replaces DfmOut by the converted form written as a descendant of
+// the converted ancestor, and notes in the review list what it could not
+// express.
+void FinishDescendant(ConversionContext& ctx, const DescendantJob& job);
+
+} // namespace zv

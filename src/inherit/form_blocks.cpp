@@ -1,0 +1,263 @@
+#include "inherit/form_blocks.h"
+
+#include "base/errors.h"
+#include "base/messages.h"
+#include "base/text.h"
+
+#include <algorithm>
+
+namespace zv {
+
+namespace {
+
+// Brackets opened minus closed outside quoted strings, and whether the line
+// ends in "+" outside them (a string continued on the next line).
+struct LineScan {
+    int Depth = 0;
+    bool Continued = false;
+};
+
+LineScan ScanValueLine(std::string_view line) {
+    LineScan scan;
+    bool quoted = false;
+    char last = 0;
+    for (char c : line) {
+        if (c == '\'') {
+            quoted = !quoted;
+        } else if (!quoted) {
+            if (c == '(' || c == '<' || c == '{')
+                ++scan.Depth;
+            else if (c == ')' || c == '>' || c == '}')
+                --scan.Depth;
+        }
+        if (static_cast<unsigned char>(c) > ' ')
+            last = quoted ? 0 : c;
+    }
+    scan.Continued = last == '+';
+    return scan;
+}
+
+std::string LowerAZ(std::string_view s) {
+    std::string out(s);
+    for (char& c : out)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return out;
+}
+
+FormBlock ParseHeader(const std::string& trimmed, int line) {
+    FormBlock block;
+    block.Line = line;
+    const std::size_t blank = trimmed.find_first_of(" \t");
+    block.Keyword = LowerAZ(trimmed.substr(0, blank));
+    std::string rest = blank == std::string::npos ? std::string() : Trim(trimmed.substr(blank));
+    const std::size_t open = rest.find('[');
+    if (open != std::string::npos) {
+        const std::size_t close = rest.find(']', open);
+        const std::string number = Trim(rest.substr(open + 1, close - open - 1));
+        if (number.empty() || number.find_first_not_of("0123456789") != std::string::npos)
+            throw Error(msg::InvalidStreamFormat);
+        block.Index = std::stoi(number);
+        rest = Trim(rest.substr(0, open));
+    }
+    const std::size_t colon = rest.find(':');
+    if (colon == std::string::npos) {
+        block.Class = rest;
+    } else {
+        block.Name = Trim(rest.substr(0, colon));
+        block.Class = Trim(rest.substr(colon + 1));
+    }
+    return block;
+}
+
+class BlockParser {
+  public:
+    explicit BlockParser(const StringList& lines) : lines_(lines) {}
+
+    FormBlock Root() {
+        while (at_ < lines_.Count() && Text(at_).empty())
+            ++at_;
+        if (at_ >= lines_.Count() || !IsObjectHeader(Text(at_)))
+            throw Error(msg::InvalidStreamFormat);
+        return Block();
+    }
+
+  private:
+    // The trimmed line; a byte-order mark before the first line is dropped.
+    std::string Text(std::size_t at) const {
+        std::string_view line = lines_[at];
+        if (at == 0 && line.substr(0, 3) == "\xEF\xBB\xBF")
+            line.remove_prefix(3);
+        return Trim(line);
+    }
+
+    FormBlock Block() {
+        FormBlock block = ParseHeader(Text(at_), static_cast<int>(at_) + 1);
+        ++at_;
+        while (at_ < lines_.Count()) {
+            const std::string text = Trim(lines_[at_]);
+            if (SameTextCI(text, "end")) {
+                ++at_;
+                return block;
+            }
+            if (text.empty()) {
+                ++at_;
+            } else if (IsObjectHeader(text)) {
+                block.Children.push_back(Block());
+            } else {
+                block.Props.push_back(Property());
+            }
+        }
+        throw Error(msg::InvalidStreamFormat);
+    }
+
+    FormProperty Property() {
+        FormProperty prop;
+        prop.Line = static_cast<int>(at_) + 1;
+        std::string first = Trim(lines_[at_]);
+        const std::size_t eq = first.find('=');
+        if (eq != std::string::npos)
+            prop.Name = Trim(first.substr(0, eq));
+        int depth = 0;
+        bool continued = true;
+        while (continued && at_ < lines_.Count()) {
+            std::string text = Trim(lines_[at_]);
+            ++at_;
+            const LineScan scan = ScanValueLine(text);
+            depth += scan.Depth;
+            const bool valueBelow =
+                prop.Lines.empty() && !text.empty() && text.back() == '=' && ValueFollows();
+            prop.Lines.push_back(std::move(text));
+            continued = depth > 0 || scan.Continued || valueBelow;
+        }
+        return prop;
+    }
+
+    // Whether the line at at_ is the value of a property line ending in "="
+    // (a long value the writer put on the next line), and not the next
+    // property, object or end of an empty value.
+    bool ValueFollows() const {
+        if (at_ >= lines_.Count())
+            return false;
+        const std::string next = Trim(lines_[at_]);
+        if (next.empty() || SameTextCI(next, "end") || IsObjectHeader(next))
+            return false;
+        return next[0] == '\'' || next[0] == '#' || next.find('=') == std::string::npos;
+    }
+
+    const StringList& lines_;
+    std::size_t at_ = 0;
+};
+
+void WriteBlock(const FormBlock& block, std::size_t level, StringList& out) {
+    const std::string indent(2 * level, ' ');
+    std::string header = block.Keyword + " ";
+    header += block.Name.empty() ? block.Class : block.Name + ": " + block.Class;
+    if (block.Index >= 0)
+        header += " [" + std::to_string(block.Index) + "]";
+    out.Add(indent + header);
+    for (const FormProperty& prop : block.Props)
+        for (std::size_t i = 0; i < prop.Lines.size(); ++i)
+            out.Add(indent + (i == 0 ? "  " : "    ") + prop.Lines[i]);
+    for (const FormBlock& child : block.Children)
+        WriteBlock(child, level + 1, out);
+    out.Add(indent + "end");
+}
+
+std::string Label(const FormBlock& block) {
+    return block.Name.empty() ? block.Class : block.Name;
+}
+
+std::string Difference(const FormBlock& a, const FormBlock& b, const std::string& path) {
+    const std::string here = path.empty() ? Label(a) : path + "." + Label(a);
+    if (a.Keyword != b.Keyword || !SameTextCI(a.Name, b.Name) || a.Class != b.Class ||
+        a.Index != b.Index)
+        return here + " (object line)";
+    const std::size_t props = std::min(a.Props.size(), b.Props.size());
+    for (std::size_t i = 0; i < props; ++i)
+        if (!(a.Props[i] == b.Props[i]))
+            return here + "." + a.Props[i].Name;
+    if (a.Props.size() != b.Props.size())
+        return here + " (properties)";
+    auto ia = a.Children.begin();
+    auto ib = b.Children.begin();
+    for (; ia != a.Children.end() && ib != b.Children.end(); ++ia, ++ib) {
+        std::string diff = Difference(*ia, *ib, here);
+        if (!diff.empty())
+            return diff;
+    }
+    if (ia != a.Children.end() || ib != b.Children.end())
+        return here + " (children)";
+    return {};
+}
+
+} // namespace
+
+bool FormProperty::SameName(const FormProperty& other) const {
+    return SameTextCI(Name, other.Name);
+}
+
+bool FormBlock::IsInherited() const {
+    return Keyword == "inherited";
+}
+
+bool FormBlock::IsInline() const {
+    return Keyword == "inline";
+}
+
+FormProperty* FormBlock::FindProperty(std::string_view name) {
+    for (FormProperty& prop : Props)
+        if (!prop.Name.empty() && SameTextCI(prop.Name, name))
+            return &prop;
+    return nullptr;
+}
+
+const FormProperty* FormBlock::FindProperty(std::string_view name) const {
+    return const_cast<FormBlock*>(this)->FindProperty(name);
+}
+
+bool IsObjectHeader(std::string_view trimmed) {
+    for (std::string_view keyword : {"object", "inherited", "inline"}) {
+        if (trimmed.size() > keyword.size() &&
+            SameTextCI(trimmed.substr(0, keyword.size()), keyword) &&
+            (trimmed[keyword.size()] == ' ' || trimmed[keyword.size()] == '\t')) {
+            // A property named like a keyword ("Object = ...") is no header.
+            const std::string rest = Trim(trimmed.substr(keyword.size()));
+            return !rest.empty() && rest[0] != '=';
+        }
+    }
+    return false;
+}
+
+FormBlock ParseFormBlocks(const StringList& lines) {
+    return BlockParser(lines).Root();
+}
+
+StringList WriteFormBlocks(const FormBlock& root) {
+    StringList out;
+    WriteBlock(root, 0, out);
+    return out;
+}
+
+FormBlock* FindBlock(FormBlock& root, std::string_view name) {
+    if (SameTextCI(root.Name, name))
+        return &root;
+    for (FormBlock& child : root.Children)
+        if (FormBlock* found = FindBlock(child, name))
+            return found;
+    return nullptr;
+}
+
+const FormBlock* FindBlock(const FormBlock& root, std::string_view name) {
+    return FindBlock(const_cast<FormBlock&>(root), name);
+}
+
+bool SameBlocks(const FormBlock& a, const FormBlock& b) {
+    return FirstDifference(a, b).empty();
+}
+
+std::string FirstDifference(const FormBlock& a, const FormBlock& b) {
+    return Difference(a, b, {});
+}
+
+} // namespace zv

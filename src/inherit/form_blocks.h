@@ -1,0 +1,72 @@
+#pragma once
+
+#include "base/string_list.h"
+
+#include <list>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zv {
+
+// One property of an object block: its name and every line of its value,
+// trimmed, the first line holding "Name = ..." and the rest continuation lines
+// (strings joined with "+", lists, collections, binary data).
+struct FormProperty {
+    std::string Name;
+    std::vector<std::string> Lines;
+    // 1-based line of the property in the parsed text; 0 when made.
+    int Line = 0;
+
+    bool operator==(const FormProperty& other) const {
+        return SameName(other) && Lines == other.Lines;
+    }
+    bool SameName(const FormProperty& other) const;
+};
+
+// One object of form text with its properties and children, as written:
+// "object", "inherited" or "inline", the name, the class and an optional
+// position "[n]".
+struct FormBlock {
+    std::string Keyword;
+    std::string Name;
+    std::string Class;
+    // The "[n]" of the object line; -1 when there is none.
+    int Index = -1;
+    std::vector<FormProperty> Props;
+    // A list, so that blocks found by name stay put while others are added.
+    std::list<FormBlock> Children;
+    int Line = 0;
+
+    bool IsInherited() const;
+    bool IsInline() const;
+    FormProperty* FindProperty(std::string_view name);
+    const FormProperty* FindProperty(std::string_view name) const;
+};
+
+// Whether the trimmed line opens an object: "object", "inherited" or
+// "inline" and a blank, in any letter case.
+bool IsObjectHeader(std::string_view trimmed);
+
+// Parses form text into its root block. Fails with "Invalid stream format"
+// when the text holds no object or does not balance.
+FormBlock ParseFormBlocks(const StringList& lines);
+
+// The form text of a block: two blanks per level, continuation lines two
+// blanks deeper than their property.
+StringList WriteFormBlocks(const FormBlock& root);
+
+// Finds a block by name (letter case ignored) anywhere below and including
+// root; null when there is none.
+FormBlock* FindBlock(FormBlock& root, std::string_view name);
+const FormBlock* FindBlock(const FormBlock& root, std::string_view name);
+
+// Object blocks compare by keyword, name, class, position, properties and
+// children, in order.
+bool SameBlocks(const FormBlock& a, const FormBlock& b);
+
+// The path of the first object at which two trees differ, empty when none
+// does.
+std::string FirstDifference(const FormBlock& a, const FormBlock& b);
+
+} // namespace zv

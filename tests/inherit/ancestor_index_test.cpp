@@ -1,0 +1,108 @@
+// The form index a batch builds once, the ancestor chains it resolves and the
+// order that puts ancestors first.
+#include "base/errors.h"
+#include "inherit/ancestor_index.h"
+#include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace zv {
+namespace {
+
+StringList Lines(const std::string& text) {
+    StringList lines;
+    lines.LoadFromText(text);
+    return lines;
+}
+
+TEST(DeclaredAncestor, FindsTheClassHeadingOfTheForm) {
+    const StringList unit = Lines("type\n"
+                                  "  TOther = class(TForm)\n"
+                                  "  tchild=CLASS ( TParent )\n"
+                                  "  TChild2 = class(TParent2)\n");
+    EXPECT_EQ(DeclaredAncestor(unit, "TChild"), "TParent");
+    EXPECT_EQ(DeclaredAncestor(unit, "TOther"), "TForm");
+    EXPECT_EQ(DeclaredAncestor(unit, "TChild2x"), "");
+    EXPECT_EQ(DeclaredAncestor(Lines("  TChild = record\n"), "TChild"), "");
+}
+
+IndexedForm Form(const std::string& path, const std::string& text,
+                 const std::string& ancestorClass = {}) {
+    return IndexedForm{path, ParseFormBlocks(Lines(text)), ancestorClass};
+}
+
+FormIndex Chain() {
+    FormIndex index;
+    index.Add(Form("leaf.dfm",
+                   "inherited Leaf: TLeaf\n  inherited A: TPanel\n    Tag = 3\n  end\nend\n",
+                   "TMid"));
+    index.Add(Form("other.dfm", "object O: TOther\nend\n"));
+    index.Add(
+        Form("mid.dfm",
+             "inherited Mid: TMid\n  inherited A: TPanel\n    Tag = 2\n    Left = 1\n  end\nend\n",
+             "TBase"));
+    index.Add(
+        Form("base.dfm", "object Base: TBase\n  object A: TPanel\n    Tag = 1\n  end\nend\n"));
+    return index;
+}
+
+TEST(FormIndex, ResolvesChainsNearestFirst) {
+    const FormIndex index = Chain();
+    const std::optional<AncestorChain> chain = ResolveAncestor(index, "tleaf");
+    ASSERT_TRUE(chain);
+    EXPECT_EQ(chain->Paths, (std::vector<std::string>{"leaf.dfm", "mid.dfm", "base.dfm"}));
+    EXPECT_EQ(WriteFormBlocks(chain->Merged).Text(), "object Leaf: TLeaf\r\n"
+                                                     "  object A: TPanel\r\n"
+                                                     "    Tag = 3\r\n"
+                                                     "    Left = 1\r\n"
+                                                     "  end\r\n"
+                                                     "end\r\n");
+    EXPECT_FALSE(ResolveAncestor(index, "TMissing"));
+    EXPECT_FALSE(ResolveAncestor(index, ""));
+}
+
+TEST(FormIndex, ChainWithAMissingLinkIsNotFound) {
+    FormIndex index;
+    index.Add(Form("mid.dfm", "inherited Mid: TMid\nend\n", "TBase"));
+    EXPECT_FALSE(ResolveAncestor(index, "TMid"));
+}
+
+TEST(FormIndex, OrdersAncestorsFirst) {
+    const FormIndex index = Chain();
+    const std::vector<std::string> paths{"leaf.dfm", "other.dfm", "mid.dfm", "base.dfm",
+                                         "unindexed.dfm"};
+    EXPECT_EQ(AncestorsFirst(index, paths), (std::vector<std::size_t>{1, 3, 4, 2, 0}));
+}
+
+TEST(FormIndex, CyclesFail) {
+    FormIndex index;
+    index.Add(Form("a.dfm", "inherited A: TA\nend\n", "TB"));
+    index.Add(Form("b.dfm", "inherited B: TB\nend\n", "TA"));
+    EXPECT_THROW(ResolveAncestor(index, "TA"), Error);
+    EXPECT_THROW(AncestorsFirst(index, {"a.dfm"}), Error);
+}
+
+TEST(FormIndex, ReadsEachFormWithTheUnitBesideItAndSkipsWhatItCannotRead) {
+    test::TempDir dir;
+    dir.Write("base.dfm", "object Base: TBase\r\nend\r\n");
+    dir.Write("child.dfm", "\xEF\xBB\xBFinherited Child: TChild\r\nend\r\n");
+    dir.Write("child.pas", "type\r\n  TChild = class(TBase)\r\n");
+    dir.Write("broken.dfm", "object Broken: TBroken\r\n");
+    dir.Write("garbage.DFM", "garbage");
+    dir.Write("notes.txt", "object Notes: TNotes\r\nend\r\n");
+    const std::vector<std::string> files = FormFilesIn(dir.Path().string() + "/");
+    EXPECT_EQ(files.size(), 4u);
+    const FormIndex index(files);
+    EXPECT_EQ(index.Forms().size(), 2u);
+    ASSERT_NE(index.FindClass("TChild"), nullptr);
+    EXPECT_EQ(index.FindClass("TChild")->AncestorClass, "TBase");
+    const std::optional<AncestorChain> chain = ResolveAncestor(index, "TChild");
+    ASSERT_TRUE(chain);
+    EXPECT_EQ(chain->Paths.back(), dir.File("base.dfm"));
+}
+
+} // namespace
+} // namespace zv

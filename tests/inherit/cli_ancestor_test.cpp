@@ -1,0 +1,48 @@
+// The command line's --ancestor option and the review lines it prints.
+#include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <sys/wait.h>
+
+namespace zv {
+namespace {
+
+struct Result {
+    int code = -1;
+    std::string err;
+};
+
+Result Cli(const std::string& args, const test::TempDir& dir) {
+    const std::string cmd =
+        std::string(ZV_CLI) + " " + args + " </dev/null >/dev/null 2>" + dir.File("stderr.txt");
+    const int status = std::system(cmd.c_str());
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, dir.Read("stderr.txt")};
+}
+
+TEST(CliAncestor, ConvertsAgainstTheGivenAncestorAndPrintsTheReview) {
+    test::TempDir dir;
+    std::filesystem::create_directories(dir.Path() / "lib");
+    dir.Write("lib/base.dfm", test::ReadFixture("inherit/base.dfm"));
+    dir.Write("child_bin.dfm", test::ReadFixture("inherit/child_bin.dfm"));
+    dir.Write("child_bin.pas", test::ReadFixture("inherit/child_bin.pas"));
+
+    const Result r = Cli("convert --ancestor " + dir.File("lib/base.dfm") + " " +
+                             dir.File("child_bin") + " " + dir.File("out"),
+                         dir);
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(dir.Read("out.dfm"), test::ReadFixture("inherit/child_bin.expected.dfm"));
+    EXPECT_EQ(r.err, dir.File("child_bin.dfm") + "(1): Note: Converted against its ancestor " +
+                         dir.File("lib/base.dfm") + "\n");
+}
+
+TEST(CliAncestor, OptionWithoutFileIsBadUsage) {
+    test::TempDir dir;
+    EXPECT_EQ(Cli("convert a b --ancestor", dir).code, 2);
+}
+
+} // namespace
+} // namespace zv

@@ -1,0 +1,126 @@
+// Form text cut into object blocks and written back.
+#include "base/errors.h"
+#include "inherit/form_blocks.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace zv {
+namespace {
+
+StringList Lines(const std::string& text) {
+    StringList lines;
+    lines.LoadFromText(text);
+    return lines;
+}
+
+struct ValueCase {
+    const char* name;
+    const char* text;
+    // The lines of the one property, trimmed.
+    std::vector<std::string> lines;
+};
+
+class PropertyValues : public testing::TestWithParam<ValueCase> {};
+
+TEST_P(PropertyValues, TakeTheirContinuationLines) {
+    const ValueCase& c = GetParam();
+    const FormBlock root =
+        ParseFormBlocks(Lines(std::string("object F: TF\n") + c.text + "\n  Last = 1\nend\n"));
+    ASSERT_EQ(root.Props.size(), 2u);
+    EXPECT_EQ(root.Props[0].Lines, c.lines);
+    EXPECT_EQ(root.Props[0].Line, 2);
+    EXPECT_EQ(root.Props[1].Lines, std::vector<std::string>{"Last = 1"});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Inherit, PropertyValues,
+    testing::Values(ValueCase{"single", "  Caption = 'a'", {"Caption = 'a'"}},
+                    ValueCase{"joined_string",
+                              "  Hint = 'one ' +\n    'two ' +\n    'three'",
+                              {"Hint = 'one ' +", "'two ' +", "'three'"}},
+                    ValueCase{"plus_inside_quotes", "  Caption = 'a +'", {"Caption = 'a +'"}},
+                    ValueCase{"list",
+                              "  Items.Strings = (\n    'x)'\n    'y (')",
+                              {"Items.Strings = (", "'x)'", "'y (')"}},
+                    ValueCase{"collection_with_item_ends",
+                              "  Params = <\n    item\n      Name = 'A'\n    end\n    item\n      "
+                              "Values = (\n        1)\n    end>",
+                              {"Params = <", "item", "Name = 'A'", "end", "item", "Values = (",
+                               "1)", "end>"}},
+                    ValueCase{"binary",
+                              "  Picture.Data = {\n    0A0B0C\n    0D0E}",
+                              {"Picture.Data = {", "0A0B0C", "0D0E}"}},
+                    ValueCase{"empty_value_then_string",
+                              "  Title =\n    'on the next line'",
+                              {"Title =", "'on the next line'"}}),
+    [](const testing::TestParamInfo<ValueCase>& info) { return std::string(info.param.name); });
+
+TEST(FormBlocks, ReadObjectLinesOfEveryKeyword) {
+    const FormBlock root = ParseFormBlocks(Lines("\xEF\xBB\xBF"
+                                                 "\n"
+                                                 "INHERITED Main: TMain\n"
+                                                 "  object New1: TPanel [2]\n"
+                                                 "  end\n"
+                                                 "  inline Frame1: TFrame1\n"
+                                                 "    inherited Edit1: TEdit\n"
+                                                 "    end\n"
+                                                 "  end\n"
+                                                 "  object TUnnamed\n"
+                                                 "  END\n"
+                                                 "end\n"));
+    EXPECT_EQ(root.Keyword, "inherited");
+    EXPECT_EQ(root.Name, "Main");
+    EXPECT_EQ(root.Line, 2);
+    ASSERT_EQ(root.Children.size(), 3u);
+    auto child = root.Children.begin();
+    EXPECT_EQ(child->Name, "New1");
+    EXPECT_EQ(child->Class, "TPanel");
+    EXPECT_EQ(child->Index, 2);
+    ++child;
+    EXPECT_TRUE(child->IsInline());
+    EXPECT_EQ(child->Children.front().Name, "Edit1");
+    EXPECT_TRUE(child->Children.front().IsInherited());
+    ++child;
+    EXPECT_EQ(child->Name, "");
+    EXPECT_EQ(child->Class, "TUnnamed");
+}
+
+TEST(FormBlocks, WriteGivesTheTextBackInItsOwnLayout) {
+    const std::string text = "inherited Main: TMain\r\n"
+                             "  Hint = 'a' +\r\n"
+                             "    'b'\r\n"
+                             "  object New1: TPanel [0]\r\n"
+                             "    Items = (\r\n"
+                             "      1\r\n"
+                             "      2)\r\n"
+                             "  end\r\n"
+                             "  inherited Old: TEdit\r\n"
+                             "  end\r\n"
+                             "end\r\n";
+    EXPECT_EQ(WriteFormBlocks(ParseFormBlocks(Lines(text))).Text(), text);
+}
+
+TEST(FormBlocks, UnbalancedTextFails) {
+    for (const char* text :
+         {"", "  Left = 1\n", "object A: TA\n  object B: TB\n  end\n", "object A: TA [x]\nend\n"}) {
+        EXPECT_THROW(ParseFormBlocks(Lines(text)), Error) << text;
+    }
+}
+
+TEST(FormBlocks, FindsObjectsByNameWithoutRegardToCase) {
+    const FormBlock root = ParseFormBlocks(Lines("object A: TA\n"
+                                                 "  object B: TB\n"
+                                                 "    object Deep: TC\n"
+                                                 "    end\n"
+                                                 "  end\n"
+                                                 "end\n"));
+    ASSERT_NE(FindBlock(root, "DEEP"), nullptr);
+    EXPECT_EQ(FindBlock(root, "deep")->Class, "TC");
+    EXPECT_EQ(FindBlock(root, "Missing"), nullptr);
+}
+
+} // namespace
+} // namespace zv
