@@ -3,11 +3,17 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-# Debian packages the build, the tests and the window need.
+# Debian packages the build, the tests, the window and the packages need.
 PACKAGES := cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev \
-	qt6-base-dev fp-compiler clang libclang-rt-14-dev
+	qt6-base-dev fp-compiler clang libclang-rt-14-dev \
+	desktop-file-utils dpkg-dev file
+# What the Windows build and its tests under Wine need besides.
+WINDOWS_PACKAGES := cmake ninja-build g++-mingw-w64-x86-64-posix googletest wine64 wine
+WINDOWS_BUILD := build-windows
+WINE_ENV := WINEPREFIX=$(CURDIR)/$(WINDOWS_BUILD)/wine-prefix WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml=
 
-.PHONY: all deps build run test test-sanitize bench fuzz clean format
+.PHONY: all deps build run test test-sanitize bench fuzz clean format deps-windows build-windows \
+	test-windows package package-windows test-packages icons
 
 all: build
 
@@ -28,7 +34,11 @@ build: deps $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS)
 
 run: build
-	@if [ -x $(BUILD)/zvconvert ]; then $(BUILD)/zvconvert; else $(BUILD)/zvconvert-cli --help; fi
+	@if [ ! -x $(BUILD)/zvconvert ]; then $(BUILD)/zvconvert-cli --help; \
+	elif [ -z "$$DISPLAY$$WAYLAND_DISPLAY" ]; then \
+	  echo "No display here, so the window cannot open; the command line converts the example:"; \
+	  echo "  $(BUILD)/zvconvert-cli convert examples/Invoices $(BUILD)/InvoicesZV3"; \
+	else $(BUILD)/zvconvert; fi
 
 test: build
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
@@ -41,6 +51,31 @@ test-sanitize: deps
 	cmake --build $(BUILD)-asan -j $(JOBS)
 	cd $(BUILD)-asan && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
 	  UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
+
+# Windows: the command line and its tests, cross-built and run under Wine.
+deps-windows:
+	@$(MAKE) --no-print-directory deps PACKAGES="$(WINDOWS_PACKAGES)"
+
+$(WINDOWS_BUILD)/build.ninja:
+	cmake --preset windows-cross
+
+build-windows: deps-windows $(WINDOWS_BUILD)/build.ninja
+	cmake --build $(WINDOWS_BUILD) -j $(JOBS)
+
+test-windows: build-windows
+	cd $(WINDOWS_BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# Packages: a .deb from build/, a zip of the command line from build-windows/.
+package: build
+	cd $(BUILD) && cpack -G DEB
+
+package-windows: build-windows
+	cd $(WINDOWS_BUILD) && cpack -G ZIP
+
+# Installs each package into a scratch folder and converts the example with it.
+test-packages: package package-windows
+	packaging/check-deb.sh $(BUILD)/zvconvert_*.deb
+	$(WINE_ENV) packaging/check-zip.sh $(WINDOWS_BUILD)/zvconvert-*-win64.zip
 
 bench: deps
 	cmake -S . -B $(BUILD)-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DZV_BUILD_BENCH=ON \
@@ -60,8 +95,15 @@ fuzz: deps
 	    $(BUILD)-fuzz/corpus/$$name fuzz/corpus/$$name; \
 	done
 
+# The PNG icons are committed; after changing the SVG, redraw them (needs librsvg2-bin).
+icons:
+	for s in 16 32 48 64 128 256; do \
+	  rsvg-convert -w $$s -h $$s packaging/icons/zvconvert.svg -o packaging/icons/$$s/zvconvert.png; \
+	done
+	python3 packaging/icons/make_ico.py
+
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
 
 clean:
-	rm -rf $(BUILD) $(BUILD)-asan $(BUILD)-bench $(BUILD)-fuzz
+	rm -rf $(BUILD) $(BUILD)-asan $(BUILD)-bench $(BUILD)-fuzz $(WINDOWS_BUILD)

@@ -9,8 +9,17 @@
 #include <exception>
 #include <iostream>
 #include <string>
-#include <unistd.h>
 #include <vector>
+
+#ifdef _WIN32
+#include "base/wide_text.h"
+
+#include <windows.h>
+
+#include <shellapi.h>
+#else
+#include <unistd.h>
+#endif
 
 #ifndef ZV_VERSION
 #define ZV_VERSION "0"
@@ -44,6 +53,37 @@ const char* Usage =
     "Exit codes: 0 done, 1 failure, 2 bad usage, 3 destination not overwritten,\n"
     "4 source unit missing (nothing converted).\n";
 
+// The arguments as UTF-8. Windows hands main() the arguments in the ANSI code
+// page, which cannot hold every file name, so they are taken from the wide
+// command line instead; and the console shows UTF-8 for this process.
+std::vector<std::string> Arguments(int argc, char** argv) {
+#ifdef _WIN32
+    ::SetConsoleOutputCP(CP_UTF8);
+    ::SetConsoleCP(CP_UTF8);
+    int count = 0;
+    wchar_t** wide = ::CommandLineToArgvW(::GetCommandLineW(), &count);
+    if (wide) {
+        std::vector<std::string> args;
+        for (int i = 1; i < count; ++i)
+            args.push_back(zv::NarrowToUtf8(wide[i]));
+        ::LocalFree(wide);
+        return args;
+    }
+#endif
+    return std::vector<std::string>(argv + 1, argv + argc);
+}
+
+bool StdinIsTerminal() {
+#ifdef _WIN32
+    // Only a console has a console mode (the NUL device counts as a terminal
+    // for _isatty).
+    DWORD mode = 0;
+    return ::GetConsoleMode(::GetStdHandle(STD_INPUT_HANDLE), &mode) != 0;
+#else
+    return ::isatty(STDIN_FILENO) != 0;
+#endif
+}
+
 int BadUsage(const std::string& why) {
     std::cerr << "zvconvert-cli: " << why << "\n" << Usage;
     return ExitUsage;
@@ -74,7 +114,7 @@ int Convert(const std::vector<std::string>& args) {
         return BadUsage("convert takes SOURCE and DEST");
     options.Source = names[0];
     options.Dest = names[1];
-    options.Interactive = ::isatty(STDIN_FILENO) != 0;
+    options.Interactive = StdinIsTerminal();
 
     zv::ConsoleWindow win(options, std::cin, std::cerr);
     zv::ConversionContext ctx;
@@ -108,7 +148,7 @@ int FormTool(const std::vector<std::string>& args, bool toText) {
 } // namespace
 
 int main(int argc, char** argv) {
-    std::vector<std::string> args(argv + 1, argv + argc);
+    std::vector<std::string> args = Arguments(argc, argv);
     if (args.empty())
         return BadUsage("no command given");
     const std::string command = args.front();

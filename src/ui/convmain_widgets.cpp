@@ -1,3 +1,4 @@
+#include "ui/app_icon.h"
 #include "ui/branch_style.h"
 #include "ui/convmain.h"
 #include "ui/folder_icon.h"
@@ -82,6 +83,7 @@ QWidget* MakePage(const char* name, const QString& paneName, const char* leftTit
 void TfrmConvert::BuildWidgets() {
     setObjectName("frmConvert");
     setWindowTitle(ui_text::WindowCaption);
+    setWindowIcon(ApplicationIcon());
     QFont font(ui_text::FontName);
     font.setStyleHint(QFont::SansSerif);
     font.setPixelSize(11);

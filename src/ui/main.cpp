@@ -1,4 +1,5 @@
 // zvconvert: the desktop converter.
+#include "ui/app_icon.h"
 #include "ui/convmain.h"
 #include "ui/settings_store.h"
 #include "ui/win1252.h"
@@ -32,6 +33,7 @@ int main(int argc, char** argv) {
     Application app(argc, argv);
     QApplication::setOrganizationName(zv::settings::Organisation);
     QApplication::setApplicationName(zv::settings::Application);
+    QApplication::setWindowIcon(zv::ApplicationIcon());
 
     zv::TfrmConvert frmConvert;
     frmConvert.show();

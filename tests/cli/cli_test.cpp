@@ -1,30 +1,18 @@
+#include "support/run_cli.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
-#include <sys/wait.h>
+#include <filesystem>
 
 namespace zv {
 
 namespace {
 
-struct Result {
-    int code = -1;
-    std::string err;
-};
+using Result = test::CliResult;
 
-// Runs the command line with stdin from /dev/null; stderr is captured.
 Result Cli(const std::string& args, const test::TempDir& dir) {
-    const std::string errFile = dir.File("stderr.txt");
-    const std::string cmd =
-        std::string(ZV_CLI) + " " + args + " </dev/null >/dev/null 2>" + errFile;
-    int status = std::system(cmd.c_str());
-    Result r;
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    r.err = dir.Read("stderr.txt");
-    return r;
+    return test::RunCli(args, dir);
 }
 
 const char* Form = "object Form1: TForm1\n  Caption = 'x'\n  object P: TPanel\n  end\nend\n";
@@ -38,7 +26,21 @@ TEST(Cli, UsageVersionAndHelp) {
     EXPECT_EQ(Cli("convert --bogus a b", dir).code, 2);
     EXPECT_EQ(Cli("frobnicate", dir).code, 2);
     EXPECT_EQ(Cli("--help", dir).code, 0);
-    EXPECT_EQ(Cli("--version", dir).code, 0);
+    Result r = Cli("--version", dir);
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(r.out.rfind("zvconvert-cli ", 0), 0u) << r.out;
+}
+
+TEST(Cli, NamesOutsideAsciiReachTheFilesAndTheTrace) {
+    test::TempDir dir;
+    dir.Write("Käse.dfm", Form);
+    dir.Write("Käse.pas", "x");
+    Result r = Cli("convert --trace " + dir.File("Käse") + " " + dir.File("Отчёт_報告"), dir);
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(dir.Read("Отчёт_報告.pas"), "x\r\n");
+    EXPECT_EQ(dir.Read("Отчёт_報告.dfm").substr(0, 22), "object Form1: TForm1\r\n");
+    EXPECT_NE(r.err.find("status: Reading " + dir.File("Käse.pas") + "\n"), std::string::npos);
+    EXPECT_NE(r.err.find("status: Saving " + dir.File("Отчёт_報告.pas") + "\n"), std::string::npos);
 }
 
 TEST(Cli, ConvertWritesBothFilesAndTracesTheRun) {
@@ -63,6 +65,16 @@ TEST(Cli, ConvertsAReportFormPairExactly) {
     ASSERT_EQ(r.code, 0) << r.err;
     EXPECT_EQ(dir.Read("SalesZV3.dfm"), test::ReadFixture("cli/SalesZV3.expected.dfm"));
     EXPECT_EQ(dir.Read("SalesZV3.pas"), test::ReadFixture("cli/SalesZV3.expected.pas"));
+}
+
+TEST(Cli, ConvertsTheExampleAsTheReadmeShows) {
+    test::TempDir dir;
+    for (const char* name : {"Invoices.pas", "Invoices.dfm"})
+        std::filesystem::copy_file(std::string(ZV_EXAMPLES) + "/" + name, dir.Path() / name);
+    Result r = Cli("convert " + dir.File("Invoices") + " " + dir.File("InvoicesZV3"), dir);
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(dir.Read("InvoicesZV3.dfm"), test::ReadFixture("example/InvoicesZV3.expected.dfm"));
+    EXPECT_EQ(dir.Read("InvoicesZV3.pas"), test::ReadFixture("example/InvoicesZV3.expected.pas"));
 }
 
 TEST(Cli, BinaryFormsInAndOut) {

@@ -83,8 +83,10 @@ TEST_F(PairFixture, AFailureAtAnyFileStepLeavesTheOldPair) {
             for (long n = 1;; ++n) {
                 dir.Write("New1.dfm", OldForm);
                 dir.Write("New1.pas", OldUnit);
+#ifndef _WIN32
                 fs::permissions(dir.File("New1.pas"),
                                 fs::perms::owner_read | fs::perms::owner_write);
+#endif
                 ConversionContext ctx;
                 file_fault::FailStep(n);
                 const std::string error = Run(ctx);
@@ -99,8 +101,11 @@ TEST_F(PairFixture, AFailureAtAnyFileStepLeavesTheOldPair) {
                     // aside instead; past the last step nothing fails.
                     EXPECT_NE(dir.Read("New1.dfm"), OldForm) << "step " << n;
                     EXPECT_EQ(dir.Read("New1.pas").substr(0, 10), "unit New1;") << "step " << n;
+#ifndef _WIN32
+                    // The new unit keeps the permissions of the old one.
                     EXPECT_EQ(fs::status(dir.File("New1.pas")).permissions() & fs::perms::all,
                               fs::perms::owner_read | fs::perms::owner_write);
+#endif
                     if (n > steps)
                         break;
                     continue;

@@ -143,6 +143,44 @@ TEST_F(RunFixture, PathsReplaceOnlyTheLastExtensionOfTheFileName) {
     EXPECT_EQ(ctx.FDestDfmName, "/tmp/x.y/Sales.Monthly.dfm");
 }
 
+TEST_F(RunFixture, PathsWithDriveLettersAndNetworkNames) {
+    struct Case {
+        const char* edit;
+        const char* pas;
+        const char* dfm;
+    };
+    const Case cases[] = {
+        {"C:\\Reports\\Sales", "C:\\Reports\\Sales.pas", "C:\\Reports\\Sales.dfm"},
+        {"C:\\Reports\\Sales.dfm", "C:\\Reports\\Sales.pas", "C:\\Reports\\Sales.dfm"},
+        {"C:\\Reports.2024\\Sales", "C:\\Reports.2024\\Sales.pas", "C:\\Reports.2024\\Sales.dfm"},
+        {"C:Sales", "C:Sales.pas", "C:Sales.dfm"},
+        {"C:.old", "C:.pas", "C:.dfm"},
+        {"D:\\", "D:\\.pas", "D:\\.dfm"},
+        {"\\\\server\\share\\Sales", "\\\\server\\share\\Sales.pas",
+         "\\\\server\\share\\Sales.dfm"},
+        {"\\\\server.corp\\share.v2\\Sales", "\\\\server.corp\\share.v2\\Sales.pas",
+         "\\\\server.corp\\share.v2\\Sales.dfm"},
+        {"\\\\server\\share\\Sales.Monthly.bak", "\\\\server\\share\\Sales.Monthly.pas",
+         "\\\\server\\share\\Sales.Monthly.dfm"},
+        {"C:\\Berichte/Umsätze", "C:\\Berichte/Umsätze.pas", "C:\\Berichte/Umsätze.dfm"},
+    };
+    // Each edit box follows the same rule; the other one holds a plain name.
+    for (const auto& c : cases) {
+        win.Source = c.edit;
+        win.Dest = "X:\\Out\\New";
+        ASSERT_TRUE(ValidateFileNames(ctx, win)) << c.edit;
+        EXPECT_EQ(ctx.FSrcPasName, c.pas) << c.edit;
+        EXPECT_EQ(ctx.FSrcDfmName, c.dfm) << c.edit;
+        EXPECT_EQ(ctx.FDestPasName, "X:\\Out\\New.pas");
+
+        win.Source = "X:\\In\\Old";
+        win.Dest = c.edit;
+        ASSERT_TRUE(ValidateFileNames(ctx, win)) << c.edit;
+        EXPECT_EQ(ctx.FDestPasName, c.pas) << c.edit;
+        EXPECT_EQ(ctx.FDestDfmName, c.dfm) << c.edit;
+    }
+}
+
 TEST_F(RunFixture, OverwriteQuestionNamesTheDestinationUnit) {
     WritePair();
     dir.Write("New1.pas", "old unit");

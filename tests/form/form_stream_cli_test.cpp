@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <string>
 
+#include "support/run_cli.h"
 #include "support/temp_dir.h"
 
 namespace zv {
@@ -14,18 +14,11 @@ struct Result {
     std::string output;
 };
 
+// Both outputs of the command line, the error output last.
 Result RunCli(const std::string& args) {
-    std::string command = std::string(ZV_CLI) + " " + args + " 2>&1";
-    Result r{-1, ""};
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe)
-        return r;
-    char buf[256];
-    while (std::fgets(buf, sizeof buf, pipe))
-        r.output += buf;
-    int status = pclose(pipe);
-    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
+    test::TempDir out;
+    test::CliResult r = test::RunCli(args, out);
+    return {r.code, r.out + r.err};
 }
 
 TEST(FormStreamCli, FormToolsConvertBothWays) {

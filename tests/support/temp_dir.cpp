@@ -7,6 +7,15 @@
 
 namespace zv::test {
 
+std::filesystem::path Utf8Path(const std::string& utf8) {
+    return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
+}
+
+std::string Utf8String(const std::filesystem::path& path) {
+    const std::u8string s = path.u8string();
+    return std::string(s.begin(), s.end());
+}
+
 TempDir::TempDir() {
     std::random_device rd;
     path_ = std::filesystem::temp_directory_path() /
@@ -19,13 +28,17 @@ TempDir::~TempDir() {
     std::filesystem::remove_all(path_, ec);
 }
 
+std::string TempDir::File(const std::string& name) const {
+    return Utf8String(path_ / Utf8Path(name));
+}
+
 void TempDir::Write(const std::string& name, const std::string& bytes) const {
-    std::ofstream out(path_ / name, std::ios::binary);
+    std::ofstream out(path_ / Utf8Path(name), std::ios::binary);
     out << bytes;
 }
 
 std::string TempDir::Read(const std::string& name) const {
-    std::ifstream in(path_ / name, std::ios::binary);
+    std::ifstream in(path_ / Utf8Path(name), std::ios::binary);
     if (!in)
         throw std::runtime_error("missing " + name);
     std::ostringstream s;

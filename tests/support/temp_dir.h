@@ -14,13 +14,18 @@ class TempDir {
     TempDir& operator=(const TempDir&) = delete;
 
     const std::filesystem::path& Path() const { return path_; }
-    std::string File(const std::string& name) const { return (path_ / name).string(); }
+    // The UTF-8 path of a file in the folder; name is UTF-8 too.
+    std::string File(const std::string& name) const;
     void Write(const std::string& name, const std::string& bytes) const;
     std::string Read(const std::string& name) const;
 
   private:
     std::filesystem::path path_;
 };
+
+// Paths to and from UTF-8, whatever the system's narrow encoding.
+std::filesystem::path Utf8Path(const std::string& utf8);
+std::string Utf8String(const std::filesystem::path& path);
 
 // Reads a file under tests/fixtures.
 std::string ReadFixture(const std::string& relative);

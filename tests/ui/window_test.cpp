@@ -192,6 +192,13 @@ TEST_F(WindowTest, MemoShowsUpTo64000CharactersWhole) {
     }
 }
 
+TEST_F(WindowTest, ShowsTheApplicationIconInEverySizeDrawn) {
+    const QList<QSize> sizes = win_->windowIcon().availableSizes();
+    for (int size : {16, 32, 48, 64, 128, 256})
+        EXPECT_TRUE(sizes.contains(QSize(size, size))) << size;
+    EXPECT_FALSE(win_->windowIcon().pixmap(32).isNull());
+}
+
 TEST_F(WindowTest, StartsOnTheFirstPageWithTheKeyboardOrderOfTheLayout) {
     EXPECT_EQ(win_->PageControl1->currentIndex(), 0);
     EXPECT_EQ(win_->StatusBar->PanelText(0), "");

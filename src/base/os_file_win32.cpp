@@ -1,0 +1,144 @@
+#ifdef _WIN32
+
+#include "base/os_file.h"
+
+#include "base/wide_text.h"
+
+#include <algorithm>
+#include <utility>
+#include <windows.h>
+
+namespace zv::os {
+
+namespace {
+
+HANDLE Handle(std::intptr_t handle) {
+    return reinterpret_cast<HANDLE>(handle);
+}
+
+std::intptr_t Raw(HANDLE handle) {
+    return reinterpret_cast<std::intptr_t>(handle);
+}
+
+// The path for the wide calls; false for an empty path or one that is not
+// UTF-8, which no call may then see.
+bool Wide(const std::string& path, std::wstring& wide) {
+    bool ok = false;
+    wide = WidenUtf8(path, &ok);
+    return ok && !wide.empty();
+}
+
+// Everyone may read, write and rename or delete the file meanwhile, so a file
+// open here never stops the replacement of a destination.
+constexpr DWORD ShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+
+// ReadFile and WriteFile take at most a DWORD per call.
+constexpr std::size_t MaxChunk = 1u << 30;
+
+} // namespace
+
+FileStatus Status(const std::string& path) {
+    std::wstring wide;
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    if (!Wide(path, wide) || !::GetFileAttributesExW(wide.c_str(), GetFileExInfoStandard, &data))
+        return {};
+    return {true, (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0};
+}
+
+File File::OpenRead(const std::string& path) {
+    std::wstring wide;
+    if (!Wide(path, wide))
+        return File();
+    return File(Raw(::CreateFileW(wide.c_str(), GENERIC_READ, ShareAll, nullptr, OPEN_EXISTING,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr)));
+}
+
+File File::CreateNew(const std::string& path) {
+    std::wstring wide;
+    if (!Wide(path, wide))
+        return File();
+    return File(Raw(::CreateFileW(wide.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE,
+                                  nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr)));
+}
+
+File::File(File&& other) noexcept : handle_(std::exchange(other.handle_, -1)) {}
+
+File& File::operator=(File&& other) noexcept {
+    if (this != &other) {
+        Close();
+        handle_ = std::exchange(other.handle_, -1);
+    }
+    return *this;
+}
+
+File::~File() {
+    Close();
+}
+
+bool File::Valid() const {
+    return Handle(handle_) != INVALID_HANDLE_VALUE && handle_ != 0;
+}
+
+bool File::IsDirectory() const {
+    BY_HANDLE_FILE_INFORMATION info{};
+    return Valid() && ::GetFileInformationByHandle(Handle(handle_), &info) &&
+           (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+long long File::Read(char* buffer, std::size_t size) {
+    DWORD n = 0;
+    if (!::ReadFile(Handle(handle_), buffer, static_cast<DWORD>(std::min(size, MaxChunk)), &n,
+                    nullptr))
+        return -1;
+    return n;
+}
+
+bool File::Write(const char* data, std::size_t size) {
+    std::size_t done = 0;
+    while (done < size) {
+        DWORD n = 0;
+        if (!::WriteFile(Handle(handle_), data + done,
+                         static_cast<DWORD>(std::min(size - done, MaxChunk)), &n, nullptr) ||
+            n == 0)
+            return false;
+        done += n;
+    }
+    return true;
+}
+
+void File::CopyPermissionsFrom(const std::string&) {
+    // A new file takes its access rights from its folder, as the file it
+    // replaces did; there are no permission bits to carry over.
+}
+
+bool File::Flush() {
+    return ::FlushFileBuffers(Handle(handle_)) != 0;
+}
+
+bool File::Close() {
+    if (!Valid())
+        return true;
+    return ::CloseHandle(Handle(std::exchange(handle_, -1))) != 0;
+}
+
+bool Replace(const std::string& from, const std::string& to) {
+    std::wstring wideFrom, wideTo;
+    return Wide(from, wideFrom) && Wide(to, wideTo) &&
+           ::MoveFileExW(wideFrom.c_str(), wideTo.c_str(),
+                         MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+}
+
+bool HardLink(const std::string& existing, const std::string& link) {
+    std::wstring wideExisting, wideLink;
+    return Wide(existing, wideExisting) && Wide(link, wideLink) &&
+           ::CreateHardLinkW(wideLink.c_str(), wideExisting.c_str(), nullptr) != 0;
+}
+
+bool Remove(const std::string& path) {
+    std::wstring wide;
+    return Wide(path, wide) && ::DeleteFileW(wide.c_str()) != 0;
+}
+
+} // namespace zv::os
+
+#endif
