@@ -23,4 +23,21 @@ std::string FormatMessage(std::string_view text, std::string_view arg, long long
     return ReplaceToken(first, "%d", std::to_string(number));
 }
 
+std::string FillMessage(std::string_view text, std::initializer_list<std::string_view> args) {
+    std::string out;
+    out.reserve(text.size() + 64);
+    auto arg = args.begin();
+    std::size_t from = 0;
+    for (;;) {
+        std::size_t at = text.find("%s", from);
+        if (at == std::string_view::npos || arg == args.end())
+            break;
+        out.append(text.substr(from, at - from));
+        out.append(*arg++);
+        from = at + 2;
+    }
+    out.append(text.substr(from));
+    return out;
+}
+
 } // namespace zv

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <initializer_list>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -17,5 +18,9 @@ std::string FormatMessage(std::string_view text, std::string_view arg);
 
 // Fills a "%s on line %d" style message: the first "%s" and the first "%d".
 std::string FormatMessage(std::string_view text, std::string_view arg, long long number);
+
+// Fills every "%s" of a message text, in order, with the arguments; a "%s"
+// without an argument stays.
+std::string FillMessage(std::string_view text, std::initializer_list<std::string_view> args);
 
 } // namespace zv

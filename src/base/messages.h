@@ -56,4 +56,52 @@ inline constexpr const char* FailedToSetData = "Failed to set data for '%s'";
 inline constexpr const char* ErrorCaption = "Error";
 inline constexpr const char* WarningCaption = "Warning";
 
+// The review list: what a conversion could not carry over by itself. Each
+// "%s" is filled in order; form findings begin with the component and its
+// class.
+inline constexpr const char* ReviewDroppedEvent =
+    "%s (%s): the %s event handler %s was removed; re-attach it by hand";
+inline constexpr const char* ReviewDroppedProperty = "%s (%s): property %s = %s was removed";
+inline constexpr const char* ReviewDroppedEmptyProperty = "%s (%s): property %s was removed";
+inline constexpr const char* ReviewUnresolvedDataSource =
+    "%s (%s): %s = %s was removed, no data source of that name is in this form; set the data "
+    "set by hand";
+inline constexpr const char* ReviewKeptObject =
+    "%s (%s) is opened with \"%s\" and was kept as it is; convert the ancestor form, then "
+    "review the overrides";
+inline constexpr const char* ReviewUnconvertedClass =
+    "%s (%s): no conversion rule for this class; the class was kept as it is";
+inline constexpr const char* ReviewPositionedObject =
+    "%s (%s) has the position %s of a descendant form and was not converted; the class was kept "
+    "as it is";
+inline constexpr const char* ReviewCarriedValue = "%s (%s): %s = %s went to %s (line %s)";
+inline constexpr const char* ReviewToExpression = "the expression of %s";
+inline constexpr const char* ReviewToSubDetail = "band %s through detail link %s";
+inline constexpr const char* ReviewToGroupExpression = "the expression of group %s";
+inline constexpr const char* ReviewLostValue =
+    "%s (%s): %s = %s was removed and reached no expression; write the expression by hand";
+inline constexpr const char* ReviewLinkMoved =
+    "%s (%s) was removed; its settings went to band %s (line %s), now a TZVSubDetail";
+inline constexpr const char* ReviewLinkWithoutBand =
+    "%s (%s) was removed; no band named '%s' was found, so its settings are lost; set them on "
+    "the detail band by hand";
+inline constexpr const char* ReviewHeaderMerged =
+    "%s (%s) was merged into group %s (line %s) and removed; its components and height moved "
+    "to the group";
+inline constexpr const char* ReviewUsesWithoutZorvan =
+    "uses clause without the unit Zorvan to replace; add Zorvax, ZVExpr and Zvctrls by hand";
+inline constexpr const char* ReviewNoUses =
+    "no uses clause before the implementation section; add Zorvax, ZVExpr and Zvctrls by hand";
+inline constexpr const char* ReviewHeadingNotFound =
+    "%s: no heading %s%s found for the report's %s event; change its parameter list to %s by "
+    "hand";
+inline constexpr const char* ReviewFieldDroppedBand =
+    "field %s: the header band was removed from the form; delete this declaration";
+inline constexpr const char* ReviewFieldDetailLink =
+    "field %s: detail links are removed from the form; delete this declaration";
+inline constexpr const char* ReviewFieldSubDetail =
+    "field %s: the band became a sub-detail band; declare it as TZVSubDetail";
+inline constexpr const char* ReviewFieldBandImage =
+    "field %s: the image became a report image; declare it as TZVImage";
+
 } // namespace zv::msg

@@ -35,7 +35,8 @@ constexpr int ExitNoSourceUnit = 4;
 
 const char* Usage =
     "Usage:\n"
-    "  zvconvert-cli convert [--binary] [--force] [--trace] [--ancestor FILE] SOURCE DEST\n"
+    "  zvconvert-cli convert [--binary] [--force] [--trace] [--quiet] [--ancestor FILE]\n"
+    "                        SOURCE DEST\n"
     "  zvconvert-cli form-to-text IN OUT\n"
     "  zvconvert-cli form-to-binary IN OUT\n"
     "  zvconvert-cli --help | --version\n"
@@ -45,6 +46,7 @@ const char* Usage =
     "  --binary  write the destination form as a binary form resource (default: text)\n"
     "  --force   overwrite an existing destination unit without asking\n"
     "  --trace   print every status text and progress position on stderr\n"
+    "  --quiet   do not print the review list (what to check by hand) on stderr\n"
     "  --ancestor FILE  the ancestor form of a descendant SOURCE (default: searched\n"
     "            among the forms in SOURCE's folder)\n"
     "form-to-text: a binary form resource to a text form file.\n"
@@ -93,13 +95,16 @@ int Convert(const std::vector<std::string>& args) {
     zv::ConsoleWindow::Options options;
     std::vector<std::string> names;
     std::string ancestor;
+    bool quiet = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         if (a == "--ancestor") {
             if (++i == args.size())
                 return BadUsage("--ancestor takes FILE");
             ancestor = args[i];
-        } else if (a == "--binary")
+        } else if (a == "--quiet")
+            quiet = true;
+        else if (a == "--binary")
             options.Binary = true;
         else if (a == "--force")
             options.Force = true;
@@ -131,8 +136,9 @@ int Convert(const std::vector<std::string>& args) {
     case zv::RunOutcome::Converted:
         break;
     }
-    for (const zv::Finding& finding : ctx.Review.Findings())
-        std::cerr << zv::FormatFinding(finding) << "\n";
+    if (!quiet)
+        for (const zv::Finding& finding : ctx.Review.Findings())
+            std::cerr << zv::FormatFinding(finding) << "\n";
     return ExitOk;
 }
 

@@ -26,6 +26,7 @@ void StageDestFile(ConversionContext& ctx, const std::string& path, const Bytes&
 
 RunOutcome RunSteps(ConversionContext& ctx, IConvertWindow& win) {
     ctx.StagedPair.Discard();
+    ctx.Review.Clear();
     if (!ValidateFileNames(ctx, win))
         return RunOutcome::Refused;
 
@@ -53,6 +54,8 @@ RunOutcome RunSteps(ConversionContext& ctx, IConvertWindow& win) {
     win.SetProgress(50);
     win.SetStatus(msg::StatusConverting + ctx.FSrcPasName);
     ConvertPas(ctx, win);
+    // Form findings first, then unit findings, each by line.
+    ctx.Review.SortByFileAndLine({ctx.FSrcDfmName, ctx.FSrcPasName});
     win.SetProgress(80);
     win.ScrollToTop(Pane::DestPas);
     win.SetStatus(msg::StatusSaving + ctx.FDestPasName);
@@ -61,6 +64,29 @@ RunOutcome RunSteps(ConversionContext& ctx, IConvertWindow& win) {
         ctx.StagedPair.Commit();
     win.SetProgress(100);
     return RunOutcome::Converted;
+}
+
+// The passes read a descendant form merged with its ancestor, so their
+// findings name lines of that text. They move to the lines of the object or
+// property in the descendant form; findings about what the descendant takes
+// from its ancestor unchanged belong to the ancestor's own conversion.
+void MoveFindingsToSource(ConversionContext& ctx, std::size_t from, const DescendantJob& job) {
+    const StringList& merged = job.MergedText;
+    ctx.Review.Rework(from, [&](Finding& f) {
+        if (f.File != ctx.FSrcDfmName)
+            return true;
+        const FormBlock* block = FindBlock(job.Source, f.Component);
+        if (!block)
+            return false;
+        int line = block->Line;
+        if (f.Line > 0 && static_cast<std::size_t>(f.Line) <= merged.Count()) {
+            const std::string name = SplitProperty(merged[f.Line - 1]).Name;
+            if (const FormProperty* p = name.empty() ? nullptr : block->FindProperty(name))
+                line = p->Line;
+        }
+        f.Line = line;
+        return true;
+    });
 }
 
 void CleanUp(IConvertWindow& win) {
@@ -118,7 +144,10 @@ void ConvertDfm(ConversionContext& ctx, IConvertWindow& win) {
     // A descendant is converted as its ancestor with it applied, and written
     // back as a descendant of the converted ancestor.
     const std::optional<DescendantJob> descendant = StartDescendant(ctx);
+    const std::size_t passFindings = ctx.Review.Findings().size();
     ConvertTree(ctx, win, descendant ? descendant->MergedText : ctx.FConvert.DfmIn);
+    if (descendant)
+        MoveFindingsToSource(ctx, passFindings, *descendant);
     ctx.FConvert.DfmOut.Clear();
     win.ClearPane(Pane::DestDfm);
     if (descendant) {

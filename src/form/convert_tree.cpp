@@ -1,12 +1,21 @@
 #include "base/messages.h"
+#include "form/form_findings.h"
 #include "form/form_passes.h"
 
 namespace zv {
 
 void ConvertTree(ConversionContext& ctx, IConvertWindow& win, const StringList& lines) {
+    // Lets findings name a component as the text has it; cleared on the way
+    // out, whether the passes end or fail.
+    struct PassText {
+        ConversionContext& ctx;
+        ~PassText() { ctx.FPassText = nullptr; }
+    } passText{ctx};
+    ctx.FPassText = &lines;
     BuildTree(ctx, win, lines);
     win.SetProgress(25);
     TidyNodes(ctx);
+    ReviewKeptObjects(ctx);
     BuildDataSourceMap(ctx);
     win.SetStatus(msg::StatusConvertingObjects);
     ConvertReports(ctx);

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstddef>
+#include <functional>
 
 namespace zv {
 
@@ -40,7 +41,10 @@ void ConvertReports(ConversionContext& ctx);
 void ConvertReportNode(ConversionContext& ctx, StringList& lines);
 void MoveBandsToReport(ConversionContext& ctx);
 void ConvertBands(ConversionContext& ctx);
-void ConvertBandNode(StringList& lines);
+// Called with the index and the property of a line just before a pass
+// deletes it.
+using DroppedLine = std::function<void(std::size_t, const Property&)>;
+void ConvertBandNode(StringList& lines, const DroppedLine& dropped = {});
 void ConvertPrintables(ConversionContext& ctx);
 void ConvertCalcs(ConversionContext& ctx);
 void ConvertImages(ConversionContext& ctx);

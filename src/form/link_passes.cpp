@@ -6,7 +6,10 @@
 // in step with its own changes to the tree.
 #include "form/form_passes.h"
 
+#include "base/errors.h"
+#include "base/messages.h"
 #include "base/text.h"
+#include "form/form_findings.h"
 
 #include <algorithm>
 #include <functional>
@@ -105,6 +108,28 @@ bool SubtreeHolds(const TreeNode* top, const TreeNode* node) {
     return node && top->IsSelfOrAncestorOf(node);
 }
 
+// Files the removal of a detail link, with the band that takes its settings,
+// and the settings it takes over from an earlier detail link.
+void ReviewLinkRemoved(ConversionContext& ctx, const TreeNode* link, const ComponentId& id,
+                       const std::string& bandName, const TreeNode* band,
+                       std::initializer_list<HeldValue*> settings) {
+    const int line = SourceLineOf(link->Lines, 0);
+    if (!band) {
+        AddFormFinding(ctx, Finding::Severity::Warning, id, line,
+                       FillMessage(msg::ReviewLinkWithoutBand, {id.Name, id.Class, bandName}));
+        return;
+    }
+    AddFormFinding(
+        ctx, Finding::Severity::Note, id, line,
+        FillMessage(msg::ReviewLinkMoved,
+                    {id.Name, id.Class, bandName, std::to_string(SourceLineOf(band->Lines, 0))}));
+    for (HeldValue* held : settings)
+        if (held)
+            held->Reach(ctx, link, line, [&] {
+                return FillMessage(msg::ReviewToSubDetail, {bandName, id.Name});
+            });
+}
+
 } // namespace
 
 void ConvertDetailLinks(ConversionContext& ctx) {
@@ -132,18 +157,33 @@ void ConvertDetailLinks(ConversionContext& ctx) {
     // Held for the whole pass: a detail link that lacks a property uses the
     // value that the previous one left.
     std::string bandName, master, dataSet, printBefore;
+    // Where each came from, for the review list.
+    HeldValue bandFrom, masterFrom, dataSetFrom, printBeforeFrom;
     for (TreeNode* n : links) {
-        VisitBodyLines(n->Lines, [&](std::size_t, const Property& p) {
-            if (p.Name == "DataSource")
+        const ComponentId id = IdOf(ctx, n->Lines);
+        VisitBodyLines(n->Lines, [&](std::size_t i, const Property& p) {
+            const int line = SourceLineOf(n->Lines, i);
+            if (p.Name == "DataSource") {
+                dataSetFrom.Hold(ctx, n, line, p, true, &id);
                 dataSet = ctx.FDataSources.Values(p.Value);
-            else if (p.Name == "DetailBand")
+            } else if (p.Name == "DetailBand") {
+                bandFrom.Hold(ctx, n, line, p, true, &id);
                 bandName = p.Value;
-            else if (p.Name == "Master")
+            } else if (p.Name == "Master") {
+                masterFrom.Hold(ctx, n, line, p, true, &id);
                 master = p.Value;
-            else if (p.Name == "PrintBefore")
+            } else if (p.Name == "PrintBefore") {
+                printBeforeFrom.Hold(ctx, n, line, p, true, &id);
                 printBefore = p.Value;
+            } else {
+                ReviewDroppedLine(ctx, id, line, p);
+            }
         });
-        if (TreeNode* band = bands.First(bandName)) {
+        TreeNode* band = bands.First(bandName);
+        ReviewLinkRemoved(
+            ctx, n, id, bandName, band,
+            {&bandFrom, &masterFrom, dataSet.empty() ? nullptr : &dataSetFrom, &printBeforeFrom});
+        if (band) {
             ctx.FSubDetails.Add(bandName);
             StringList& lines = band->Lines;
             lines[0] = "object " + bandName + ": TZVSubDetail";
@@ -210,15 +250,23 @@ struct GroupPass {
     // Moves the band's children to the group, takes its settings and deletes
     // it. Returns the node after it in pre-order.
     TreeNode* MergeOne(TreeNode* band, TreeNode* group) {
+        const ComponentId id = IdOf(ctx, band->Lines);
+        AddFormFinding(
+            ctx, Finding::Severity::Note, id, SourceLineOf(band->Lines, 0),
+            FillMessage(msg::ReviewHeaderMerged, {id.Name, id.Class, IdOf(ctx, group->Lines).Name,
+                                                  std::to_string(SourceLineOf(group->Lines, 0))}));
         while (TreeNode* child = band->FirstChild())
             ctx.Tree.MoveAsLastChild(child, group);
-        VisitBodyLines(band->Lines, [&](std::size_t, const Property& p) {
+        VisitBodyLines(band->Lines, [&](std::size_t i, const Property& p) {
             if (p.Name == "BeforePrint")
                 headerBeforePrint = p.Value;
             else if (p.Name == "AfterPrint")
                 headerAfterPrint = p.Value;
             else if (p.Name == "Height")
                 headerHeight = p.Value;
+            else if (p.Name != "BandType")
+                // The group stands for the band type; nothing else goes on.
+                ReviewDroppedLine(ctx, id, SourceLineOf(band->Lines, i), p);
         });
         ctx.FDroppedBands.Add(band->Text);
         TreeNode* next = band->Next();
@@ -261,6 +309,8 @@ void ConvertGroups(ConversionContext& ctx) {
     TreeNode* report = ctx.FReportNode;
     // Held for the whole pass, not cleared between groups.
     std::string fieldText;
+    // Where it came from, for the review list.
+    HeldValue fieldFrom;
     std::vector<TreeNode*> groups;
     for (TreeNode* g = first; g; g = g->Next()) {
         if (g->Kind != ckGroup)
@@ -278,8 +328,10 @@ void ConvertGroups(ConversionContext& ctx) {
                 pass.MergeHeaderBand(p.Value, g);
                 lines.Delete(i);
             } else if (p.Name == "OnNeedData") {
+                ReviewDroppedLine(ctx, IdOf(ctx, lines), SourceLineOf(lines, i), p);
                 lines.Delete(i);
             } else if (p.Name == "DataField") {
+                fieldFrom.Hold(ctx, g, SourceLineOf(lines, i), p);
                 fieldText = Unquoted(p.Value);
                 lines.Delete(i);
             } else if (p.Name == "DataSource") {
@@ -287,6 +339,9 @@ void ConvertGroups(ConversionContext& ctx) {
                 if (!dataSet.empty())
                     fieldText = dataSet + "." + fieldText;
                 lines[i] = "  Expression = '" + fieldText + "'";
+                fieldFrom.Reach(ctx, g, SourceLineOf(lines, i), [&] {
+                    return FillMessage(msg::ReviewToGroupExpression, {IdOf(ctx, lines).Name});
+                });
             }
         });
         groups.push_back(g);
@@ -297,6 +352,7 @@ void ConvertGroups(ConversionContext& ctx) {
         if (!pass.headerHeight.empty())
             lines.Insert(1, "  Height = " + pass.headerHeight);
     }
+    fieldFrom.Drop(ctx);
     if (!report)
         return;
     for (TreeNode* g : groups)

@@ -1,7 +1,10 @@
 // Printable, calculation and image passes.
 #include "form/form_passes.h"
 
+#include "base/errors.h"
+#include "base/messages.h"
 #include "base/text.h"
+#include "form/form_findings.h"
 
 namespace zv {
 
@@ -36,13 +39,20 @@ void ConvertPrintables(ConversionContext& ctx) {
                 rightJustify = true;
             if (p.Name == "DataSource") {
                 std::string dataSet = ctx.FDataSources.Values(p.Value);
-                if (dataSet.empty())
+                if (dataSet.empty()) {
+                    const ComponentId id = IdOf(ctx, lines);
+                    AddFormFinding(ctx, Finding::Severity::Warning, id, SourceLineOf(lines, i),
+                                   FillMessage(msg::ReviewUnresolvedDataSource,
+                                               {id.Name, id.Class, p.Name, p.Value}));
                     lines.Delete(i);
-                else
+                } else {
                     lines[i] = PropertyLine("Dataset", dataSet);
+                }
             }
-            if (p.Name == "TabStop")
+            if (p.Name == "TabStop") {
+                ReviewDroppedLine(ctx, IdOf(ctx, lines), SourceLineOf(lines, i), p);
                 lines.Delete(i);
+            }
         });
         if (!rightJustify)
             continue;
@@ -63,6 +73,8 @@ void ConvertCalcs(ConversionContext& ctx) {
     // Both carry over from one calculation node to the next.
     std::string operation;
     std::string expression;
+    // Where each came from, for the review list.
+    HeldValue operationFrom, expressionFrom;
     for (TreeNode* n = ctx.Tree.NodeAt(1); n; n = n->Next()) {
         if (n->Kind != ckCalc || n->Lines.Count() <= 1)
             continue;
@@ -70,9 +82,11 @@ void ConvertCalcs(ConversionContext& ctx) {
         lines[0] = ReplaceFirst(lines[0], "TZVDBCalc", "TZVExpr");
         VisitBodyLines(lines, [&](std::size_t i, const Property& p) {
             if (p.Name == "Operation") {
+                operationFrom.Hold(ctx, n, SourceLineOf(lines, i), p);
                 operation = p.Value;
                 lines.Delete(i);
             } else if (p.Name == "DataField") {
+                expressionFrom.Hold(ctx, n, SourceLineOf(lines, i), p);
                 expression = Unquoted(p.Value);
                 lines.Delete(i);
             } else if (p.Name == "DataSource") {
@@ -81,9 +95,18 @@ void ConvertCalcs(ConversionContext& ctx) {
                     expression = dataSet + "." + expression;
                 expression = ApplyOperation(operation, expression);
                 lines[i] = "  expression = '" + expression + "'";
+                const int line = SourceLineOf(lines, i);
+                auto to = [&] {
+                    return FillMessage(msg::ReviewToExpression, {IdOf(ctx, lines).Name});
+                };
+                operationFrom.Reach(ctx, n, line, to);
+                expressionFrom.Reach(ctx, n, line, to);
+                expressionFrom.Hold(ctx, n, line, {"expression", "'" + expression + "'"}, true);
             }
         });
     }
+    operationFrom.Drop(ctx);
+    expressionFrom.Drop(ctx);
 }
 
 void ConvertImages(ConversionContext& ctx) {

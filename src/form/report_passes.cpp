@@ -2,7 +2,10 @@
 // component, the bands and groups that belong under it, and the bands.
 #include "form/form_passes.h"
 
+#include "base/errors.h"
+#include "base/messages.h"
 #include "base/text.h"
+#include "form/form_findings.h"
 #include "form/tree_build.h"
 
 namespace zv {
@@ -96,6 +99,7 @@ void ConvertReports(ConversionContext& ctx) {
 void ConvertReportNode(ConversionContext& ctx, StringList& lines) {
     if (lines.Empty())
         return;
+    const ComponentId id = IdOf(ctx, lines);
     lines[0] = ReplaceFirst(lines[0], "TZorvane", "TZorvan");
     for (TEventRec& row : ctx.EventTable)
         row.HandlerName.clear();
@@ -105,18 +109,27 @@ void ConvertReportNode(ConversionContext& ctx, StringList& lines) {
                 row.HandlerName = p.Value;
         const TEventRec* row = FindRow(ReportPropTable, p.Name);
         if (!row) {
+            ReviewDroppedLine(ctx, id, SourceLineOf(lines, i), p);
             lines.Delete(i);
             return;
         }
+        const Property old = p;
         const std::string& name = row->NewName();
         if (name == "Dataset")
             p.Value = ctx.FDataSources.Values(p.Value);
         if (name == "Page.PaperSize")
             p.Value = Copy(p.Value, 4, 99);
-        if (p.Value.empty())
+        if (p.Value.empty()) {
+            if (name == "Dataset" && !old.Value.empty())
+                AddFormFinding(ctx, Finding::Severity::Warning, id, SourceLineOf(lines, i),
+                               FillMessage(msg::ReviewUnresolvedDataSource,
+                                           {id.Name, id.Class, old.Name, old.Value}));
+            else
+                ReviewDroppedLine(ctx, id, SourceLineOf(lines, i), old);
             lines.Delete(i);
-        else
+        } else {
             lines[i] = PropertyLine(name, p.Value);
+        }
     });
 }
 
@@ -142,17 +155,27 @@ void MoveBandsToReport(ConversionContext& ctx) {
 }
 
 void ConvertBands(ConversionContext& ctx) {
-    for (TreeNode* n = ctx.Tree.NodeAt(1); n; n = n->Next())
-        if (n->Kind == ckBand && n->Lines.Count() > 1)
-            ConvertBandNode(n->Lines);
+    for (TreeNode* n = ctx.Tree.NodeAt(1); n; n = n->Next()) {
+        if (n->Kind != ckBand || n->Lines.Count() <= 1)
+            continue;
+        ComponentId id;
+        ConvertBandNode(n->Lines, [&](std::size_t i, const Property& p) {
+            if (id.Name.empty())
+                id = IdOf(ctx, n->Lines);
+            ReviewDroppedLine(ctx, id, SourceLineOf(n->Lines, i), p);
+        });
+    }
 }
 
-void ConvertBandNode(StringList& lines) {
+void ConvertBandNode(StringList& lines, const DroppedLine& dropped) {
     VisitBodyLines(lines, [&](std::size_t i, const Property& p) {
-        if (const TEventRec* row = FindRow(BandPropTable, p.Name))
+        if (const TEventRec* row = FindRow(BandPropTable, p.Name)) {
             lines[i] = PropertyLine(row->NewName(), p.Value);
-        else
+        } else {
+            if (dropped)
+                dropped(i, p);
             lines.Delete(i);
+        }
     });
 }
 

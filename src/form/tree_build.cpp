@@ -44,7 +44,10 @@ void BuildTree(ConversionContext& ctx, IConvertWindow& win, const StringList& li
     StringList* current = nullptr;
     // The nodes from the root down to the last added node.
     std::vector<TreeNode*> path;
+    // Each node line keeps the 1-based line of the form text it came from.
+    int lineNumber = 0;
     for (const std::string& line : lines.Lines()) {
+        ++lineNumber;
         const std::string upperTrimmed = UpperAZ(Trim(line));
         const bool isObject = StartsWith(upperTrimmed, "OBJECT ");
         // Objects that a descendant form takes over or embeds get nodes of
@@ -84,7 +87,7 @@ void BuildTree(ConversionContext& ctx, IConvertWindow& win, const StringList& li
             current = &node->Lines;
         }
         if (current)
-            current->Add(line);
+            current->Add(line, lineNumber);
     }
 }
 

@@ -74,6 +74,9 @@ struct ConversionContext {
     PairWrite DestWrite = PairWrite::Commit;
     // The destination files staged by the run and not yet committed.
     StagedFiles StagedPair;
+    // The form text the form passes read, whose lines the tree nodes are
+    // numbered by; not owned, set for the time of the passes.
+    const StringList* FPassText = nullptr;
 };
 
 } // namespace zv

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace zv {
@@ -29,6 +30,19 @@ class ReviewList {
     void Clear() { findings_.clear(); }
     const std::vector<Finding>& Findings() const { return findings_; }
     std::size_t Count(Finding::Severity level) const;
+    // Orders the findings by file, in the order of files (any other file
+    // after them), then by line; findings on one line keep the order in
+    // which they were added, so the order never depends on anything else.
+    void SortByFileAndLine(const std::vector<std::string>& files);
+    // Calls rework(finding) for each finding from position from on and keeps
+    // those for which it returns true.
+    template <class Change> void Rework(std::size_t from, Change rework) {
+        std::size_t kept = from;
+        for (std::size_t i = from; i < findings_.size(); ++i)
+            if (rework(findings_[i]))
+                findings_[kept++] = std::move(findings_[i]);
+        findings_.resize(kept);
+    }
 
   private:
     std::vector<Finding> findings_;

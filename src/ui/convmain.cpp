@@ -5,6 +5,7 @@
 #include "ui/file_picking.h"
 #include "ui/memo_text.h"
 #include "ui/prompts.h"
+#include "ui/review_page.h"
 #include "ui/settings_store.h"
 #include "ui/status_bar.h"
 #include "ui/tree_model.h"
@@ -18,8 +19,12 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTabWidget>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QTreeView>
+#include <QTreeWidget>
 
+#include <algorithm>
 #include <exception>
 
 namespace zv {
@@ -43,6 +48,8 @@ TfrmConvert::TfrmConvert(IPrompts* prompts, QWidget* parent)
     connect(tvZV->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& current) { tvZVChange(current); });
     connect(PageControl1, &QTabWidget::currentChanged, this, [this] { FlushPanes(); });
+    connect(lvReview, &QTreeWidget::itemDoubleClicked, this,
+            [this](QTreeWidgetItem* row) { lvReviewDblClick(row); });
 
     FormCreate();
 }
@@ -114,6 +121,8 @@ void TfrmConvert::btnConvertClick() {
 
 void TfrmConvert::EndRun() {
     display_->SetRunning(false);
+    if (context_)
+        FillReviewList(*lvReview, context_->Review);
     if (display_->TakeConversionPageRequest())
         PageControl1->setCurrentWidget(TabSheet3);
     FlushPanes();
@@ -124,6 +133,22 @@ void TfrmConvert::tvZVChange(const QModelIndex& current) {
         display_->DropText(Pane::NodeLines);
         Memo2->setPlainText(JoinLines(node->Lines));
     }
+}
+
+void TfrmConvert::lvReviewDblClick(QTreeWidgetItem* row) {
+    if (!row || !context_)
+        return;
+    const ReviewPlace place = PlaceOf(*row);
+    QPlainTextEdit* memo = place.File == context_->FSrcPasName ? memoSrcPas : memoSrcDFM;
+    // Showing the page fills its panes with what waits for them.
+    PageControl1->setCurrentWidget(TabSheet1);
+    QTextBlock block = memo->document()->findBlockByNumber(std::max(place.Line - 1, 0));
+    // A pane cut to its size limit may end before the line.
+    if (!block.isValid())
+        block = memo->document()->lastBlock();
+    memo->setTextCursor(QTextCursor(block));
+    memo->centerCursor();
+    memo->setFocus();
 }
 
 void TfrmConvert::btnSrcClick() {

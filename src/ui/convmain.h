@@ -20,6 +20,8 @@ class QProgressBar;
 class QPushButton;
 class QTabWidget;
 class QTreeView;
+class QTreeWidget;
+class QTreeWidgetItem;
 
 namespace zv {
 
@@ -62,6 +64,9 @@ class TfrmConvert : public QWidget, public IConvertWindow {
     void FormClose();
     void btnConvertClick();
     void tvZVChange(const QModelIndex& current);
+    // Shows the source line of a finding: the first page, the cursor on
+    // that line of the source form or source unit pane.
+    void lvReviewDblClick(QTreeWidgetItem* row);
     void btnSrcClick();
     void btnDestClick();
     void StatusBarDrawPanel(int panel, const Rect& rect);
@@ -85,6 +90,9 @@ class TfrmConvert : public QWidget, public IConvertWindow {
     QWidget* TabSheet1;
     QWidget* TabSheet2;
     QWidget* TabSheet3;
+    // The Review page: what the last run asks a person to look at.
+    QWidget* TabSheet4;
+    QTreeWidget* lvReview;
     QPlainTextEdit* memoSrcDFM;
     QPlainTextEdit* memoSrcPas;
     QTreeView* tvZV;

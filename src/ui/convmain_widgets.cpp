@@ -2,6 +2,7 @@
 #include "ui/branch_style.h"
 #include "ui/convmain.h"
 #include "ui/folder_icon.h"
+#include "ui/review_page.h"
 #include "ui/status_bar.h"
 #include "ui/tree_model.h"
 #include "ui/ui_texts.h"
@@ -17,6 +18,7 @@
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTreeView>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 #include <QWindow>
 
@@ -175,6 +177,14 @@ void TfrmConvert::BuildPages() {
     TabSheet3 = MakePage("TabSheet3", "Dest", ui_text::DestinationDfm, memoDestDfm,
                          ui_text::DestinationPas, memoDestPas);
     PageControl1->addTab(TabSheet3, ui_text::Page3);
+
+    lvReview = MakeReviewList();
+    TabSheet4 = new QWidget;
+    TabSheet4->setObjectName("TabSheet4");
+    auto* reviewLayout = new QVBoxLayout(TabSheet4);
+    reviewLayout->setContentsMargins(0, 0, 0, 0);
+    reviewLayout->addWidget(lvReview);
+    PageControl1->addTab(TabSheet4, ui_text::Page4);
     PageControl1->setCurrentIndex(0);
 }
 

@@ -1,7 +1,9 @@
 #include "base/text.h"
+#include "unit/unit_findings.h"
 #include "unit/unit_passes.h"
 
 #include <string_view>
+#include <vector>
 
 namespace zv {
 
@@ -31,11 +33,18 @@ void ConvertEventSignatures(ConversionContext& ctx) {
 
     const std::string before = lines.Text();
     std::string text = ReplaceAllCI(before, "OpenString", "String");
+    std::vector<const TEventRec*> missing;
     for (const auto& row : ctx.EventTable) {
         if (row.HandlerName.empty())
             continue;
+        const std::string previous = row.NewParams.size() == row.OldParams.size() ? text : "";
+        const std::size_t size = text.size();
         text = ReplaceAllCI(text, row.HandlerName + row.OldParams, row.HandlerName + row.NewParams);
+        // The new parameter lists are longer, so a replacement changes the size.
+        if (row.NewParams.size() == row.OldParams.size() ? text == previous : text.size() == size)
+            missing.push_back(&row);
     }
+    ReviewEventHeadings(ctx, missing);
     if (text != before)
         SplitAtLineEnds(text, lines);
 

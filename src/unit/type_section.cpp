@@ -1,5 +1,6 @@
 #include "base/messages.h"
 #include "base/text.h"
+#include "unit/unit_findings.h"
 #include "unit/unit_passes.h"
 
 #include <algorithm>
@@ -107,6 +108,8 @@ void ConvertTypeSection(ConversionContext& ctx) {
         if (EndsWith(line, "TZVDetailLink;"))
             line.insert(0, marker);
     }
+
+    ReviewFieldDeclarations(ctx, lines);
 
     // Remove the marked lines after the last type line, up to the
     // implementation line, in one sweep.

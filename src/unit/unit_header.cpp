@@ -1,3 +1,4 @@
+#include "base/messages.h"
 #include "base/paths.h"
 #include "base/text.h"
 #include "unit/unit_passes.h"
@@ -15,26 +16,75 @@ std::string DestUnitBaseName(const std::string& destPasName) {
     return name;
 }
 
+// Files each uses clause in which there was no "Zorvan" to rewrite, and the
+// lack of any uses clause.
+class UsesReview {
+  public:
+    explicit UsesReview(ConversionContext& ctx) : ctx_(ctx) {}
+    void Opened(std::size_t index) {
+        Closed();
+        open_ = true;
+        seen_ = true;
+        rewritten_ = false;
+        line_ = static_cast<int>(index) + 1;
+    }
+    void Rewritten() { rewritten_ = true; }
+    void Closed() {
+        if (open_ && !rewritten_)
+            Add(line_, msg::ReviewUsesWithoutZorvan);
+        open_ = false;
+    }
+    // The interface part ends.
+    void Finish() {
+        Closed();
+        if (!seen_)
+            Add(1, msg::ReviewNoUses);
+    }
+
+  private:
+    void Add(int line, const char* text) {
+        ctx_.Review.Add({Finding::Severity::Warning, ctx_.FSrcPasName, line, "", "", text});
+    }
+    ConversionContext& ctx_;
+    bool open_ = false;
+    bool seen_ = false;
+    bool rewritten_ = false;
+    int line_ = 0;
+};
+
 } // namespace
 
 void ConvertUnitHeader(ConversionContext& ctx) {
     auto& lines = ctx.FConvert.PasOut;
     const std::string unitLine = "unit " + DestUnitBaseName(ctx.FDestPasName) + ";";
+    UsesReview review(ctx);
     bool inUses = false;
     const std::size_t count = lines.Count();
     for (std::size_t i = 0; i < count; ++i) {
         std::string& line = lines[i];
         if (StartsWith(line, "unit"))
             line = unitLine;
-        if (StartsWith(line, "uses"))
+        if (StartsWith(line, "uses")) {
             inUses = true;
-        if (line == "type")
+            review.Opened(i);
+        }
+        if (line == "type") {
             inUses = false;
-        if (line == "implementation")
+            review.Closed();
+        }
+        if (line == "implementation") {
+            review.Finish();
             return;
-        if (inUses)
+        }
+        if (inUses) {
+            const std::size_t before = line.size();
             line = ReplaceFirstCI(line, "Zorvan", "Zorvax, ZVExpr, Zvctrls");
+            // The replacement is longer, so only a replaced line grows.
+            if (line.size() != before)
+                review.Rewritten();
+        }
     }
+    review.Finish();
 }
 
 } // namespace zv

@@ -47,7 +47,7 @@ TEST(Cli, ConvertWritesBothFilesAndTracesTheRun) {
     test::TempDir dir;
     dir.Write("Rep1.dfm", Form);
     dir.Write("Rep1.pas", "x");
-    Result r = Cli("convert --trace " + dir.File("Rep1") + " " + dir.File("New1"), dir);
+    Result r = Cli("convert --trace --quiet " + dir.File("Rep1") + " " + dir.File("New1"), dir);
     EXPECT_EQ(r.code, 0) << r.err;
     EXPECT_EQ(dir.Read("New1.dfm"),
               "object Form1: TForm1\r\n  Caption = 'x'\r\n  object P: TPanel\r\n  end\r\nend\r\n");
@@ -65,6 +65,22 @@ TEST(Cli, ConvertsAReportFormPairExactly) {
     ASSERT_EQ(r.code, 0) << r.err;
     EXPECT_EQ(dir.Read("SalesZV3.dfm"), test::ReadFixture("cli/SalesZV3.expected.dfm"));
     EXPECT_EQ(dir.Read("SalesZV3.pas"), test::ReadFixture("cli/SalesZV3.expected.pas"));
+}
+
+TEST(Cli, ConvertPrintsTheReviewListUnlessQuiet) {
+    test::TempDir dir;
+    dir.Write("Rep1.dfm", "object Form1: TForm1\r\n  object Report: TZorvane\r\n"
+                          "    object Band: TZVBand\r\n      AfterPrint = BandAfterPrint\r\n"
+                          "    end\r\n  end\r\nend\r\n");
+    dir.Write("Rep1.pas", "unit Rep1;\r\ninterface\r\nuses Zorvan;\r\nimplementation\r\n");
+    const std::string src = dir.File("Rep1");
+    Result r = Cli("convert " + src + " " + dir.File("New1"), dir);
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(r.err, src + ".dfm(4): Warning: Band (TZVBand): the AfterPrint event handler "
+                           "BandAfterPrint was removed; re-attach it by hand\n");
+    r = Cli("convert --quiet --force " + src + " " + dir.File("New1"), dir);
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(r.err, "");
 }
 
 TEST(Cli, ConvertsTheExampleAsTheReadmeShows) {

@@ -36,7 +36,9 @@ TEST(CliAncestor, ConvertsAgainstTheGivenAncestorAndPrintsTheReview) {
     EXPECT_EQ(r.code, 0) << r.err;
     EXPECT_EQ(dir.Read("out.dfm"), test::ReadFixture("inherit/child_bin.expected.dfm"));
     EXPECT_EQ(r.err, dir.File("child_bin.dfm") + "(1): Note: Converted against its ancestor " +
-                         dir.File("lib/base.dfm") + "\n");
+                         dir.File("lib/base.dfm") + "\n" + dir.File("child_bin.pas") +
+                         "(1): Warning: no uses clause before the implementation section; add "
+                         "Zorvax, ZVExpr and Zvctrls by hand\n");
 }
 
 TEST(CliAncestor, OptionWithoutFileIsBadUsage) {

@@ -50,6 +50,10 @@ void Convert(const test::TempDir& dir, const std::string& name, Converted& run) 
     run.outcome = btnConvertClick(run.ctx, run.win);
 }
 
+// The test units have no uses clause to rewrite.
+const std::string NoUses = "(1): Warning: no uses clause before the implementation section; add "
+                           "Zorvax, ZVExpr and Zvctrls by hand";
+
 std::vector<std::string> Messages(const ReviewList& review) {
     std::vector<std::string> out;
     for (const Finding& f : review.Findings())
@@ -85,9 +89,10 @@ TEST_P(BaseWithTwoDescendants, WritesTheConvertedDescendantAgainstTheConvertedBa
     const std::string written = dir.Read("out/" + name + ".dfm");
     EXPECT_EQ(written, Fixture(name + ".expected.dfm"));
     EXPECT_EQ(Messages(run.ctx.Review),
-              std::vector<std::string>{dir.File(name + ".dfm") +
-                                       "(1): Note: Converted against its ancestor " +
-                                       dir.File("base.dfm")});
+              (std::vector<std::string>{dir.File(name + ".dfm") +
+                                            "(1): Note: Converted against its ancestor " +
+                                            dir.File("base.dfm"),
+                                        dir.File(name + ".pas") + NoUses}));
     // The source pane shows the descendant as read; the destination pane what
     // was written.
     EXPECT_EQ(run.win.Panes[Pane::SrcDfm], run.ctx.FConvert.DfmIn);
@@ -212,9 +217,10 @@ TEST(DescendantRun, MergesAChainOfTwoAncestors) {
                                         "  end\r\n"
                                         "end\r\n");
     EXPECT_EQ(Messages(run.ctx.Review),
-              std::vector<std::string>{dir.File("leaf.dfm") +
-                                       "(1): Note: Converted against its ancestor " +
-                                       dir.File("mid.dfm") + ", " + dir.File("base.dfm")});
+              (std::vector<std::string>{dir.File("leaf.dfm") +
+                                            "(1): Note: Converted against its ancestor " +
+                                            dir.File("mid.dfm") + ", " + dir.File("base.dfm"),
+                                        dir.File("leaf.pas") + NoUses}));
     const FormBlock ancestor =
         MergeDescendant(Parse(Fixture("base.dfm")), Parse(dir.Read("mid.dfm")));
     ExpectInvariant(ancestor, Parse(dir.Read("leaf.dfm")), dir.Read("out/leaf.dfm"));
@@ -235,11 +241,23 @@ TEST(DescendantRun, WithoutAncestorConvertsAsBeforeAndWarns) {
     ConvertTree(plain, quiet, plain.FConvert.DfmIn);
     WriteTree(plain, quiet);
     EXPECT_EQ(dir.Read("out/child_text.dfm"), plain.FConvert.DfmOut.Text());
+    // Without its ancestor, the passes see the objects the descendant
+    // takes over as they are and list them.
+    const std::string form = dir.File("child_text.dfm");
+    const std::string kept = " is opened with \"inherited\" and was kept as it is; convert the "
+                             "ancestor form, then review the overrides";
     EXPECT_EQ(Messages(run.ctx.Review),
-              std::vector<std::string>{
-                  dir.File("child_text.dfm") +
-                  "(1): Warning: No ancestor form found for TBaseRep; converted without "
-                  "its ancestor"});
+              (std::vector<std::string>{
+                  form + "(1): Warning: No ancestor form found for TBaseRep; converted without "
+                         "its ancestor",
+                  form + "(1): Warning: ChildText (TChildText)" + kept,
+                  form + "(8): Warning: Rep (TZorvane)" + kept,
+                  form + "(11): Warning: Head (TZVBand)" + kept,
+                  form + "(13): Warning: LHead (TZVLabel)" + kept,
+                  form + "(17): Warning: Body (TZVBand)" + kept,
+                  form + "(19): Warning: DQty (TZVDBText): DataSource = dsItems was removed, no "
+                         "data source of that name is in this form; set the data set by hand",
+                  dir.File("child_text.pas") + NoUses}));
 }
 
 TEST(DescendantRun, InheritedObjectTheAncestorLacksStopsTheRun) {
@@ -298,11 +316,13 @@ TEST(DescendantRun, WarnsWhereTheDescendantCannotSayWhatThePassesDid) {
     ASSERT_EQ(run.outcome, RunOutcome::Converted);
     EXPECT_EQ(dir.Read("out/grouped.dfm"), Fixture("grouped.expected.dfm"));
     const std::vector<std::string> messages = Messages(run.ctx.Review);
-    ASSERT_EQ(messages.size(), 3u);
+    // Findings without a line come first in the sorted list; the unit has
+    // no uses clause to rewrite.
+    ASSERT_EQ(messages.size(), 4u);
     const std::string file = dir.File("grouped.dfm");
-    EXPECT_EQ(messages[1], file + "(0): Warning: This change cannot be expressed in a descendant "
+    EXPECT_EQ(messages[0], file + "(0): Warning: This change cannot be expressed in a descendant "
                                   "form; written as converted: LHead: moved from Head to Grp");
-    EXPECT_EQ(messages[2], file + "(0): Warning: This change cannot be expressed in a descendant "
+    EXPECT_EQ(messages[1], file + "(0): Warning: This change cannot be expressed in a descendant "
                                   "form; written as converted: Head: object removed");
 }
 
@@ -331,7 +351,8 @@ TEST(DescendantRun, InlineFramesAreKeptAndReported) {
                                           "  end\r\n"
                                           "end\r\n");
     const std::vector<std::string> messages = Messages(run.ctx.Review);
-    ASSERT_EQ(messages.size(), 2u);
+    // The third finding: the unit has no uses clause to rewrite.
+    ASSERT_EQ(messages.size(), 3u);
     EXPECT_EQ(messages[1],
               dir.File("framed.dfm") + "(2): Warning: Frame Frame1 kept as it is, not converted");
 }

@@ -17,6 +17,7 @@
 #include <QTabWidget>
 #include <QTextBlock>
 #include <QTreeView>
+#include <QTreeWidget>
 
 #include <filesystem>
 #include <string>
@@ -99,6 +100,54 @@ TEST_F(WindowTest, ConvertsLikeTheRunAndEndsReady) {
     EXPECT_EQ(btnConvertClick(ctx, recording), RunOutcome::Converted);
     EXPECT_EQ(dir_.Read("NewReport.dfm"), form);
     EXPECT_EQ(dir_.Read("NewReport.pas"), unit);
+}
+
+TEST_F(WindowTest, ReviewPageListsTheRunsFindingsAndLeadsToTheSourceLine) {
+    EXPECT_EQ(win_->PageControl1->count(), 4);
+    EXPECT_EQ(win_->PageControl1->tabText(3), "Review");
+    EXPECT_EQ(win_->PageControl1->widget(3), win_->TabSheet4);
+    EXPECT_EQ(win_->lvReview->topLevelItemCount(), 0);
+    dir_.Write("Report1.dfm", "object Form1: TForm1\r\n"
+                              "  object Report1: TZorvane\r\n"
+                              "    object Band1: TZVBand\r\n"
+                              "      Height = 20\r\n"
+                              "      BeforePrint = Band1BeforePrint\r\n"
+                              "    end\r\n"
+                              "  end\r\n"
+                              "end\r\n");
+
+    win_->btnConvert->click();
+    // The run ends on its own page; the list waits on the fourth.
+    EXPECT_EQ(win_->PageControl1->currentWidget(), win_->TabSheet3);
+    QTreeWidget* list = win_->lvReview;
+    ASSERT_EQ(list->topLevelItemCount(), 2);
+    auto row = [&](int i) {
+        const QTreeWidgetItem* item = list->topLevelItem(i);
+        return QStringList{item->text(0), item->text(1), item->text(2)};
+    };
+    EXPECT_EQ(row(0), (QStringList{"Report1.dfm", "5",
+                                   "Warning: Band1 (TZVBand): the BeforePrint event handler "
+                                   "Band1BeforePrint was removed; re-attach it by hand"}));
+    EXPECT_EQ(row(1), (QStringList{"Report1.pas", "1",
+                                   "Warning: no uses clause before the implementation section; "
+                                   "add Zorvax, ZVExpr and Zvctrls by hand"}));
+
+    emit list->itemDoubleClicked(list->topLevelItem(0), 2);
+    EXPECT_EQ(win_->PageControl1->currentWidget(), win_->TabSheet1);
+    EXPECT_EQ(win_->memoSrcDFM->textCursor().blockNumber(), 4);
+    EXPECT_EQ(win_->memoSrcDFM->textCursor().block().text(),
+              "      BeforePrint = Band1BeforePrint");
+
+    win_->PageControl1->setCurrentWidget(win_->TabSheet4);
+    emit list->itemDoubleClicked(list->topLevelItem(1), 0);
+    EXPECT_EQ(win_->PageControl1->currentWidget(), win_->TabSheet1);
+    EXPECT_EQ(win_->memoSrcPas->textCursor().block().text(), "unit Report1;");
+
+    // The next run replaces the list.
+    dir_.Write("Report1.pas", "unit Report1;\r\ninterface\r\nuses Zorvan;\r\nimplementation\r\n");
+    dir_.Write("Report1.dfm", SourceForm);
+    win_->btnConvert->click();
+    EXPECT_EQ(list->topLevelItemCount(), 0);
 }
 
 TEST_F(WindowTest, OverwriteQuestionAnsweredBothWays) {

@@ -1,0 +1,136 @@
+// What the form passes file for the review list, pass by pass.
+#include "form/form_passes.h"
+#include "support/recording_window.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace zv {
+namespace {
+
+struct FormReviewCase {
+    const char* what;
+    const char* form;
+    std::vector<std::string> printed;
+};
+
+std::vector<std::string> Review(const std::string& form) {
+    ConversionContext ctx;
+    ctx.FSrcDfmName = "F.dfm";
+    test::RecordingWindow win;
+    ctx.FConvert.DfmIn.LoadFromText(form);
+    ConvertTree(ctx, win, ctx.FConvert.DfmIn);
+    ctx.Review.SortByFileAndLine({"F.dfm"});
+    std::vector<std::string> printed;
+    for (const Finding& f : ctx.Review.Findings())
+        printed.push_back(FormatFinding(f));
+    return printed;
+}
+
+TEST(FormReview, FindingsOfTheFormPasses) {
+    const FormReviewCase cases[] = {
+        {"report: an event that stays, one that goes, a long title, an unknown data source",
+         "object F: TForm\n"
+         "  object R: TZorvane\n"
+         "    OnNeedData = RNeedData\n"
+         "    OnPreview = RPreview\n"
+         "    ReportTitle = \n"
+         "      'A long title' +\n"
+         "      ' that goes on'\n"
+         "    DataSource = Elsewhere.dsMain\n"
+         "  end\n"
+         "end\n",
+         {"F.dfm(4): Warning: R (TZorvane): the OnPreview event handler RPreview was removed; "
+          "re-attach it by hand",
+          "F.dfm(5): Note: R (TZorvane): property ReportTitle was removed",
+          "F.dfm(8): Warning: R (TZorvane): DataSource = Elsewhere.dsMain was removed, no data "
+          "source of that name is in this form; set the data set by hand"}},
+        {"printables: tab stop and unknown data source; objects kept as they are; a value over "
+         "several lines",
+         "object F: TForm\n"
+         "  inline Frame1: TFrame1\n"
+         "  end\n"
+         "  object Old: TZorvan\n"
+         "  end\n"
+         "  object T: TZVDBText\n"
+         "    DataSource = dsNone\n"
+         "    TabStop = True\n"
+         "  end\n"
+         "  object L: TZVLabel [2]\n"
+         "  end\n"
+         "  object B: TZVBand\n"
+         "    Size.Values = (\n"
+         "      10.0\n"
+         "      20.0)\n"
+         "  end\n"
+         "end\n",
+         {"F.dfm(2): Warning: Frame1 (TFrame1) is opened with \"inline\" and was kept as it is; "
+          "convert the ancestor form, then review the overrides",
+          "F.dfm(4): Warning: Old (TZorvan): no conversion rule for this class; the class was "
+          "kept as it is",
+          "F.dfm(7): Warning: T (TZVDBText): DataSource = dsNone was removed, no data source of "
+          "that name is in this form; set the data set by hand",
+          "F.dfm(8): Note: T (TZVDBText): property TabStop = True was removed",
+          "F.dfm(10): Warning: L (TZVLabel) has the position [2] of a descendant form and was "
+          "not converted; the class was kept as it is",
+          "F.dfm(13): Note: B (TZVBand): property Size.Values = ( ... ) was removed"}},
+        {"detail links: a band not found, and settings held for the next link",
+         "object F: TForm\n"
+         "  object B2: TZVBand\n"
+         "  end\n"
+         "  object L1: TZVDetailLink\n"
+         "    Left = 8\n"
+         "    DetailBand = Missing\n"
+         "    Master = R\n"
+         "  end\n"
+         "  object L2: TZVDetailLink\n"
+         "    DetailBand = B2\n"
+         "  end\n"
+         "end\n",
+         {"F.dfm(4): Warning: L1 (TZVDetailLink) was removed; no band named 'Missing' was found, "
+          "so its settings are lost; set them on the detail band by hand",
+          "F.dfm(5): Note: L1 (TZVDetailLink): property Left = 8 was removed",
+          "F.dfm(7): Note: L1 (TZVDetailLink): Master = R went to band B2 through detail link L2 "
+          "(line 9)",
+          "F.dfm(9): Note: L2 (TZVDetailLink) was removed; its settings went to band B2 (line 2), "
+          "now a TZVSubDetail"}},
+        {"groups: header band merged, handler dropped, field text held for the next group",
+         "object F: TForm\n"
+         "  object R: TZorvane\n"
+         "  end\n"
+         "  object H: TZVBand\n"
+         "    Height = 18\n"
+         "    Color = clRed\n"
+         "    BandType = rbGroupHeader\n"
+         "  end\n"
+         "  object G1: TZVGroup\n"
+         "    DataField = 'Key1'\n"
+         "    HeaderBand = H\n"
+         "    OnNeedData = G1NeedData\n"
+         "    DataSource = dsNone\n"
+         "  end\n"
+         "  object G2: TZVGroup\n"
+         "    DataSource = dsNone\n"
+         "  end\n"
+         "  object G3: TZVGroup\n"
+         "    DataField = 'Key3'\n"
+         "  end\n"
+         "end\n",
+         {"F.dfm(4): Note: H (TZVBand) was merged into group G1 (line 9) and removed; its "
+          "components and height moved to the group",
+          "F.dfm(6): Note: H (TZVBand): property Color = clRed was removed",
+          "F.dfm(10): Note: G1 (TZVGroup): DataField = 'Key1' went to the expression of group "
+          "G2 (line 16)",
+          "F.dfm(12): Warning: G1 (TZVGroup): the OnNeedData event handler G1NeedData was "
+          "removed; re-attach it by hand",
+          "F.dfm(19): Warning: G3 (TZVGroup): DataField = 'Key3' was removed and reached no "
+          "expression; write the expression by hand"}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Review(c.form), c.printed) << c.what;
+}
+
+} // namespace
+} // namespace zv
