@@ -13,8 +13,8 @@ WINDOWS_PACKAGES := cmake ninja-build g++-mingw-w64-x86-64-posix googletest wine
 WINDOWS_BUILD := build-windows
 WINE_ENV := WINEPREFIX=$(CURDIR)/$(WINDOWS_BUILD)/wine-prefix WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml=
 
-.PHONY: all deps build run test bench fuzz clean format deps-windows build-windows test-windows \
-	package package-windows test-packages icons
+.PHONY: all deps build run test test-sanitize bench fuzz clean format deps-windows build-windows \
+	test-windows package package-windows test-packages icons
 
 all: build
 
@@ -43,6 +43,15 @@ run: build
 
 test: build
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+
+# The core, the command line and their tests with AddressSanitizer and
+# UndefinedBehaviorSanitizer, no recovery; also checks the build without the window.
+test-sanitize: deps
+	CXX=clang++ cmake -S . -B $(BUILD)-asan -G Ninja -DZV_SANITIZE=ON -DZV_BUILD_UI=OFF \
+	  -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1"
+	cmake --build $(BUILD)-asan -j $(JOBS)
+	cd $(BUILD)-asan && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
+	  UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
 
 # Windows: the command line and its tests, cross-built and run under Wine.
 deps-windows:
@@ -98,4 +107,4 @@ format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
 
 clean:
-	rm -rf $(BUILD) $(BUILD)-bench $(BUILD)-fuzz $(WINDOWS_BUILD)
+	rm -rf $(BUILD) $(BUILD)-asan $(BUILD)-bench $(BUILD)-fuzz $(WINDOWS_BUILD)

@@ -9,6 +9,7 @@ inline constexpr const char* StreamReadError = "Stream read error";
 inline constexpr const char* StreamWriteError = "Stream write error";
 inline constexpr const char* InvalidStreamFormat = "Invalid stream format";
 inline constexpr const char* InvalidIndex = "Invalid index";
+inline constexpr const char* NulCharacter = "File %s holds a NUL character at offset %d";
 
 inline constexpr const char* SameFileNames =
     "Source and destination filenames can not be the same!";

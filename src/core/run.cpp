@@ -17,7 +17,15 @@ namespace zv {
 
 namespace {
 
+// Stages one destination file unless the run writes nothing.
+template <typename Bytes>
+void StageDestFile(ConversionContext& ctx, const std::string& path, const Bytes& bytes) {
+    if (ctx.DestWrite != PairWrite::DryRun)
+        ctx.StagedPair.Stage(path, bytes);
+}
+
 RunOutcome RunSteps(ConversionContext& ctx, IConvertWindow& win) {
+    ctx.StagedPair.Discard();
     ctx.Review.Clear();
     if (!ValidateFileNames(ctx, win))
         return RunOutcome::Refused;
@@ -36,7 +44,7 @@ RunOutcome RunSteps(ConversionContext& ctx, IConvertWindow& win) {
         return RunOutcome::NoSourceUnit;
 
     win.SetStatus(msg::StatusReading + ctx.FSrcPasName);
-    ctx.FConvert.PasIn.LoadFromFile(ctx.FSrcPasName);
+    ReadSourcePas(ctx);
     win.SetProgress(15);
     win.ShowInMemo(ctx.FConvert.PasIn, Pane::SrcPas);
     win.SetProgress(20);
@@ -51,7 +59,9 @@ RunOutcome RunSteps(ConversionContext& ctx, IConvertWindow& win) {
     win.SetProgress(80);
     win.ScrollToTop(Pane::DestPas);
     win.SetStatus(msg::StatusSaving + ctx.FDestPasName);
-    ctx.FConvert.PasOut.SaveToFile(ctx.FDestPasName);
+    SaveDestPas(ctx);
+    if (ctx.DestWrite == PairWrite::Commit)
+        ctx.StagedPair.Commit();
     win.SetProgress(100);
     return RunOutcome::Converted;
 }
@@ -93,6 +103,7 @@ RunOutcome btnConvertClick(ConversionContext& ctx, IConvertWindow& win) {
     try {
         outcome = RunSteps(ctx, win);
     } catch (...) {
+        ctx.StagedPair.Discard();
         CleanUp(win);
         throw;
     }
@@ -122,7 +133,9 @@ void ReadSourceDfm(ConversionContext& ctx, IConvertWindow& win, const std::strin
     if (bytes.size() < 2)
         throw Error(msg::StreamReadError);
     // Form text when it opens an object (descendants begin with "inherited"),
-    // else a binary resource.
+    // else a binary resource. Text holding a character 0 would be cut short there.
+    if (IsFormText(bytes))
+        RejectNulCharacter(path, bytes);
     ctx.FConvert.DfmIn.LoadFromText(FormFileText(bytes));
     win.ShowInMemo(ctx.FConvert.DfmIn, Pane::SrcDfm);
 }
@@ -150,20 +163,28 @@ void ConvertDfm(ConversionContext& ctx, IConvertWindow& win) {
     win.ScrollToTop(Pane::DestDfm);
 }
 
+void ReadSourcePas(ConversionContext& ctx) {
+    const std::string bytes = ReadFileBytes(ctx.FSrcPasName);
+    RejectNulCharacter(ctx.FSrcPasName, bytes);
+    ctx.FConvert.PasIn.LoadFromText(bytes);
+}
+
 void SaveDestDfm(ConversionContext& ctx, IConvertWindow& win) {
-    // The whole output is made first and replaces the file only when
-    // complete: a failed conversion leaves the old file as it was.
-    std::string text = ctx.FConvert.DfmOut.Text();
+    // Staged only: the old pair stays in place until the unit is staged too.
     if (win.SaveDfmAsText())
-        WriteFileAtomic(ctx.FDestDfmName, text);
+        StageDestFile(ctx, ctx.FDestDfmName, ctx.FConvert.DfmOut);
     else
-        WriteFileAtomic(ctx.FDestDfmName, ObjectTextToResource(text));
+        StageDestFile(ctx, ctx.FDestDfmName, ObjectTextToResource(ctx.FConvert.DfmOut.Text()));
 }
 
 void ConvertPas(ConversionContext& ctx, IConvertWindow& win) {
     ctx.FConvert.PasOut = ctx.FConvert.PasIn;
-    win.ShowInMemo(ctx.FConvert.PasOut, Pane::DestPas);
     RunUnitPasses(ctx);
+    win.ShowInMemo(ctx.FConvert.PasOut, Pane::DestPas);
+}
+
+void SaveDestPas(ConversionContext& ctx) {
+    StageDestFile(ctx, ctx.FDestPasName, ctx.FConvert.PasOut);
 }
 
 } // namespace zv

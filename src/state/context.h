@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/staged_files.h"
 #include "base/string_list.h"
 #include "state/component_tree.h"
 #include "state/review.h"
@@ -34,6 +35,13 @@ struct TEventRec {
 
 using TEventTable = std::array<TEventRec, 4>;
 
+// What a run does with the destination pair it makes.
+enum class PairWrite {
+    Commit, // staged as the run goes, both put in place together at its end
+    Stage,  // staged and left in StagedPair for the caller to commit or discard
+    DryRun, // converted in memory only; nothing is written
+};
+
 // The four report events whose handler headings change; only HandlerName
 // changes while the program runs.
 TEventTable MakeEventTable();
@@ -63,6 +71,9 @@ struct ConversionContext {
     ComponentTree Tree;
     // What the last conversion asks a person to review.
     ReviewList Review;
+    PairWrite DestWrite = PairWrite::Commit;
+    // The destination files staged by the run and not yet committed.
+    StagedFiles StagedPair;
     // The form text the form passes read, whose lines the tree nodes are
     // numbered by; not owned, set for the time of the passes.
     const StringList* FPassText = nullptr;

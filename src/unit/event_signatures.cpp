@@ -48,12 +48,22 @@ void ConvertEventSignatures(ConversionContext& ctx) {
     if (text != before)
         SplitAtLineEnds(text, lines);
 
-    // Complete a BeforePrint heading whose parameter list goes on in the next line.
+    // Complete a BeforePrint heading whose parameter list goes on in the next
+    // line, unless that line already begins with the Sender parameter.
     static constexpr std::string_view kOpen = "BeforePrint(";
-    for (auto& line : lines.Lines()) {
-        std::string trimmed = TrimRight(line);
-        if (EndsWith(trimmed, kOpen))
-            line = trimmed + "Sender: TCustomZorvan;";
+    static constexpr std::string_view kSender = "Sender:";
+    auto& v = lines.Lines();
+    for (std::size_t i = 0; i < v.size(); ++i) {
+        std::string trimmed = TrimRight(v[i]);
+        if (!EndsWith(trimmed, kOpen))
+            continue;
+        if (i + 1 < v.size()) {
+            const std::string next = Trim(v[i + 1]);
+            if (next.size() >= kSender.size() &&
+                SameTextCI(std::string_view(next).substr(0, kSender.size()), kSender))
+                continue;
+        }
+        v[i] = trimmed + "Sender: TCustomZorvan;";
     }
 }
 

@@ -12,40 +12,64 @@ namespace zv {
 
 namespace {
 
-// Answers whether a line contains " " + N + ":" for any name N of a list.
-// Names without a blank or colon are looked up by the text between each colon and the
-// last blank before it, so a long list costs no more per line than a short one.
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t';
+}
+
+// Answers whether a line holds a field declaration of any name N of a list:
+// N with a blank or tab directly before it and, after it, blanks or tabs and
+// then a colon, so that declarations aligned by a formatter count too. Names
+// without a blank, tab or colon are looked up by the word before each colon,
+// so a long list costs no more per line than a short one.
 class FieldNameTest {
   public:
     explicit FieldNameTest(const StringList& names) {
         for (const auto& n : names.Lines()) {
-            if (n.find_first_of(" :") == std::string::npos)
-                plain_.insert(n);
+            if (!n.empty() && n.find_first_of(" \t:") == std::string::npos)
+                words_.insert(n);
             else
-                withBlank_.push_back(" " + n + ":");
+                others_.push_back(n);
         }
     }
 
     bool Matches(std::string_view line) const {
-        if (!plain_.empty()) {
-            std::size_t lastBlank = std::string_view::npos;
-            for (std::size_t i = 0; i < line.size(); ++i) {
-                if (line[i] == ' ')
-                    lastBlank = i;
-                else if (line[i] == ':' && lastBlank != std::string_view::npos &&
-                         plain_.count(std::string(line.substr(lastBlank + 1, i - lastBlank - 1))))
+        if (!words_.empty()) {
+            for (auto colon = line.find(':'); colon != std::string_view::npos;
+                 colon = line.find(':', colon + 1)) {
+                std::size_t end = colon;
+                while (end > 0 && IsBlank(line[end - 1]))
+                    --end;
+                std::size_t start = end;
+                while (start > 0 && !IsBlank(line[start - 1]))
+                    --start;
+                if (start > 0 && start < end &&
+                    words_.count(std::string(line.substr(start, end - start))))
                     return true;
             }
         }
-        for (const auto& needle : withBlank_)
-            if (line.find(needle) != std::string_view::npos)
+        for (const auto& name : others_)
+            if (DeclaresName(line, name))
                 return true;
         return false;
     }
 
   private:
-    std::unordered_set<std::string> plain_;
-    std::vector<std::string> withBlank_;
+    static bool DeclaresName(std::string_view line, std::string_view name) {
+        for (auto at = line.find(name, 1); at != std::string_view::npos;
+             at = line.find(name, at + 1)) {
+            if (!IsBlank(line[at - 1]))
+                continue;
+            std::size_t after = at + name.size();
+            while (after < line.size() && IsBlank(line[after]))
+                ++after;
+            if (after < line.size() && line[after] == ':')
+                return true;
+        }
+        return false;
+    }
+
+    std::unordered_set<std::string> words_;
+    std::vector<std::string> others_;
 };
 
 } // namespace

@@ -55,7 +55,7 @@ struct RunFixture : ::testing::Test {
 } // namespace
 
 TEST_F(RunFixture, CompleteRunReportsItsStepsInOrder) {
-    WritePair();
+    WritePair(SimpleForm, "unit Rep1;\r\n");
     EXPECT_EQ(btnConvertClick(ctx, win), RunOutcome::Converted);
 
     const std::string src = dir.File("Rep1"), dest = dir.File("New1");
@@ -98,8 +98,9 @@ TEST_F(RunFixture, CompleteRunReportsItsStepsInOrder) {
     };
     EXPECT_EQ(win.Events, expected);
     EXPECT_EQ(dir.Read("New1.dfm"), SimpleForm);
-    // The destination unit pane shows the unit as read.
-    EXPECT_EQ(win.Panes[Pane::DestPas].Text(), SimpleUnit);
+    // The destination unit pane shows the unit as converted and written.
+    EXPECT_EQ(dir.Read("New1.pas"), "unit New1;\r\n");
+    EXPECT_EQ(win.Panes[Pane::DestPas].Text(), "unit New1;\r\n");
 }
 
 TEST_F(RunFixture, EqualNamesAreRefusedBeforeAnythingIsRead) {

@@ -75,7 +75,7 @@ TEST_F(WindowTest, ConvertsLikeTheRunAndEndsReady) {
     EXPECT_TRUE(prompts_.Events.empty());
     EXPECT_EQ(win_->PageControl1->currentWidget(), win_->TabSheet3);
     EXPECT_EQ(FirstLine(win_->memoDestDfm), "object Form1: TForm1");
-    EXPECT_EQ(FirstLine(win_->memoDestPas), "unit Report1;");
+    EXPECT_EQ(FirstLine(win_->memoDestPas), "unit NewReport;");
     EXPECT_EQ(win_->memoDestDfm->verticalScrollBar()->value(), 0);
     EXPECT_EQ(win_->StatusBar->PanelText(0), "Ready");
     EXPECT_EQ(win_->ProgressBar->value(), 0);

@@ -73,6 +73,30 @@ TEST(ConvertEventSignatures, WithoutHandlersOnlyOpenStringAndCompletionApply) {
                      "S: String;", "procedure TF.XBeforePrint(Sender: TCustomZorvan;"}));
 }
 
+TEST(ConvertEventSignatures, BrokenHeadingThatAlreadyHasSenderIsLeftAlone) {
+    struct Case {
+        Lines in;
+        Lines out;
+    } cases[] = {
+        {{"procedure TF.XBeforePrint(", "  Sender: TCustomZorvan; var PrintReport: Boolean);"},
+         {"procedure TF.XBeforePrint(", "  Sender: TCustomZorvan; var PrintReport: Boolean);"}},
+        {{"procedure TF.XBeforePrint(  ", "\t SENDER:TObject;"},
+         {"procedure TF.XBeforePrint(  ", "\t SENDER:TObject;"}},
+        {{"procedure TF.XBeforePrint(", "  Sender : TObject;"},
+         {"procedure TF.XBeforePrint(Sender: TCustomZorvan;", "  Sender : TObject;"}},
+        {{"procedure TF.XBeforePrint(", "  var PrintReport: Boolean); // Sender:"},
+         {"procedure TF.XBeforePrint(Sender: TCustomZorvan;",
+          "  var PrintReport: Boolean); // Sender:"}},
+        {{"procedure TF.XBeforePrint(", "", "  Sender: TObject;"},
+         {"procedure TF.XBeforePrint(Sender: TCustomZorvan;", "", "  Sender: TObject;"}},
+        {{"procedure TF.XBeforePrint(", "Sender"},
+         {"procedure TF.XBeforePrint(Sender: TCustomZorvan;", "Sender"}},
+        {{"procedure TF.XBeforePrint("}, {"procedure TF.XBeforePrint(Sender: TCustomZorvan;"}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(RunSignatures(c.in), c.out) << c.in[0] << " / " << c.in.back();
+}
+
 TEST(ConvertEventSignatures, KeepsEveryByteOfLinesWithControlCharacters) {
     // Such lines never come from a loaded file, but a rewrite must not split
     // or cut them: the saved unit keeps every byte.

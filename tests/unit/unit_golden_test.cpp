@@ -35,9 +35,9 @@ TEST(UnitGolden, ReportUnit) {
     EXPECT_EQ(ConvertUnitFile(ctx, "report1.pas"), Fixture("report1.expected.pas"));
 }
 
-// LF line ends and no final line end in, CRLF out; two type sections, aligned
-// declarations that the name tests do not see, BeforePrint headings broken
-// after the parenthesis.
+// LF line ends and no final line end in, CRLF out; two type sections, an
+// aligned declaration of a dropped band, BeforePrint headings broken after the
+// parenthesis.
 TEST(UnitGolden, LfUnitWithBrokenHeadings) {
     ConversionContext ctx;
     ctx.FDestPasName = "/home/me/Sales.Monthly.pas";
@@ -45,6 +45,31 @@ TEST(UnitGolden, LfUnitWithBrokenHeadings) {
     ctx.FDroppedBands.Add("Header");
     ctx.EventTable[0].HandlerName = "SalesRepBeforePrint";
     EXPECT_EQ(ConvertUnitFile(ctx, "sales_lf.pas"), Fixture("sales_lf.expected.pas"));
+}
+
+// Declarations aligned by a formatter, with blanks and tabs: sub-detail, band
+// image and dropped band are found as in unaligned ones; a longer name and a
+// name not directly before the colon are not.
+TEST(UnitGolden, AlignedDeclarations) {
+    ConversionContext ctx;
+    ctx.FDestPasName = "NewOrders.pas";
+    ctx.FSubDetails.Lines() = {"Lines", "Items"};
+    ctx.FBandImages.Add("Logo");
+    ctx.FDroppedBands.Add("GroupHead");
+    ctx.EventTable[0].HandlerName = "OrderRepBeforePrint";
+    EXPECT_EQ(ConvertUnitFile(ctx, "aligned.pas"), Fixture("aligned.expected.pas"));
+}
+
+// A unit converted before, or written for the newer version: only its unit
+// name changes, and no heading gets a second Sender parameter.
+TEST(UnitGolden, AlreadyConvertedUnit) {
+    ConversionContext ctx;
+    ctx.FDestPasName = "Invoice3.pas";
+    ctx.FSubDetails.Add("Lines");
+    ctx.FBandImages.Add("Logo");
+    ctx.EventTable[0].HandlerName = "InvRepBeforePrint";
+    ctx.EventTable[1].HandlerName = "InvRepEndPage";
+    EXPECT_EQ(ConvertUnitFile(ctx, "converted.pas"), Fixture("converted.expected.pas"));
 }
 
 } // namespace

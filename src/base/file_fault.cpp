@@ -1,0 +1,64 @@
+#include "base/file_fault.h"
+
+#include <atomic>
+
+namespace zv {
+
+namespace {
+
+std::atomic<long> failAt{0};
+std::atomic<long> taken{0};
+std::atomic<bool> noLinks{false};
+
+// Counts a step; true when it is the one to fail.
+bool Injected() {
+    const long n = ++taken;
+    return n == failAt.load();
+}
+
+} // namespace
+
+namespace file_fault {
+
+void FailStep(long n) {
+    failAt = n;
+    taken = 0;
+}
+
+long StepsTaken() {
+    return taken;
+}
+
+void FailLinks(bool fail) {
+    noLinks = fail;
+}
+
+} // namespace file_fault
+
+namespace file_step {
+
+os::File CreateNew(const std::string& path) {
+    if (Injected())
+        return {};
+    return os::File::CreateNew(path);
+}
+
+bool Write(os::File& file, const char* data, std::size_t size) {
+    return !Injected() && file.Write(data, size);
+}
+
+bool Flush(os::File& file) {
+    return !Injected() && file.Flush();
+}
+
+bool Rename(const std::string& from, const std::string& to) {
+    return !Injected() && os::Replace(from, to);
+}
+
+bool Link(const std::string& existing, const std::string& link) {
+    return !Injected() && !noLinks && os::HardLink(existing, link);
+}
+
+} // namespace file_step
+
+} // namespace zv

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "base/os_file.h"
+
+#include <string>
+
+namespace zv {
+
+// A seam for tests: every step of the file layer that writes can be made to
+// fail. The steps are creating a file, writing it, flushing it, renaming a
+// file over another and linking a second name to a file; they are counted
+// from 1 in the order they are taken.
+namespace file_fault {
+
+// From now on the n-th step fails; 0 lets every step through. Starts the count again.
+void FailStep(long n);
+// Steps taken since the last FailStep.
+long StepsTaken();
+// Makes every link fail, as on a file system without hard links.
+void FailLinks(bool fail);
+
+} // namespace file_fault
+
+// The system calls of those steps, each counted and failed on request.
+namespace file_step {
+
+os::File CreateNew(const std::string& path);
+bool Write(os::File& file, const char* data, std::size_t size);
+bool Flush(os::File& file);
+bool Rename(const std::string& from, const std::string& to);
+bool Link(const std::string& existing, const std::string& link);
+
+} // namespace file_step
+
+} // namespace zv

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "base/string_list.h"
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zv {
+
+// Destination files that change together or not at all.
+//
+// Stage writes each file completely to a temporary file in its target's
+// folder and flushes it; the targets are not touched. Commit then puts every
+// staged file in place of its target. Until all of them are in place, each
+// existing target is kept under a second name (a hard link, or the old file
+// renamed aside where the file system has no links), so that when one
+// replacement fails the targets already replaced are put back as they were.
+// After any failure, at any step, every target is what it was before and no
+// temporary or kept file remains. What is staged but never committed is
+// removed by Discard or when the object goes.
+class StagedFiles {
+  public:
+    StagedFiles() = default;
+    StagedFiles(StagedFiles&& other) noexcept;
+    StagedFiles& operator=(StagedFiles&& other) noexcept;
+    StagedFiles(const StagedFiles&) = delete;
+    StagedFiles& operator=(const StagedFiles&) = delete;
+    ~StagedFiles();
+
+    // Fails with "Cannot create file %s" or "Stream write error"; staging a
+    // target again replaces what was staged for it.
+    void Stage(const std::string& path, std::string_view bytes);
+    // The lines, each followed by CR LF.
+    void Stage(const std::string& path, const StringList& lines);
+    // Replaces every target, or none; fails with "Cannot create file %s".
+    // Nothing stays staged afterwards, whether it succeeds or fails.
+    void Commit();
+    // Removes the staged files; the targets are not touched.
+    void Discard() noexcept;
+
+    bool Empty() const { return staged_.empty(); }
+    std::vector<std::string> Targets() const;
+
+  private:
+    using WriteChunk = std::function<bool(std::string_view)>;
+    // Writes the file's bytes through the given call; false when a write failed.
+    using Producer = std::function<bool(const WriteChunk&)>;
+    void StageWith(const std::string& path, const Producer& produce);
+
+    struct Staged {
+        std::string target;
+        std::string temp;
+    };
+    std::vector<Staged> staged_;
+};
+
+} // namespace zv

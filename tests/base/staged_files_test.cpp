@@ -1,0 +1,100 @@
+#include "base/errors.h"
+#include "base/staged_files.h"
+#include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <set>
+
+namespace zv {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::set<std::string> Listing(const fs::path& dir) {
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir))
+        names.insert(entry.path().filename().string());
+    return names;
+}
+
+std::string Failure(const std::function<void()>& f) {
+    try {
+        f();
+    } catch (const Error& e) {
+        return e.what();
+    }
+    return "(no error)";
+}
+
+TEST(StagedFiles, TargetsChangeOnlyOnCommit) {
+    test::TempDir dir;
+    dir.Write("a.dfm", "old a");
+    StagedFiles staged;
+    staged.Stage(dir.File("a.dfm"), "new a");
+    staged.Stage(dir.File("a.pas"), std::string("new\0b", 5));
+    StringList lines;
+    lines.Lines() = {"newer", std::string(70000, 'a'), ""};
+    staged.Stage(dir.File("a.dfm"), lines);
+    EXPECT_EQ(dir.Read("a.dfm"), "old a");
+    EXPECT_EQ(Listing(dir.Path()).size(), 3u);
+    EXPECT_EQ(staged.Targets(), (std::vector<std::string>{dir.File("a.dfm"), dir.File("a.pas")}));
+
+    staged.Commit();
+    EXPECT_TRUE(staged.Empty());
+    EXPECT_EQ(dir.Read("a.dfm"), "newer\r\n" + std::string(70000, 'a') + "\r\n\r\n");
+    EXPECT_EQ(dir.Read("a.pas"), std::string("new\0b", 5));
+    EXPECT_EQ(Listing(dir.Path()), (std::set<std::string>{"a.dfm", "a.pas"}));
+}
+
+TEST(StagedFiles, WhatIsNotCommittedGoesWithoutTouchingTheTargets) {
+    test::TempDir dir;
+    dir.Write("a.dfm", "old a");
+    {
+        StagedFiles staged;
+        staged.Stage(dir.File("a.dfm"), "new a");
+        staged.Stage(dir.File("b.dfm"), "new b");
+        StagedFiles moved = std::move(staged);
+        EXPECT_TRUE(staged.Empty());
+        EXPECT_EQ(Listing(dir.Path()).size(), 3u);
+    }
+    EXPECT_EQ(Listing(dir.Path()), std::set<std::string>{"a.dfm"});
+    EXPECT_EQ(dir.Read("a.dfm"), "old a");
+}
+
+TEST(StagedFiles, TargetsThatCannotBeWritten) {
+    test::TempDir dir;
+    fs::create_directory(dir.Path() / "sub");
+    StagedFiles staged;
+    EXPECT_EQ(Failure([&] { staged.Stage(dir.File("sub"), "x"); }),
+              "Cannot create file " + dir.File("sub"));
+    EXPECT_EQ(Failure([&] { staged.Stage(dir.File("none/a.pas"), "x"); }),
+              "Cannot create file " + dir.File("none/a.pas"));
+    EXPECT_EQ(Failure([&] { staged.Stage("", "x"); }), "Cannot create file ");
+    EXPECT_TRUE(staged.Empty());
+    EXPECT_EQ(Listing(dir.Path()), std::set<std::string>{"sub"});
+}
+
+TEST(StagedFiles, ReplacementFailingLatePutsTheEarlierTargetsBack) {
+    // The second target turns into a folder after staging, so replacing it
+    // fails after the first target was replaced.
+    test::TempDir dir;
+    dir.Write("a.dfm", "old a");
+    dir.Write("b.dfm", "old b");
+    StagedFiles staged;
+    staged.Stage(dir.File("a.dfm"), "new a");
+    staged.Stage(dir.File("b.dfm"), "new b");
+    staged.Stage(dir.File("c.pas"), "new c");
+    fs::create_directory(dir.Path() / "c.pas");
+    fs::create_directory(dir.Path() / "c.pas" / "in");
+    EXPECT_EQ(Failure([&] { staged.Commit(); }), "Cannot create file " + dir.File("c.pas"));
+    EXPECT_TRUE(staged.Empty());
+    EXPECT_EQ(dir.Read("a.dfm"), "old a");
+    EXPECT_EQ(dir.Read("b.dfm"), "old b");
+    EXPECT_EQ(Listing(dir.Path()), (std::set<std::string>{"a.dfm", "b.dfm", "c.pas"}));
+}
+
+} // namespace
+} // namespace zv
