@@ -1,23 +1,21 @@
 #pragma once
 
+#include "base/staged_files.h"
+
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace zv {
 
-// One file of a converted pair: the complete new file, the file it replaces,
-// and where the old file is kept (empty: not kept).
-struct CommitFile {
-    std::string Staged;
-    std::string Target;
-    std::string Backup;
-};
+// An existing file and the name its old contents are kept under.
+using Backup = std::pair<std::string, std::string>;
 
-// Moves the staged files over their targets, all or none: when one cannot be
-// moved, the targets already replaced get their old files back and the
-// backups made are removed. A backup never overwrites an existing file: the
-// pair then fails with "Backup %s already exists" and nothing changes.
-// keepFolder holds the old files until all targets are replaced.
-void CommitPair(const std::vector<CommitFile>& files, const std::string& keepFolder);
+// Commits a staged pair with the file layer's commit: both files change, or
+// neither. Each existing file named in backups is first copied to its backup
+// name, which must not exist yet: otherwise the pair fails with "Backup %s
+// already exists" before anything changes. When the commit fails, the backups
+// made are removed again.
+void CommitPair(StagedFiles& staged, const std::vector<Backup>& backups);
 
 } // namespace zv

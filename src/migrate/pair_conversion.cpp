@@ -8,6 +8,7 @@
 #include "base/utf8_path.h"
 #include "core/run.h"
 #include "form/form_file_text.h"
+#include "form/form_stream.h"
 #include "migrate/migrate_window.h"
 #include "migrate/pair_classification.h"
 #include "migrate/pair_commit.h"
@@ -70,16 +71,10 @@ void Convert(const FormPair& pair, const MigrateOptions& options, const FormInde
         result.DestUnit = destFolder + pair.PasName;
         result.DestForm = destFolder + pair.DfmName;
     }
-    std::vector<CommitFile> commit = {{"", result.DestUnit, ""}, {"", result.DestForm, ""}};
-    if (inPlace && options.Backup) {
-        commit[0].Backup = BackupName(result.DestUnit);
-        commit[1].Backup = BackupName(result.DestForm);
-    }
-
-    // The run is pointed at a private folder, so that nothing reaches the
-    // destination before the whole pair is converted.
-    StagingFolder stage(write ? (destFolder.empty() ? std::string("./") : destFolder)
-                              : std::string());
+    // The run converts in memory, its destination named in a private folder
+    // (the same base name, so the unit line is the same); the pair is then
+    // staged at its real destination and committed as one.
+    StagingFolder stage((std::string()));
     const std::string base = StemOf(pair.PasName);
     MigrateWindow win;
     win.Source = pair.PasPath();
@@ -103,6 +98,7 @@ void Convert(const FormPair& pair, const MigrateOptions& options, const FormInde
 
     ConversionContext ctx;
     ctx.FFormIndex = formIndex;
+    ctx.DestWrite = PairWrite::DryRun;
     const RunOutcome outcome = btnConvertClick(ctx, win);
     if (outcome == RunOutcome::Refused)
         throw Error(win.Error);
@@ -115,8 +111,10 @@ void Convert(const FormPair& pair, const MigrateOptions& options, const FormInde
     // A pair whose conversion gives it back unchanged (a descendant form
     // whose report objects are all inherited, kept as they are) is already
     // converted: a second run leaves it alone.
-    if (ReadFileBytes(win.Dest + ".pas") == unitBytes &&
-        ReadFileBytes(win.Dest + ".dfm") == formBytes) {
+    const std::string unitOut = ctx.FConvert.PasOut.Text();
+    const std::string formText = ctx.FConvert.DfmOut.Text();
+    const std::string formOut = win.FormAsText ? formText : ObjectTextToResource(formText);
+    if (unitOut == unitBytes && formOut == formBytes) {
         result.State = PairResult::Status::Skipped;
         result.Message = msg::SkipAlreadyZorvane3;
         result.DestUnit.clear();
@@ -133,9 +131,14 @@ void Convert(const FormPair& pair, const MigrateOptions& options, const FormInde
             UnifiedDiff(ctx.FConvert.DfmIn, ctx.FConvert.DfmOut, pair.RelFolder + pair.DfmName);
     }
     if (write) {
-        commit[0].Staged = win.Dest + ".pas";
-        commit[1].Staged = win.Dest + ".dfm";
-        CommitPair(commit, stage.Path());
+        StagedFiles staged;
+        staged.Stage(result.DestUnit, unitOut);
+        staged.Stage(result.DestForm, formOut);
+        std::vector<Backup> backups;
+        if (inPlace && options.Backup)
+            backups = {{result.DestUnit, BackupName(result.DestUnit)},
+                       {result.DestForm, BackupName(result.DestForm)}};
+        CommitPair(staged, backups);
     }
     result.State = PairResult::Status::Converted;
 }
