@@ -30,8 +30,16 @@ std::string_view Cut(std::string_view& rest) {
 }
 
 bool CanCreate(const std::string& name) {
-    return !name.empty() && name.size() < 200 && name != "." && name != ".." &&
-           name.find('/') == std::string::npos;
+    if (name.empty() || name.size() >= 200 || name == "." || name == ".." ||
+        name.find('/') != std::string::npos)
+        return false;
+    // Where file names are UTF-16, a name that is not UTF-8 has no file.
+    try {
+        zv::Utf8Path(name);
+    } catch (const fs::filesystem_error&) {
+        return false;
+    }
+    return true;
 }
 
 // A scratch folder of this process, removed at its end.

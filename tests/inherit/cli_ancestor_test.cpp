@@ -1,27 +1,16 @@
 // The command line's --ancestor option and the review lines it prints.
+#include "support/run_cli.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <sys/wait.h>
 
 namespace zv {
 namespace {
 
-struct Result {
-    int code = -1;
-    std::string err;
-};
-
-Result Cli(const std::string& args, const test::TempDir& dir) {
-    const std::string cmd =
-        std::string(ZV_CLI) + " " + args + " </dev/null >/dev/null 2>" + dir.File("stderr.txt");
-    const int status = std::system(cmd.c_str());
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, dir.Read("stderr.txt")};
-}
+using test::RunCli;
 
 TEST(CliAncestor, ConvertsAgainstTheGivenAncestorAndPrintsTheReview) {
     test::TempDir dir;
@@ -30,9 +19,9 @@ TEST(CliAncestor, ConvertsAgainstTheGivenAncestorAndPrintsTheReview) {
     dir.Write("child_bin.dfm", test::ReadFixture("inherit/child_bin.dfm"));
     dir.Write("child_bin.pas", test::ReadFixture("inherit/child_bin.pas"));
 
-    const Result r = Cli("convert --ancestor " + dir.File("lib/base.dfm") + " " +
-                             dir.File("child_bin") + " " + dir.File("out"),
-                         dir);
+    const test::CliResult r = RunCli("convert --ancestor " + dir.File("lib/base.dfm") + " " +
+                                         dir.File("child_bin") + " " + dir.File("out"),
+                                     dir);
     EXPECT_EQ(r.code, 0) << r.err;
     EXPECT_EQ(dir.Read("out.dfm"), test::ReadFixture("inherit/child_bin.expected.dfm"));
     EXPECT_EQ(r.err, dir.File("child_bin.dfm") + "(1): Note: Converted against its ancestor " +
@@ -43,7 +32,7 @@ TEST(CliAncestor, ConvertsAgainstTheGivenAncestorAndPrintsTheReview) {
 
 TEST(CliAncestor, OptionWithoutFileIsBadUsage) {
     test::TempDir dir;
-    EXPECT_EQ(Cli("convert a b --ancestor", dir).code, 2);
+    EXPECT_EQ(RunCli("convert a b --ancestor", dir).code, 2);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <system_error>
 #ifndef _WIN32
 #include <unistd.h>
 #endif
@@ -77,8 +78,12 @@ TEST(PairDiscovery, WalksFoldersAndFilesInOrder) {
 TEST(PairDiscovery, BadPathsAndLinkLoopsGiveAMessage) {
     test::TempDir dir;
     test::MigrateTree tree(dir);
-    fs::create_directory_symlink(tree.Root, tree.Root + "/text/up");
-    fs::create_symlink(tree.Root + "/self", tree.Root + "/self");
+    std::error_code ec;
+    fs::create_directory_symlink(tree.Root, tree.Root + "/text/up", ec);
+    if (!ec)
+        fs::create_symlink(tree.Root + "/self", tree.Root + "/self", ec);
+    if (ec)
+        GTEST_SKIP() << "this system makes no symbolic links here: " << ec.message();
     test::MigrateTree::Put(tree.Root + "/plain/notes.txt", "x");
     Discovery found =
         DiscoverPairs({tree.Root, dir.File("missing"), tree.Root + "/plain/notes.txt"});
