@@ -51,6 +51,14 @@ std::string UpperAZ(std::string_view s) {
     return out;
 }
 
+std::string LowerAZ(std::string_view s) {
+    std::string out(s);
+    for (char& c : out)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return out;
+}
+
 bool SameTextCI(std::string_view a, std::string_view b) {
     if (a.size() != b.size())
         return false;

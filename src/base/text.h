@@ -17,9 +17,10 @@ std::size_t Pos(std::string_view sub, std::string_view s);
 std::string Trim(std::string_view s);
 std::string TrimRight(std::string_view s);
 
-// Changes only "a" to "z".
+// Changes only "a" to "z" (UpperAZ), or "A" to "Z" (LowerAZ).
 std::string UpperAZ(std::string_view s);
 char UpperAZ(char c);
+std::string LowerAZ(std::string_view s);
 
 bool SameTextCI(std::string_view a, std::string_view b);
 bool StartsWith(std::string_view s, std::string_view prefix);

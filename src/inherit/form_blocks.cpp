@@ -37,14 +37,6 @@ LineScan ScanValueLine(std::string_view line) {
     return scan;
 }
 
-std::string LowerAZ(std::string_view s) {
-    std::string out(s);
-    for (char& c : out)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    return out;
-}
-
 FormBlock ParseHeader(const std::string& trimmed, int line) {
     FormBlock block;
     block.Line = line;

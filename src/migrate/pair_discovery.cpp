@@ -16,14 +16,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string LowerAZ(std::string_view s) {
-    std::string out(s);
-    for (char& c : out)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    return out;
-}
-
 // "name.ext" split at its last dot; the key is the lower-case base name.
 bool SplitKnown(const std::string& name, std::string& key, bool& isForm) {
     const auto dot = name.rfind('.');

@@ -12,14 +12,6 @@
 namespace zv {
 namespace {
 
-// Paths compared whatever separator joined their parts.
-std::string Slashes(std::string path) {
-    for (char& c : path)
-        if (c == '\\')
-            c = '/';
-    return path;
-}
-
 StringList Lines(const std::string& text) {
     StringList lines;
     lines.LoadFromText(text);
@@ -109,7 +101,7 @@ TEST(FormIndex, ReadsEachFormWithTheUnitBesideItAndSkipsWhatItCannotRead) {
     EXPECT_EQ(index.FindClass("TChild")->AncestorClass, "TBase");
     const std::optional<AncestorChain> chain = ResolveAncestor(index, "TChild");
     ASSERT_TRUE(chain);
-    EXPECT_EQ(Slashes(chain->Paths.back()), Slashes(dir.File("base.dfm")));
+    EXPECT_EQ(test::Slashes(chain->Paths.back()), test::Slashes(dir.File("base.dfm")));
 }
 
 } // namespace

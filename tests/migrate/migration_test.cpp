@@ -12,14 +12,6 @@ namespace zv {
 
 namespace {
 
-// Paths compared whatever separator joined their parts.
-std::string Slashes(std::string path) {
-    for (char& c : path)
-        if (c == '\\')
-            c = '/';
-    return path;
-}
-
 namespace fs = std::filesystem;
 
 struct Outcome {
@@ -250,20 +242,20 @@ TEST(Migration, ReportHoldsEveryPair) {
         const std::string status = pair["status"];
         const std::string message = pair["message"];
         EXPECT_EQ(status + (message.empty() ? "" : ": " + message), expected->second);
-        EXPECT_EQ(Slashes(pair["source form"].get<std::string>()),
-                  Slashes(tree.Root + "/" + expected->first));
+        EXPECT_EQ(test::Slashes(pair["source form"].get<std::string>()),
+                  test::Slashes(tree.Root + "/" + expected->first));
         EXPECT_TRUE(pair["findings"].is_array());
         if (status == "converted")
-            EXPECT_EQ(Slashes(pair["destination form"].get<std::string>()),
-                      Slashes(options.OutDir + "/" + expected->first));
+            EXPECT_EQ(test::Slashes(pair["destination form"].get<std::string>()),
+                      test::Slashes(options.OutDir + "/" + expected->first));
         else
             EXPECT_EQ(pair["destination form"], "");
         ++expected;
     }
-    EXPECT_EQ(Slashes(report["pairs"][0]["source unit"].get<std::string>()),
-              Slashes(tree.Root + "/Mixed/ZVRUB.PAS"));
-    EXPECT_EQ(Slashes(report["pairs"][3]["source unit"].get<std::string>()),
-              Slashes(tree.Root + "/done/NewRep.pas"));
+    EXPECT_EQ(test::Slashes(report["pairs"][0]["source unit"].get<std::string>()),
+              test::Slashes(tree.Root + "/Mixed/ZVRUB.PAS"));
+    EXPECT_EQ(test::Slashes(report["pairs"][3]["source unit"].get<std::string>()),
+              test::Slashes(tree.Root + "/done/NewRep.pas"));
     EXPECT_EQ(report["pairs"][5]["source unit"], "");
     const auto& summary = report["summary"];
     EXPECT_EQ(summary["converted"], 3);

@@ -46,6 +46,13 @@ std::string TempDir::Read(const std::string& name) const {
     return s.str();
 }
 
+std::string Slashes(std::string path) {
+    for (char& c : path)
+        if (c == '\\')
+            c = '/';
+    return path;
+}
+
 std::string ReadFixture(const std::string& relative) {
     std::ifstream in(std::string(ZV_FIXTURES) + "/" + relative, std::ios::binary);
     if (!in)

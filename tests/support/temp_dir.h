@@ -28,6 +28,10 @@ std::filesystem::path Utf8Path(const std::string& utf8);
 std::string Utf8String(const std::filesystem::path& path);
 
 // Reads a file under tests/fixtures.
+// The path with "/" for every separator, so that paths joined with either
+// separator compare equal.
+std::string Slashes(std::string path);
+
 std::string ReadFixture(const std::string& relative);
 
 } // namespace zv::test
