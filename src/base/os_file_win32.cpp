@@ -61,20 +61,6 @@ File File::CreateNew(const std::string& path) {
                                   nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr)));
 }
 
-File::File(File&& other) noexcept : handle_(std::exchange(other.handle_, -1)) {}
-
-File& File::operator=(File&& other) noexcept {
-    if (this != &other) {
-        Close();
-        handle_ = std::exchange(other.handle_, -1);
-    }
-    return *this;
-}
-
-File::~File() {
-    Close();
-}
-
 bool File::Valid() const {
     return Handle(handle_) != INVALID_HANDLE_VALUE && handle_ != 0;
 }

@@ -1,0 +1,23 @@
+#include "base/os_file.h"
+
+#include <utility>
+
+// What a file handle does alike on every system; the calls that differ are in
+// os_file_posix.cpp and os_file_win32.cpp.
+namespace zv::os {
+
+File::File(File&& other) noexcept : handle_(std::exchange(other.handle_, -1)) {}
+
+File& File::operator=(File&& other) noexcept {
+    if (this != &other) {
+        Close();
+        handle_ = std::exchange(other.handle_, -1);
+    }
+    return *this;
+}
+
+File::~File() {
+    Close();
+}
+
+} // namespace zv::os
