@@ -16,6 +16,7 @@ void ConvertTree(ConversionContext& ctx, IConvertWindow& win, const StringList& 
     win.SetProgress(25);
     TidyNodes(ctx);
     ReviewKeptObjects(ctx);
+    const ComponentNames names = NamesInTree(ctx.Tree);
     BuildDataSourceMap(ctx);
     win.SetStatus(msg::StatusConvertingObjects);
     ConvertReports(ctx);
@@ -30,6 +31,7 @@ void ConvertTree(ConversionContext& ctx, IConvertWindow& win, const StringList& 
     win.SetProgress(45);
     ConvertDetailLinks(ctx);
     ConvertGroups(ctx);
+    ReviewRemovedReferences(ctx, names);
     win.ExpandTree(ctx.Tree);
 }
 

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <unordered_set>
 
 namespace zv {
 
@@ -78,8 +79,18 @@ class HeldValue {
     bool reached_ = false;
 };
 
+// The names of the components of a tree, in lower case.
+using ComponentNames = std::unordered_set<std::string>;
+ComponentNames NamesInTree(const ComponentTree& tree);
+
+// Warns of every reference property (Master, LinkBand, FooterBand,
+// HeaderBand, DataSet, ParentBand) that names a component the passes removed:
+// one named in before and no longer in the tree.
+void ReviewRemovedReferences(ConversionContext& ctx, const ComponentNames& before);
+
 // Files the objects kept as they are: those opened with "inherited" or
-// "inline", and those of a Zorvane class that no pass converts.
+// "inline", and those of a Zorvane class that no pass converts and Zorvane 3
+// does not publish.
 void ReviewKeptObjects(ConversionContext& ctx);
 
 } // namespace zv

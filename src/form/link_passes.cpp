@@ -130,6 +130,67 @@ void ReviewLinkRemoved(ConversionContext& ctx, const TreeNode* link, const Compo
             });
 }
 
+// Inserts "Name = value" before the band's last line, or, with no value,
+// notes that the band got none.
+void InsertSetting(ConversionContext& ctx, const ComponentId& linkId, const TreeNode* link,
+                   TreeNode* band, const char* name, const std::string& value) {
+    if (!value.empty()) {
+        band->Lines.Insert(band->Lines.Count() - 1, PropertyLine(name, value));
+        return;
+    }
+    AddFormFinding(ctx, Finding::Severity::Note, linkId, SourceLineOf(link->Lines, 0),
+                   FillMessage(msg::ReviewSubDetailWithout,
+                               {linkId.Name, linkId.Class, name, ObjectNameOf(band->Lines[0])}));
+}
+
+// A detail link removed by the pass, and the band it made a sub-detail band
+// (empty when it found none).
+struct RemovedLink {
+    std::string Name;
+    std::string Band;
+};
+
+// A sub-detail band whose master was a detail link (links chain through
+// Master) would name a component that is gone: it names the band that link
+// became instead, or loses its Master line when that link found no band.
+void RelinkMasters(ConversionContext& ctx, const std::vector<TreeNode*>& subDetails,
+                   const std::vector<RemovedLink>& removed) {
+    if (removed.empty())
+        return;
+    auto linkNamed = [&](const std::string& name) -> const RemovedLink* {
+        for (auto it = removed.rbegin(); it != removed.rend(); ++it)
+            if (!it->Name.empty() && SameTextCI(it->Name, name))
+                return &*it;
+        return nullptr;
+    };
+    std::vector<const TreeNode*> done;
+    for (TreeNode* band : subDetails) {
+        if (std::find(done.begin(), done.end(), band) != done.end())
+            continue;
+        done.push_back(band);
+        StringList& lines = band->Lines;
+        VisitBodyLines(lines, [&](std::size_t i, const Property& p) {
+            if (p.Name != "Master")
+                return;
+            const RemovedLink* link = linkNamed(p.Value);
+            if (!link)
+                return;
+            const ComponentId id = IdOf(ctx, lines);
+            const int line = SourceLineOf(lines, 0);
+            if (link->Band.empty()) {
+                AddFormFinding(ctx, Finding::Severity::Note, id, line,
+                               FillMessage(msg::ReviewMasterRemoved, {id.Name, id.Class, p.Value}));
+                lines.Delete(i);
+            } else {
+                AddFormFinding(
+                    ctx, Finding::Severity::Note, id, line,
+                    FillMessage(msg::ReviewMasterRelinked, {id.Name, id.Class, p.Value, link->Band}));
+                lines[i] = PropertyLine("Master", link->Band);
+            }
+        });
+    }
+}
+
 } // namespace
 
 void ConvertDetailLinks(ConversionContext& ctx) {
@@ -157,6 +218,8 @@ void ConvertDetailLinks(ConversionContext& ctx) {
     // Held for the whole pass: a detail link that lacks a property uses the
     // value that the previous one left.
     std::string bandName, master, dataSet, printBefore;
+    std::vector<TreeNode*> subDetails;
+    std::vector<RemovedLink> removedLinks;
     // Where each came from, for the review list.
     HeldValue bandFrom, masterFrom, dataSetFrom, printBeforeFrom;
     for (TreeNode* n : links) {
@@ -196,16 +259,20 @@ void ConvertDetailLinks(ConversionContext& ctx) {
                 if (p.Name == "BandType")
                     lines.Delete(i);
             });
-            lines.Insert(lines.Count() - 1, "  Master = " + master);
+            // A line without a value would make the form unreadable.
+            InsertSetting(ctx, id, n, band, "Master", master);
             if (!dataSet.empty())
                 lines.Insert(lines.Count() - 1, "  DataSet = " + dataSet);
-            lines.Insert(lines.Count() - 1, "  PrintBefore = " + printBefore);
+            InsertSetting(ctx, id, n, band, "PrintBefore", printBefore);
+            subDetails.push_back(band);
         }
+        removedLinks.push_back({id.Name, band ? bandName : std::string()});
         bands.Forget(n);
         if (SubtreeHolds(n, ctx.FReportNode))
             ctx.FReportNode = nullptr;
         tree.Delete(n);
     }
+    RelinkMasters(ctx, subDetails, removedLinks);
 }
 
 namespace {

@@ -2,6 +2,7 @@
 // every common kind to look at, compared line by line with what the command
 // line prints.
 #include "base/paths.h"
+#include "base/text.h"
 #include "core/run.h"
 #include "form/form_stream.h"
 #include "state/quiet_window.h"
@@ -56,6 +57,25 @@ TEST_F(ReviewRun, BinaryFormLinesAreThoseOfTheDerivedText) {
     // from, so the list is the same.
     ASSERT_EQ(ObjectResourceToText(binary), text);
     EXPECT_EQ(fromBinary, test::ReadFixture("review/Review.expected.txt"));
+}
+
+// A descendant converted against its ancestor: every finding about its own
+// objects, with the file, line and text of the descendant, whatever the
+// ancestor's form gave the passes.
+TEST_F(ReviewRun, DescendantListsEveryFindingAtItsOwnLines) {
+    for (const std::string name : {"ChildText", "ChildBin"}) {
+        SCOPED_TRACE(name);
+        ConversionContext run;
+        for (const char* file : {"Ancestor.dfm", "Ancestor.pas"})
+            dir.Write(file, test::ReadFixture(std::string("review/") + file));
+        dir.Write(name + ".dfm", test::ReadFixture("review/" + name + ".dfm"));
+        dir.Write(name + ".pas", test::ReadFixture("review/" + name + ".pas"));
+        win.Source = dir.File(name);
+        win.Dest = dir.File(name + "ZV3");
+        ASSERT_EQ(btnConvertClick(run, win), RunOutcome::Converted);
+        EXPECT_EQ(ReplaceAll(Printed(run.Review), dir.File(""), ""),
+                  test::ReadFixture("review/" + name + ".expected.txt"));
+    }
 }
 
 TEST_F(ReviewRun, EachRunStartsAFreshList) {
