@@ -72,8 +72,8 @@ int SourceLineOfMerged(const DescendantJob& job, int mergedLine, const FormBlock
         if (owner.empty())
             owner = ObjectOfEachLine(merged);
         const std::size_t object = owner[index];
-        block = object == NoObject ? nullptr
-                                   : FindBlock(job.Source, ObjectOfLine(merged[object]).Name);
+        block =
+            object == NoObject ? nullptr : FindBlock(job.Source, ObjectOfLine(merged[object]).Name);
         if (!block)
             return 0;
     }
@@ -150,8 +150,8 @@ Error UnreadableDestination(const ConversionContext& ctx, const FormTextError& e
     const std::size_t index = e.Line() > 0 ? static_cast<std::size_t>(e.Line() - 1) : 0;
     const std::size_t at = index < text.Count() ? ObjectOfEachLine(text)[index] : NoObject;
     if (at == NoObject)
-        return Error(FillMessage(msg::UnreadableConvertedForm,
-                                 {"", "", "1", ctx.FSrcDfmName, e.Reason()}));
+        return Error(
+            FillMessage(msg::UnreadableConvertedForm, {"", "", "1", ctx.FSrcDfmName, e.Reason()}));
     const ObjectLine object = ObjectOfLine(text[at]);
     const int line = text.Number(at);
     return Error(FillMessage(msg::UnreadableConvertedForm,

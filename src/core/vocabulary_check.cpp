@@ -32,7 +32,11 @@ std::vector<UnknownProperty> FindUnknownProperties(const FormBlock& root) {
 
 Finding UnknownPropertyFinding(const UnknownProperty& unknown, const std::string& file, int line) {
     const FormBlock& o = *unknown.Object;
-    return {Finding::Severity::Warning, file, line, o.Name, o.Class,
+    return {Finding::Severity::Warning,
+            file,
+            line,
+            o.Name,
+            o.Class,
             FillMessage(msg::ReviewUnknownProperty, {o.Name, o.Class, unknown.Property->Name})};
 }
 
@@ -61,7 +65,8 @@ void CheckDestinationForm(ConversionContext& ctx,
         const FormProperty& p = *u.Property;
         const std::size_t from = static_cast<std::size_t>(p.Line - 1);
         std::fill(dropped.begin() + static_cast<long>(from),
-                  dropped.begin() + static_cast<long>(std::min(text.Count(), from + p.Lines.size())),
+                  dropped.begin() +
+                      static_cast<long>(std::min(text.Count(), from + p.Lines.size())),
                   true);
         ctx.Review.Add({Finding::Severity::Note, ctx.FSrcDfmName, sourceLine(o), o.Name, o.Class,
                         FillMessage(msg::ReviewUnknownPropertyDropped, {o.Name, o.Class, p.Name})});

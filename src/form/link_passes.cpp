@@ -182,9 +182,9 @@ void RelinkMasters(ConversionContext& ctx, const std::vector<TreeNode*>& subDeta
                                FillMessage(msg::ReviewMasterRemoved, {id.Name, id.Class, p.Value}));
                 lines.Delete(i);
             } else {
-                AddFormFinding(
-                    ctx, Finding::Severity::Note, id, line,
-                    FillMessage(msg::ReviewMasterRelinked, {id.Name, id.Class, p.Value, link->Band}));
+                AddFormFinding(ctx, Finding::Severity::Note, id, line,
+                               FillMessage(msg::ReviewMasterRelinked,
+                                           {id.Name, id.Class, p.Value, link->Band}));
                 lines[i] = PropertyLine("Master", link->Band);
             }
         });

@@ -48,9 +48,9 @@ void ReviewRemovedReferences(ConversionContext& ctx, const ComponentNames& befor
             int line = SourceLineOf(n->Lines, i);
             if (line == 0)
                 line = SourceLineOf(n->Lines, 0);
-            AddFormFinding(ctx, Finding::Severity::Warning, id, line,
-                           FillMessage(msg::ReviewRemovedReference,
-                                       {id.Name, id.Class, p.Name, p.Value}));
+            AddFormFinding(
+                ctx, Finding::Severity::Warning, id, line,
+                FillMessage(msg::ReviewRemovedReference, {id.Name, id.Class, p.Name, p.Value}));
         });
     }
 }

@@ -41,8 +41,9 @@ TEST(PairClassification, ClassesOfTheFormAndTheUsesClauseDecide) {
         {"old class beside a new report", newReport + Form("  object C: TZVDBCalc\r\n  end\r\n"),
          Unit("Forms"), PairKind::Zorvane3},
         {"old report beside a new one", newReport + report, Unit("Zorvax"), PairKind::Zorvane1},
-        {"link beside a new report", Form("  object R: TZorvan\r\n  end\r\n"
-                                          "  object L: TZVDetailLink\r\n  end\r\n"),
+        {"link beside a new report",
+         Form("  object R: TZorvan\r\n  end\r\n"
+              "  object L: TZVDetailLink\r\n  end\r\n"),
          Unit("Zorvan"), PairKind::Zorvane3},
         // A form whose own class is the report holds no report object.
         {"uses Zorvax only, calculation", Form("  object C: TZVDBCalc\r\n  end\r\n"),

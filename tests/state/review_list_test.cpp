@@ -41,10 +41,10 @@ TEST(ReviewList, ReworkKeepsEveryFindingItKeepsWhole) {
     std::vector<std::string> printed;
     for (const Finding& f : list.Findings())
         printed.push_back(FormatFinding(f) + " " + f.Component + " " + f.Class);
-    EXPECT_EQ(printed, (std::vector<std::string>{
-                           "f.dfm(1): Warning: before C TC", "f.dfm(2): Warning: kept first C TC",
-                           "f.dfm(2): Warning: kept second C TC",
-                           "f.dfm(2): Warning: kept third C TC"}));
+    EXPECT_EQ(printed, (std::vector<std::string>{"f.dfm(1): Warning: before C TC",
+                                                 "f.dfm(2): Warning: kept first C TC",
+                                                 "f.dfm(2): Warning: kept second C TC",
+                                                 "f.dfm(2): Warning: kept third C TC"}));
 }
 
 } // namespace
