@@ -69,7 +69,9 @@ TEST_F(ReviewRun, DescendantListsEveryFindingAtItsOwnLines) {
         for (const char* file : {"Ancestor.dfm", "Ancestor.pas"})
             dir.Write(file, test::ReadFixture(std::string("review/") + file));
         dir.Write(name + ".dfm", test::ReadFixture("review/" + name + ".dfm"));
-        dir.Write(name + ".pas", test::ReadFixture("review/" + name + ".pas"));
+        // Both descendants have the same unit, but for their names.
+        dir.Write(name + ".pas",
+                  ReplaceAll(test::ReadFixture("review/ChildText.pas"), "ChildText", name));
         win.Source = dir.File(name);
         win.Dest = dir.File(name + "ZV3");
         ASSERT_EQ(btnConvertClick(run, win), RunOutcome::Converted);
