@@ -42,8 +42,9 @@ TEST(CliCheck, WarnsOfWhatZorvane3DoesNotPublish) {
 
     test::CliResult r = RunCli("check " + dir.File("forms"), dir);
     EXPECT_EQ(r.code, 1) << r.err;
-    EXPECT_EQ(r.out, dir.File("forms/deep/Odd.DFM") +
-                         "(3): Warning: L (TZVLabel): Zorvane 3 has no property SynLigne" + Tail);
+    EXPECT_EQ(test::Slashes(r.out),
+              test::Slashes(dir.File("forms/deep/Odd.DFM")) +
+                  "(3): Warning: L (TZVLabel): Zorvane 3 has no property SynLigne" + Tail);
     EXPECT_EQ(r.err, "");
 
     r = RunCli("check " + dir.File("forms/Good.dfm") + " " + dir.File("forms/deep/Odd.pas"), dir);
@@ -57,8 +58,11 @@ TEST(CliCheck, WarnsOfWhatZorvane3DoesNotPublish) {
     dir.Write("forms/Broken.dfm", "object X: TX\r\n");
     r = RunCli("check " + dir.File("forms/Broken.dfm") + " " + dir.File("nowhere"), dir);
     EXPECT_EQ(r.code, 1);
-    EXPECT_NE(r.err.find(dir.File("nowhere") + ": no such file or folder"), std::string::npos);
-    EXPECT_NE(r.err.find(dir.File("forms/Broken.dfm") + ": "), std::string::npos) << r.err;
+    const std::string err = test::Slashes(r.err);
+    EXPECT_NE(err.find(test::Slashes(dir.File("nowhere")) + ": no such file or folder"),
+              std::string::npos);
+    EXPECT_NE(err.find(test::Slashes(dir.File("forms/Broken.dfm")) + ": "), std::string::npos)
+        << r.err;
 
     EXPECT_EQ(RunCli("check", dir).code, 2);
     EXPECT_EQ(RunCli("check --bogus " + dir.File("forms"), dir).code, 2);
@@ -70,8 +74,9 @@ TEST(CliCheck, ConvertRefusesAndDrops) {
     dir.Write("Good.pas", "unit Good;\r\ninterface\r\nuses Zorvax;\r\nimplementation\r\nend.\r\n");
     test::CliResult r = RunCli("convert " + dir.File("Good") + " " + dir.File("New"), dir);
     EXPECT_EQ(r.code, 1);
-    EXPECT_EQ(r.err, "zvconvert-cli: " + dir.File("Good.dfm") +
-                         " is already a Zorvane 3 report form; nothing was converted\n");
+    EXPECT_EQ(test::Slashes(r.err), "zvconvert-cli: " + test::Slashes(dir.File("Good.dfm")) +
+                                        " is already a Zorvane 3 report form; nothing was "
+                                        "converted\n");
     EXPECT_FALSE(std::filesystem::exists(dir.File("New.pas")));
 
     r = RunCli("convert " + dir.File("Good") + " " + dir.File(""), dir);
