@@ -7,6 +7,7 @@
 #include "vocabulary/vocabulary.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <exception>
 
 namespace zv {
@@ -64,9 +65,9 @@ void CheckDestinationForm(ConversionContext& ctx,
         const FormBlock& o = *u.Object;
         const FormProperty& p = *u.Property;
         const std::size_t from = static_cast<std::size_t>(p.Line - 1);
-        std::fill(dropped.begin() + static_cast<long>(from),
+        std::fill(dropped.begin() + static_cast<std::ptrdiff_t>(from),
                   dropped.begin() +
-                      static_cast<long>(std::min(text.Count(), from + p.Lines.size())),
+                      static_cast<std::ptrdiff_t>(std::min(text.Count(), from + p.Lines.size())),
                   true);
         ctx.Review.Add({Finding::Severity::Note, ctx.FSrcDfmName, sourceLine(o), o.Name, o.Class,
                         FillMessage(msg::ReviewUnknownPropertyDropped, {o.Name, o.Class, p.Name})});

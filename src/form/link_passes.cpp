@@ -15,6 +15,8 @@
 #include <functional>
 #include <memory>
 #include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -155,37 +157,37 @@ struct RemovedLink {
 // became instead, or loses its Master line when that link found no band.
 void RelinkMasters(ConversionContext& ctx, const std::vector<TreeNode*>& subDetails,
                    const std::vector<RemovedLink>& removed) {
-    if (removed.empty())
+    // By name without regard to case; of two links with one name the later
+    // one counts, as it was removed last.
+    std::unordered_map<std::string, const RemovedLink*> linkNamed;
+    for (const RemovedLink& link : removed)
+        if (!link.Name.empty())
+            linkNamed[LowerAZ(link.Name)] = &link;
+    if (linkNamed.empty())
         return;
-    auto linkNamed = [&](const std::string& name) -> const RemovedLink* {
-        for (auto it = removed.rbegin(); it != removed.rend(); ++it)
-            if (!it->Name.empty() && SameTextCI(it->Name, name))
-                return &*it;
-        return nullptr;
-    };
-    std::vector<const TreeNode*> done;
+    std::unordered_set<const TreeNode*> done;
     for (TreeNode* band : subDetails) {
-        if (std::find(done.begin(), done.end(), band) != done.end())
+        if (!done.insert(band).second)
             continue;
-        done.push_back(band);
         StringList& lines = band->Lines;
         VisitBodyLines(lines, [&](std::size_t i, const Property& p) {
             if (p.Name != "Master")
                 return;
-            const RemovedLink* link = linkNamed(p.Value);
-            if (!link)
+            const auto found = linkNamed.find(LowerAZ(p.Value));
+            if (found == linkNamed.end())
                 return;
+            const RemovedLink& link = *found->second;
             const ComponentId id = IdOf(ctx, lines);
             const int line = SourceLineOf(lines, 0);
-            if (link->Band.empty()) {
+            if (link.Band.empty()) {
                 AddFormFinding(ctx, Finding::Severity::Note, id, line,
                                FillMessage(msg::ReviewMasterRemoved, {id.Name, id.Class, p.Value}));
                 lines.Delete(i);
             } else {
                 AddFormFinding(ctx, Finding::Severity::Note, id, line,
                                FillMessage(msg::ReviewMasterRelinked,
-                                           {id.Name, id.Class, p.Value, link->Band}));
-                lines[i] = PropertyLine("Master", link->Band);
+                                           {id.Name, id.Class, p.Value, link.Band}));
+                lines[i] = PropertyLine("Master", link.Band);
             }
         });
     }
