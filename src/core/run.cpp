@@ -137,8 +137,8 @@ void ConvertDfm(ConversionContext& ctx, IConvertWindow& win) {
         FinishDescendant(ctx, *descendant);
         NumberDescendantObjects(ctx.FConvert.DfmOut, *descendant);
     }
-    CheckDestinationForm(ctx, [&](const FormBlock& object) {
-        const int line = ctx.FConvert.DfmOut.Number(static_cast<std::size_t>(object.Line - 1));
+    CheckDestinationForm(ctx, [&](std::size_t objectLine) {
+        const int line = ctx.FConvert.DfmOut.Number(objectLine);
         return line > 0 ? line : 1;
     });
     win.ShowInMemo(ctx.FConvert.DfmOut, Pane::DestDfm);

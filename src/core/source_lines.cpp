@@ -10,13 +10,6 @@
 
 namespace zv {
 
-namespace {
-
-struct ObjectLine {
-    std::string Name;
-    std::string Class;
-};
-
 // "object Name: TClass", "inherited Name: TClass [2]".
 ObjectLine ObjectOfLine(const std::string& line) {
     std::string rest = Trim(line);
@@ -29,6 +22,8 @@ ObjectLine ObjectOfLine(const std::string& line) {
         return {{}, rest};
     return {Trim(rest.substr(0, colon)), Trim(rest.substr(colon + 1))};
 }
+
+namespace {
 
 constexpr std::size_t NoObject = static_cast<std::size_t>(-1);
 

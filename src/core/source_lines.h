@@ -7,10 +7,20 @@
 #include "state/context.h"
 
 #include <cstddef>
+#include <string>
 
 namespace zv {
 
 // Where what the run finds in a text it made comes from in the source form.
+
+struct ObjectLine {
+    std::string Name;
+    std::string Class;
+};
+
+// Name and class of an object line: "object Name: TClass",
+// "inherited Name: TClass [2]", "inline TClass".
+ObjectLine ObjectOfLine(const std::string& line);
 
 // Gives the object lines of a descendant's written form the lines of their
 // objects in the descendant's source; objects it does not name get its

@@ -3,74 +3,91 @@
 #include "base/errors.h"
 #include "base/file_io.h"
 #include "base/messages.h"
+#include "base/text.h"
+#include "core/source_lines.h"
 #include "form/form_file_text.h"
+#include "form/form_stream.h"
+#include "inherit/form_blocks.h"
 #include "vocabulary/vocabulary.h"
 
 #include <algorithm>
 #include <cstddef>
-#include <exception>
 
 namespace zv {
 
 namespace {
 
-void FindIn(const FormBlock& block, std::vector<UnknownProperty>& out) {
-    if (const ClassVocabulary* vocabulary = FindClassVocabulary(block.Class))
-        for (const FormProperty& p : block.Props)
-            if (!p.Name.empty() && !Publishes(*vocabulary, p.Name))
-                out.push_back({&block, &p});
-    for (const FormBlock& child : block.Children)
-        FindIn(child, out);
-}
+struct OpenObject {
+    ObjectLine Id;
+    int Line;
+    const ClassVocabulary* Vocabulary;
+};
 
 } // namespace
 
-std::vector<UnknownProperty> FindUnknownProperties(const FormBlock& root) {
+std::vector<UnknownProperty> FindUnknownProperties(const StringList& text) {
     std::vector<UnknownProperty> out;
-    FindIn(root, out);
+    std::vector<OpenObject> open;
+    for (std::size_t i = 0; i < text.Count();) {
+        std::string_view raw = text[i];
+        if (i == 0 && raw.substr(0, 3) == "\xEF\xBB\xBF")
+            raw.remove_prefix(3);
+        const std::string line = Trim(raw);
+        if (line.empty()) {
+            ++i;
+        } else if (IsObjectHeader(line)) {
+            ObjectLine id = ObjectOfLine(line);
+            const ClassVocabulary* vocabulary = FindClassVocabulary(id.Class);
+            open.push_back({std::move(id), static_cast<int>(i) + 1, vocabulary});
+            ++i;
+        } else if (SameTextCI(line, "end") || open.empty()) {
+            if (!open.empty())
+                open.pop_back();
+            ++i;
+        } else {
+            const std::size_t count = PropertyLineCount(text, i);
+            const OpenObject& object = open.back();
+            const std::size_t eq = line.find('=');
+            const std::string name = eq == std::string::npos ? "" : Trim(line.substr(0, eq));
+            if (object.Vocabulary && !name.empty() && !Publishes(*object.Vocabulary, name))
+                out.push_back({object.Id.Name, object.Id.Class, object.Line, name, i, count});
+            i += count;
+        }
+    }
     return out;
 }
 
 Finding UnknownPropertyFinding(const UnknownProperty& unknown, const std::string& file, int line) {
-    const FormBlock& o = *unknown.Object;
     return {Finding::Severity::Warning,
             file,
             line,
-            o.Name,
-            o.Class,
-            FillMessage(msg::ReviewUnknownProperty, {o.Name, o.Class, unknown.Property->Name})};
+            unknown.Object,
+            unknown.Class,
+            FillMessage(msg::ReviewUnknownProperty, {unknown.Object, unknown.Class, unknown.Name})};
 }
 
 void CheckDestinationForm(ConversionContext& ctx,
-                          const std::function<int(const FormBlock&)>& sourceLine) {
+                          const std::function<int(std::size_t)>& sourceLine) {
     StringList& text = ctx.FConvert.DfmOut;
-    FormBlock root;
-    try {
-        root = ParseFormBlocks(text);
-    } catch (const std::exception&) {
-        return;
-    }
-    const std::vector<UnknownProperty> unknown = FindUnknownProperties(root);
+    const std::vector<UnknownProperty> unknown = FindUnknownProperties(text);
     if (unknown.empty())
         return;
+    auto lineOf = [&](const UnknownProperty& u) {
+        return sourceLine(static_cast<std::size_t>(u.ObjectLine - 1));
+    };
     if (!ctx.DropUnknownProperties) {
         for (const UnknownProperty& u : unknown)
-            ctx.Review.Add(UnknownPropertyFinding(u, ctx.FSrcDfmName, sourceLine(*u.Object)));
+            ctx.Review.Add(UnknownPropertyFinding(u, ctx.FSrcDfmName, lineOf(u)));
         return;
     }
     // Every line of the dropped properties goes; the others keep their
     // numbers.
     std::vector<bool> dropped(text.Count(), false);
     for (const UnknownProperty& u : unknown) {
-        const FormBlock& o = *u.Object;
-        const FormProperty& p = *u.Property;
-        const std::size_t from = static_cast<std::size_t>(p.Line - 1);
-        std::fill(dropped.begin() + static_cast<std::ptrdiff_t>(from),
-                  dropped.begin() +
-                      static_cast<std::ptrdiff_t>(std::min(text.Count(), from + p.Lines.size())),
-                  true);
-        ctx.Review.Add({Finding::Severity::Note, ctx.FSrcDfmName, sourceLine(o), o.Name, o.Class,
-                        FillMessage(msg::ReviewUnknownPropertyDropped, {o.Name, o.Class, p.Name})});
+        std::fill_n(dropped.begin() + static_cast<std::ptrdiff_t>(u.First), u.Count, true);
+        ctx.Review.Add(
+            {Finding::Severity::Note, ctx.FSrcDfmName, lineOf(u), u.Object, u.Class,
+             FillMessage(msg::ReviewUnknownPropertyDropped, {u.Object, u.Class, u.Name})});
     }
     StringList kept;
     for (std::size_t i = 0; i < text.Count(); ++i)
@@ -80,12 +97,18 @@ void CheckDestinationForm(ConversionContext& ctx,
 }
 
 std::vector<Finding> CheckFormFile(const std::string& path) {
+    const std::string bytes = ReadFileBytes(path);
     StringList text;
-    text.LoadFromText(FormFileText(ReadFileBytes(path)));
-    const FormBlock root = ParseFormBlocks(text);
+    if (IsFormText(bytes)) {
+        // What Delphi cannot read is no form to check.
+        ObjectTextToResource(FormFileText(bytes));
+        text.LoadFromText(FormFileText(bytes));
+    } else {
+        text.LoadFromText(ObjectResourceToText(bytes));
+    }
     std::vector<Finding> findings;
-    for (const UnknownProperty& u : FindUnknownProperties(root))
-        findings.push_back(UnknownPropertyFinding(u, path, u.Object->Line));
+    for (const UnknownProperty& u : FindUnknownProperties(text))
+        findings.push_back(UnknownPropertyFinding(u, path, u.ObjectLine));
     return findings;
 }
 

@@ -2,6 +2,8 @@
 #include "form/form_findings.h"
 #include "form/form_passes.h"
 
+#include <utility>
+
 namespace zv {
 
 void ConvertTree(ConversionContext& ctx, IConvertWindow& win, const StringList& lines) {
@@ -16,7 +18,7 @@ void ConvertTree(ConversionContext& ctx, IConvertWindow& win, const StringList& 
     win.SetProgress(25);
     TidyNodes(ctx);
     ReviewKeptObjects(ctx);
-    const ComponentNames names = NamesInTree(ctx.Tree);
+    ComponentNames links = DetailLinkNames(ctx.Tree);
     BuildDataSourceMap(ctx);
     win.SetStatus(msg::StatusConvertingObjects);
     ConvertReports(ctx);
@@ -31,7 +33,7 @@ void ConvertTree(ConversionContext& ctx, IConvertWindow& win, const StringList& 
     win.SetProgress(45);
     ConvertDetailLinks(ctx);
     ConvertGroups(ctx);
-    ReviewRemovedReferences(ctx, names);
+    ReviewRemovedReferences(ctx, std::move(links));
     win.ExpandTree(ctx.Tree);
 }
 

@@ -79,14 +79,18 @@ class HeldValue {
     bool reached_ = false;
 };
 
-// The names of the components of a tree, in lower case.
+// Names of components, in lower case.
 using ComponentNames = std::unordered_set<std::string>;
-ComponentNames NamesInTree(const ComponentTree& tree);
+
+// The names of the detail links of the tree, which ConvertDetailLinks
+// removes.
+ComponentNames DetailLinkNames(const ComponentTree& tree);
 
 // Warns of every reference property (Master, LinkBand, FooterBand,
 // HeaderBand, DataSet, ParentBand) that names a component the passes removed:
-// one named in before and no longer in the tree.
-void ReviewRemovedReferences(ConversionContext& ctx, const ComponentNames& before);
+// one of removed or of the header bands ConvertGroups merged away
+// (FDroppedBands) that no component left in the tree is named.
+void ReviewRemovedReferences(ConversionContext& ctx, ComponentNames removed);
 
 // Files the objects kept as they are: those opened with "inherited" or
 // "inline", and those of a Zorvane class that no pass converts and Zorvane 3
