@@ -1,9 +1,9 @@
 // --preserve on a whole run: a report pair with a case of every rule, with
 // and without the option, compared byte for byte with the expected form,
 // unit and review list.
-#include "base/paths.h"
 #include "core/run.h"
 #include "state/quiet_window.h"
+#include "support/printed_review.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -12,15 +12,6 @@
 
 namespace zv {
 namespace {
-
-std::string Printed(const ReviewList& review) {
-    std::string out;
-    for (Finding f : review.Findings()) {
-        f.File = ExtractFileName(f.File);
-        out += FormatFinding(f) + "\n";
-    }
-    return out;
-}
 
 struct PreserveRun : testing::TestWithParam<bool> {
     test::TempDir dir;
@@ -40,7 +31,7 @@ TEST_P(PreserveRun, ConvertsTheLedger) {
     ASSERT_EQ(btnConvertClick(ctx, win), RunOutcome::Converted);
     EXPECT_EQ(dir.Read("LedgerZV3.dfm"), test::ReadFixture(expected + ".dfm"));
     EXPECT_EQ(dir.Read("LedgerZV3.pas"), test::ReadFixture(expected + ".pas"));
-    EXPECT_EQ(Printed(ctx.Review), test::ReadFixture(expected + ".txt"));
+    EXPECT_EQ(test::PrintedReview(ctx.Review), test::ReadFixture(expected + ".txt"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Option, PreserveRun, testing::Values(false, true),

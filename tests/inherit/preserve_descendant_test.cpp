@@ -2,9 +2,9 @@
 // against the ancestor's unit as the ancestor's own conversion measures
 // them, so the descendant states only its own changes; its unit's headings
 // are rewritten where its kept handlers live.
-#include "base/paths.h"
 #include "core/run.h"
 #include "state/quiet_window.h"
+#include "support/printed_review.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -13,18 +13,6 @@
 
 namespace zv {
 namespace {
-
-// The printed lines of what --preserve kept and did not keep.
-std::string PrintedKept(const ReviewList& review) {
-    std::string out;
-    for (Finding f : review.Findings()) {
-        if (f.Message.find("kept") == std::string::npos)
-            continue;
-        f.File = ExtractFileName(f.File);
-        out += FormatFinding(f) + "\n";
-    }
-    return out;
-}
 
 TEST(PreserveDescendant, KeepsHandlersWhereTheyLive) {
     test::TempDir dir;
@@ -41,7 +29,7 @@ TEST(PreserveDescendant, KeepsHandlersWhereTheyLive) {
         const std::string expected = "preserve/" + name + "ZV3.expected";
         EXPECT_EQ(dir.Read(name + "ZV3.dfm"), test::ReadFixture(expected + ".dfm"));
         EXPECT_EQ(dir.Read(name + "ZV3.pas"), test::ReadFixture(expected + ".pas"));
-        EXPECT_EQ(PrintedKept(ctx.Review), test::ReadFixture(expected + ".txt"));
+        EXPECT_EQ(test::PrintedReview(ctx.Review, "kept"), test::ReadFixture(expected + ".txt"));
     }
 }
 
