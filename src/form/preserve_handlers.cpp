@@ -17,24 +17,22 @@ namespace zv {
 
 namespace {
 
-using Event = HandlerEvent;
-
 bool IsChildBand(const ConversionContext& ctx, const TreeNode* n) {
     return n->Kind == ckOther && n->Lines.Count() > 1 &&
            IdOf(ctx, n->Lines).Class == "TZVChildBand";
 }
 
 // The event a line wires, for the kinds whose handlers can be kept.
-std::optional<Event> WiredEvent(const ConversionContext& ctx, const TreeNode* n,
-                                const std::string& name) {
+std::optional<HandlerEvent> WiredEvent(const ConversionContext& ctx, const TreeNode* n,
+                                       const std::string& name) {
     if (n->Kind == ckBand || IsChildBand(ctx, n)) {
         if (name == "BeforePrint")
-            return Event::BandBeforePrint;
+            return HandlerEvent::BandBeforePrint;
         if (name == "AfterPrint")
-            return Event::BandAfterPrint;
+            return HandlerEvent::BandAfterPrint;
     }
     if (n->Kind == ckDetailLink && name == "OnNeedData")
-        return Event::NeedData;
+        return HandlerEvent::NeedData;
     return std::nullopt;
 }
 
@@ -42,7 +40,7 @@ struct Wiring {
     const TreeNode* Node;
     std::string Property;
     std::string Value;
-    std::optional<Event> Wired;
+    std::optional<HandlerEvent> Wired;
 };
 
 // Measures one handler against the units it may live in: the form's own
@@ -110,7 +108,7 @@ void PlanPreservedHandlers(ConversionContext& ctx) {
     for (const StringList& unit : ctx.FAncestorUnits)
         units.push_back(std::make_unique<UnitSource>(unit));
     for (const auto& [key, list] : wirings) {
-        std::optional<Event> wired;
+        std::optional<HandlerEvent> wired;
         for (const Wiring& w : list)
             if (w.Wired) {
                 wired = w.Wired;
@@ -134,21 +132,24 @@ void PlanPreservedHandlers(ConversionContext& ctx) {
 
 void ReviewDroppedHandler(ConversionContext& ctx, const ComponentId& id, int line,
                           const Property& p) {
-    if (ctx.Preserve && SameTextCI(p.Name, "LinkBand") && !ctx.FPreservePlan.Kept.count(p.Value)) {
+    if (!ctx.Preserve || p.Value.empty()) {
+        ReviewDroppedLine(ctx, id, line, p);
+        return;
+    }
+    if (SameTextCI(p.Name, "LinkBand") && !ctx.FPreservePlan.Kept.count(p.Value)) {
         AddFormFinding(
             ctx, Finding::Severity::Warning, id, line,
             FillMessage(msg::ReviewDroppedReference, {id.Name, id.Class, p.Name, p.Value}));
         return;
     }
-    auto found = ctx.FPreservePlan.Handlers.find(UpperAZ(p.Value));
-    if (!ctx.Preserve || p.Value.empty() || found == ctx.FPreservePlan.Handlers.end() ||
-        found->second.Keep || p.Name != EventProperty(found->second.Wired)) {
+    const HandlerPlan* plan = FindPlan(ctx, p.Value);
+    if (!plan || plan->Keep || p.Name != EventProperty(plan->Wired)) {
         ReviewDroppedLine(ctx, id, line, p);
         return;
     }
-    AddFormFinding(ctx, Finding::Severity::Warning, id, line,
-                   FillMessage(msg::ReviewDroppedEventWhy,
-                               {id.Name, id.Class, p.Name, p.Value, found->second.Why}));
+    AddFormFinding(
+        ctx, Finding::Severity::Warning, id, line,
+        FillMessage(msg::ReviewDroppedEventWhy, {id.Name, id.Class, p.Name, p.Value, plan->Why}));
 }
 
 bool KeepHandlerLine(ConversionContext& ctx, const ComponentId& id, int line, const Property& p,
