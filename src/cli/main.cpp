@@ -41,10 +41,10 @@ constexpr int ExitNoSourceUnit = 4;
 const char* Usage =
     "Usage:\n"
     "  zvconvert-cli convert [--binary] [--force] [--trace] [--quiet] [--ancestor FILE]\n"
-    "                        [--drop-unknown] SOURCE DEST\n"
+    "                        [--preserve] [--drop-unknown] SOURCE DEST\n"
     "  zvconvert-cli migrate (--out DIR | --in-place [--no-backup] | --dry-run [--diff])\n"
-    "                        [--text | --binary] [--drop-unknown] [-j N] [--quiet]\n"
-    "                        [--report FILE.json] PATH...\n"
+    "                        [--text | --binary] [-j N] [--quiet] [--report FILE.json]\n"
+    "                        [--preserve] [--drop-unknown] PATH...\n"
     "  zvconvert-cli check PATH...\n"
     "  zvconvert-cli form-to-text IN OUT\n"
     "  zvconvert-cli form-to-binary IN OUT\n"
@@ -58,6 +58,10 @@ const char* Usage =
     "  --quiet     do not print the review list (what to check by hand) on stderr\n"
     "  --ancestor  the ancestor form of a descendant SOURCE (default: searched\n"
     "              among the forms in SOURCE's folder)\n"
+    "  --preserve  keep what Zorvane 3 can carry: band, group header and detail-link\n"
+    "              event handlers whose headings fit (the headings get the Sender\n"
+    "              parameter), band fonts, links, Tag, Enabled and frames, and a\n"
+    "              calculation's PrintMask as Mask\n"
     "  --drop-unknown  remove the properties Zorvane 3 does not publish (each with a\n"
     "              note) instead of warning of them\n"
     "  A form that is already Zorvane 3, or a DEST that is a folder, is refused.\n"
@@ -68,10 +72,10 @@ const char* Usage =
     "  --no-backup   with --in-place: keep no originals\n"
     "  --dry-run     convert in memory and write nothing; --diff prints unified diffs\n"
     "  --text, --binary  destination form format (default: that of the source)\n"
-    "  --drop-unknown  as with convert\n"
     "  -j N          convert N pairs at a time (default: the number of cores)\n"
     "  --quiet       print only failures and the summary\n"
     "  --report FILE.json  write every pair's paths, status, message and findings\n"
+    "  --preserve, --drop-unknown  as for convert\n"
     "check: checks the Zorvane 3 form files (text or binary) in the folders\n"
     "(searched recursively) and files given against what Zorvane 3 publishes, and\n"
     "prints a warning for each property that Zorvane 3 does not have.\n"
@@ -138,6 +142,7 @@ std::string UnknownOption(const std::vector<std::string>& left) {
 struct ConvertArgs {
     zv::ConsoleWindow::Options Window;
     bool Quiet = false;
+    bool Preserve = false;
     bool DropUnknown = false;
     std::string Ancestor;
     std::vector<std::string> Names;
@@ -157,6 +162,7 @@ int Convert(CLI::App& command, ConvertArgs& args) {
     zv::ConsoleWindow win(args.Window, std::cin, std::cerr);
     zv::ConversionContext ctx;
     ctx.FAncestorDfmName = args.Ancestor;
+    ctx.Preserve = args.Preserve;
     ctx.DropUnknownProperties = args.DropUnknown;
     switch (zv::btnConvertClick(ctx, win)) {
     case zv::RunOutcome::Refused:
@@ -247,6 +253,7 @@ int main(int argc, char** argv) {
     convert->add_flag("--trace", convertArgs.Window.Trace);
     convert->add_flag("--quiet", convertArgs.Quiet);
     convert->add_option("--ancestor", convertArgs.Ancestor);
+    convert->add_flag("--preserve", convertArgs.Preserve);
     convert->add_flag("--drop-unknown", convertArgs.DropUnknown);
 
     std::vector<std::string> checkPaths;
@@ -277,6 +284,7 @@ int main(int argc, char** argv) {
     migrate->add_flag("--drop-unknown", migrateArgs.Options.DropUnknown);
     migrate->add_flag("--quiet", migrateArgs.Options.Quiet);
     migrate->add_option("--report", migrateArgs.Options.ReportFile);
+    migrate->add_flag("--preserve", migrateArgs.Options.Preserve);
     migrate->add_option("PATH", migrateArgs.Options.Paths);
 
     try {

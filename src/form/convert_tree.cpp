@@ -1,6 +1,7 @@
 #include "base/messages.h"
 #include "form/form_findings.h"
 #include "form/form_passes.h"
+#include "form/preserve.h"
 
 #include <utility>
 
@@ -18,6 +19,7 @@ void ConvertTree(ConversionContext& ctx, IConvertWindow& win, const StringList& 
     win.SetProgress(25);
     TidyNodes(ctx);
     ReviewKeptObjects(ctx);
+    PlanPreservedHandlers(ctx);
     ComponentNames links = DetailLinkNames(ctx.Tree);
     BuildDataSourceMap(ctx);
     win.SetStatus(msg::StatusConvertingObjects);
@@ -26,6 +28,7 @@ void ConvertTree(ConversionContext& ctx, IConvertWindow& win, const StringList& 
     MoveBandsToReport(ctx);
     win.SetProgress(35);
     ConvertBands(ctx);
+    KeepChildBandEvents(ctx);
     ConvertPrintables(ctx);
     ConvertCalcs(ctx);
     win.SetProgress(40);

@@ -10,6 +10,7 @@
 #include "base/messages.h"
 #include "base/text.h"
 #include "form/form_findings.h"
+#include "form/preserve.h"
 
 #include <algorithm>
 #include <functional>
@@ -226,6 +227,7 @@ void ConvertDetailLinks(ConversionContext& ctx) {
     HeldValue bandFrom, masterFrom, dataSetFrom, printBeforeFrom;
     for (TreeNode* n : links) {
         const ComponentId id = IdOf(ctx, n->Lines);
+        HeldLinkLines held;
         VisitBodyLines(n->Lines, [&](std::size_t i, const Property& p) {
             const int line = SourceLineOf(n->Lines, i);
             if (p.Name == "DataSource") {
@@ -240,8 +242,8 @@ void ConvertDetailLinks(ConversionContext& ctx) {
             } else if (p.Name == "PrintBefore") {
                 printBeforeFrom.Hold(ctx, n, line, p, true, &id);
                 printBefore = p.Value;
-            } else {
-                ReviewDroppedLine(ctx, id, line, p);
+            } else if (!HoldLinkLine(ctx, held, id, p, line)) {
+                ReviewDroppedHandler(ctx, id, line, p);
             }
         });
         TreeNode* band = bands.First(bandName);
@@ -268,6 +270,7 @@ void ConvertDetailLinks(ConversionContext& ctx) {
             InsertSetting(ctx, id, n, band, "PrintBefore", printBefore);
             subDetails.push_back(band);
         }
+        PutLinkLines(ctx, held, id, band);
         removedLinks.push_back({id.Name, band ? bandName : std::string()});
         bands.Forget(n);
         if (SubtreeHolds(n, ctx.FReportNode))
@@ -327,6 +330,8 @@ struct GroupPass {
         while (TreeNode* child = band->FirstChild())
             ctx.Tree.MoveAsLastChild(child, group);
         VisitBodyLines(band->Lines, [&](std::size_t i, const Property& p) {
+            if (p.Name == "BeforePrint" || p.Name == "AfterPrint")
+                NoteHeaderEventMoved(ctx, id, SourceLineOf(band->Lines, i), p, group);
             if (p.Name == "BeforePrint")
                 headerBeforePrint = p.Value;
             else if (p.Name == "AfterPrint")

@@ -32,10 +32,15 @@ void Detach(FormBlock& block, bool isRoot, std::vector<DetachedFrame>& out) {
 
 } // namespace
 
-FormBlock ConvertFormAlone(const FormBlock& form) {
+FormBlock ConvertFormAlone(const FormBlock& form, const std::vector<StringList>* preserveUnits) {
     FormBlock plain = form;
     const std::vector<DetachedFrame> frames = DetachFrames(plain);
     ConversionContext own;
+    if (preserveUnits && !preserveUnits->empty()) {
+        own.Preserve = true;
+        own.FConvert.PasIn = preserveUnits->front();
+        own.FAncestorUnits.assign(preserveUnits->begin() + 1, preserveUnits->end());
+    }
     QuietWindow quiet;
     ConvertTree(own, quiet, WriteFormBlocks(plain));
     WriteTree(own, quiet);
@@ -127,6 +132,7 @@ std::optional<AncestorChain> FindAncestorOf(const ConversionContext& ctx, const 
 }
 
 std::optional<DescendantJob> StartDescendant(ConversionContext& ctx) {
+    ctx.FAncestorUnits.clear();
     if (!IsDescendantText(ctx.FConvert.DfmIn))
         return std::nullopt;
     FormBlock source = ParseFormBlocks(ctx.FConvert.DfmIn);
@@ -148,7 +154,18 @@ DescendantJob StartDescendant(ConversionContext& ctx, FormBlock source, Ancestor
     job.Ancestor = std::move(ancestor);
     ctx.Review.Add(MakeFinding(ctx, Finding::Severity::Note, job.Source.Line, &job.Source,
                                FormatMessage(msg::ReviewAncestorUsed, Joined(job.Ancestor.Paths))));
-    job.ConvertedAncestor = ConvertFormAlone(job.Ancestor.Merged);
+    if (ctx.Preserve) {
+        // The handlers of inherited wirings live in the ancestors' units.
+        ctx.FAncestorUnits.clear();
+        for (const std::string& path : job.Ancestor.Paths) {
+            StringList unit;
+            if (const std::string unitPath = UnitBeside(path); !unitPath.empty())
+                unit.LoadFromFile(unitPath);
+            ctx.FAncestorUnits.push_back(std::move(unit));
+        }
+    }
+    job.ConvertedAncestor =
+        ConvertFormAlone(job.Ancestor.Merged, ctx.Preserve ? &ctx.FAncestorUnits : nullptr);
     FormBlock merged = MergeDescendant(job.Ancestor.Merged, job.Source);
     job.Frames = DetachFrames(merged);
     for (const DetachedFrame& frame : job.Frames)

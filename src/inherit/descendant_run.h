@@ -25,7 +25,10 @@ void AttachFrames(FormBlock& root, const std::vector<DetachedFrame>& frames);
 // A plain form (no "inherited" objects) through every form pass in a
 // conversion context of its own, with no window; its frames are kept out of
 // the passes and put back.
-FormBlock ConvertFormAlone(const FormBlock& form);
+// With preserveUnits, the form's unit and its ancestors' units, nearest
+// first: converted with --preserve, as the form's own conversion is.
+FormBlock ConvertFormAlone(const FormBlock& form,
+                           const std::vector<StringList>* preserveUnits = nullptr);
 
 // A descendant form on its way through the run: its ancestor already
 // converted, and the merged form the passes are to convert.

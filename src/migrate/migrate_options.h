@@ -18,6 +18,8 @@ struct MigrateOptions {
     bool DropUnknown = false;       // --drop-unknown: remove what Zorvane 3 does not publish
     unsigned Jobs = 1;
     bool Quiet = false;
+    bool Preserve = false; // --preserve: keep band handlers, fonts and links
+
     std::string ReportFile;
 };
 

@@ -99,6 +99,7 @@ void Convert(const FormPair& pair, const MigrateOptions& options, const FormInde
     ConversionContext ctx;
     ctx.FFormIndex = formIndex;
     ctx.DestWrite = PairWrite::DryRun;
+    ctx.Preserve = options.Preserve;
     ctx.DropUnknownProperties = options.DropUnknown;
     RunOutcome outcome;
     try {
