@@ -65,7 +65,8 @@ TEST_F(ReviewRun, DescendantListsEveryFindingAtItsOwnLines) {
         win.Source = dir.File(name);
         win.Dest = dir.File(name + "ZV3");
         ASSERT_EQ(btnConvertClick(run, win), RunOutcome::Converted);
-        EXPECT_EQ(ReplaceAll(test::Slashes(test::PrintedReview(run.Review)), test::Slashes(dir.File("")), ""),
+        EXPECT_EQ(ReplaceAll(test::Slashes(test::PrintedReview(run.Review)),
+                             test::Slashes(dir.File("")), ""),
                   test::ReadFixture("review/" + name + ".expected.txt"));
     }
 }
