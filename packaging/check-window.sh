@@ -37,7 +37,7 @@ driver wait
 
 out=$(driver convert "Z:$work/Invoices.pas" "Z:$work/Rechnungen_ZV3" text click)
 echo "$out"
-grep -q '^memoDestPas: unit Invoices;' <<<"$out"
+grep -q '^memoDestPas: unit Rechnungen_ZV3;' <<<"$out"
 grep -q '^memoDestDfm: object frmInvoices: TfrmInvoices' <<<"$out"
 cmp "$work/Rechnungen_ZV3.pas" <(sed 's/^unit InvoicesZV3;/unit Rechnungen_ZV3;/' \
   "$here/tests/fixtures/example/InvoicesZV3.expected.pas")
@@ -56,11 +56,11 @@ for page in 1 2 3 0; do driver page $page; done
 driver close
 wait "$app"
 
-reg=$("$wine" reg query 'HKCU\Software\Halvern\Convert' | tr -d '\r')
+reg=$(LC_ALL=C "$wine" reg query 'HKCU\Software\Halvern\Convert' | tr -d '\r')
 echo "$reg"
-grep -q "SourceFile *REG_SZ *Z:.*child.child_bin.pas" <<<"$reg"
-grep -q "DestinationFile *REG_SZ *Z:.*child.ChildZV3" <<<"$reg"
-grep -q "DfmAsText *REG_SZ *NO" <<<"$reg"
-grep -q "ActivePage *REG_SZ *TabSheet1" <<<"$reg"
-grep -q "WindowWidth *REG_SZ *[0-9]" <<<"$reg"
+LC_ALL=C grep -q "SourceFile *REG_SZ *Z:.*child.child_bin.pas" <<<"$reg"
+LC_ALL=C grep -q "DestinationFile *REG_SZ *Z:.*child.ChildZV3" <<<"$reg"
+LC_ALL=C grep -q "DfmAsText *REG_SZ *NO" <<<"$reg"
+LC_ALL=C grep -q "ActivePage *REG_SZ *TabSheet1" <<<"$reg"
+LC_ALL=C grep -q "WindowWidth *REG_SZ *[0-9]" <<<"$reg"
 echo "zvconvert.exe converts through its controls under Wine and keeps its settings in the registry"

@@ -5,7 +5,6 @@
 #include "winui/wide.h"
 
 #include <commctrl.h>
-#include <shellapi.h>
 
 #include <algorithm>
 
@@ -144,7 +143,7 @@ LRESULT CALLBACK SplitterProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
     return DefWindowProcW(hwnd, message, wParam, lParam);
 }
 
-void RegisterClass(HINSTANCE instance, const wchar_t* name, WNDPROC proc, LPCWSTR cursor) {
+void RegisterWindowClass(HINSTANCE instance, const wchar_t* name, WNDPROC proc, LPCWSTR cursor) {
     WNDCLASSEXW wc{};
     wc.cbSize = sizeof wc;
     wc.lpfnWndProc = proc;
@@ -155,12 +154,62 @@ void RegisterClass(HINSTANCE instance, const wchar_t* name, WNDPROC proc, LPCWST
     RegisterClassExW(&wc);
 }
 
+// A 16 by 16 open folder; the button greys it when disabled.
 HICON OpenFolderIcon() {
-    SHSTOCKICONINFO info{};
-    info.cbSize = sizeof info;
-    if (SUCCEEDED(SHGetStockIconInfo(SIID_FOLDEROPEN, SHGSI_ICON | SHGSI_SMALLICON, &info)))
-        return info.hIcon;
-    return nullptr;
+    HDC screen = GetDC(nullptr);
+    HDC dc = CreateCompatibleDC(screen);
+    HBITMAP color = CreateCompatibleBitmap(screen, 16, 16);
+    HBITMAP mask = CreateBitmap(16, 16, 1, 1, nullptr);
+    HGDIOBJ old = SelectObject(dc, color);
+    RECT all{0, 0, 16, 16};
+    FillRect(dc, &all, GetSysColorBrush(COLOR_BTNFACE));
+    HPEN outline = CreatePen(PS_SOLID, 1, RGB(128, 96, 0));
+    HBRUSH back = CreateSolidBrush(RGB(224, 176, 48));
+    HBRUSH front = CreateSolidBrush(RGB(255, 216, 96));
+    HGDIOBJ oldPen = SelectObject(dc, outline);
+    HGDIOBJ oldBrush = SelectObject(dc, back);
+    const POINT body[] = {{1, 3}, {6, 3}, {7, 5}, {13, 5}, {13, 13}, {1, 13}};
+    Polygon(dc, body, 6);
+    SelectObject(dc, front);
+    const POINT flap[] = {{1, 13}, {4, 7}, {15, 7}, {12, 13}};
+    Polygon(dc, flap, 4);
+    SelectObject(dc, oldBrush);
+    SelectObject(dc, oldPen);
+    SelectObject(dc, old);
+    DeleteObject(front);
+    DeleteObject(back);
+    DeleteObject(outline);
+    // An all-black mask: every pixel of the picture shows.
+    old = SelectObject(dc, mask);
+    PatBlt(dc, 0, 0, 16, 16, BLACKNESS);
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    ReleaseDC(nullptr, screen);
+    ICONINFO info{TRUE, 0, 0, mask, color};
+    HICON icon = CreateIconIndirect(&info);
+    DeleteObject(mask);
+    DeleteObject(color);
+    return icon;
+}
+
+// The layout's font, or where the system lacks it (as Wine does), the
+// nearest narrow one.
+HFONT LayoutFont() {
+    for (const wchar_t* face : {L"MS Sans Serif", L"Tahoma"}) {
+        HFONT font = CreateFontW(-11, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+                                 OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                                 DEFAULT_PITCH | FF_SWISS, face);
+        HDC dc = GetDC(nullptr);
+        HGDIOBJ old = SelectObject(dc, font);
+        wchar_t chosen[LF_FACESIZE] = {};
+        GetTextFaceW(dc, LF_FACESIZE, chosen);
+        SelectObject(dc, old);
+        ReleaseDC(nullptr, dc);
+        if (_wcsicmp(chosen, face) == 0)
+            return font;
+        DeleteObject(font);
+    }
+    return static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
 }
 
 } // namespace
@@ -185,12 +234,10 @@ HWND NativeWindow::Memo(int id, HWND parent) {
 }
 
 void NativeWindow::CreateControls() {
-    RegisterClass(instance_, PanelClass, PanelProc, IDC_ARROW);
-    RegisterClass(instance_, PageClass, PageProc, IDC_ARROW);
-    RegisterClass(instance_, SplitterClass, SplitterProc, IDC_SIZEWE);
-    font_ = CreateFontW(-11, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
-                        OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                        DEFAULT_PITCH | FF_SWISS, Wide(ui_text::FontName).c_str());
+    RegisterWindowClass(instance_, PanelClass, PanelProc, IDC_ARROW);
+    RegisterWindowClass(instance_, PageClass, PageProc, IDC_ARROW);
+    RegisterWindowClass(instance_, SplitterClass, SplitterProc, IDC_SIZEWE);
+    font_ = LayoutFont();
     folderIcon_ = OpenFolderIcon();
 
     // The keyboard order is the order of creation: the page control, then

@@ -34,6 +34,8 @@ NativeWindow::~NativeWindow() {
     controller_.reset();
     if (font_)
         DeleteObject(font_);
+    if (folderIcon_)
+        DestroyIcon(folderIcon_);
 }
 
 bool NativeWindow::Create(HINSTANCE instance) {

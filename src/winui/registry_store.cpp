@@ -5,6 +5,8 @@
 #include "winui/wide.h"
 
 #include <windows.h>
+// The system's FormatMessage macro would hide the project's.
+#undef FormatMessage
 
 #include <vector>
 

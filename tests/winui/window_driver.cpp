@@ -8,8 +8,9 @@
 // do what it should in time.
 #include "winui/control_ids.h"
 
-#include <commctrl.h>
 #include <windows.h>
+
+#include <commctrl.h>
 
 #include <cstdio>
 #include <string>
@@ -70,7 +71,12 @@ int Convert(HWND main, int argc, wchar_t** argv) {
     const std::wstring dest = argv[3];
     const bool text = std::wstring(argv[4]) == L"text";
     const bool enter = std::wstring(argv[5]) == L"enter";
-    const std::wstring destStem = dest.substr(0, dest.rfind(L'.'));
+    const std::size_t dot = dest.rfind(L'.');
+    const std::size_t slash = dest.find_last_of(L"/\\:");
+    const std::wstring destStem =
+        dot != std::wstring::npos && (slash == std::wstring::npos || dot > slash)
+            ? dest.substr(0, dot)
+            : dest;
     DeleteFileW((destStem + L".pas").c_str());
     DeleteFileW((destStem + L".dfm").c_str());
 
