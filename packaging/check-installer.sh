@@ -19,9 +19,10 @@ done
 
 "$here/check-window.sh" "$build" "$wineboot_dir/zvconvert.exe"
 
-"$wine" "$wineboot_dir/Uninstall.exe" /S "_?=C:\\Program Files\\zvconvert"
-test ! -e "$wineboot_dir/zvconvert.exe"
-rm -f "$wineboot_dir/Uninstall.exe"
+# The uninstaller goes on from a copy of itself; wait for it.
+"$wine" "$wineboot_dir/Uninstall.exe" /S
+for _ in $(seq 300); do [ -e "$wineboot_dir" ] || break; sleep 0.1; done
+test ! -e "$wineboot_dir"
 if "$wine" reg query 'HKCU\Environment' /v Path 2>/dev/null | tr -d '\r' | grep -qi 'zvconvert'; then
   echo "the uninstaller left the PATH entry" >&2
   exit 1

@@ -11,6 +11,11 @@ exe=${2:-$build/zvconvert.exe}
 here=$(cd "$(dirname "$0")/.." && pwd)
 wine=$(command -v /usr/lib/wine/wine64 || command -v wine)
 export WINEPREFIX=${WINEPREFIX:-$build/wine-prefix} WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+wineserver=$(command -v /usr/lib/wine/wineserver64 || command -v /usr/lib/wine/wineserver || command -v wineserver)
+# Wine processes of this prefix started without our display (an installer
+# run just before) would keep the window off it.
+"$wineserver" -k 2>/dev/null || true
+"$wineserver" -w 2>/dev/null || true
 root=$(mktemp -d)
 xvfb_pid=
 trap '[ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null; rm -rf "$root"' EXIT

@@ -2,11 +2,11 @@
 ; a Start-menu entry, an uninstaller, and on request (the check box, or /PATH
 ; on a silent install) the command line's folder on the user's PATH.
 ; makensis -DVERSION=... -DBIN_DIR=... -DSRC_DIR=... -DOUT_FILE=... zvconvert.nsi
-Unicode true
+; A 64-bit installer for the 64-bit programs.
+Target amd64-unicode
 !include "FileFunc.nsh"
 !include "WordFunc.nsh"
 !include "LogicLib.nsh"
-!include "x64.nsh"
 !include "WinMessages.nsh"
 
 !define PRODUCT "Zorvane 1 to Zorvane 3 Converter"
@@ -68,9 +68,6 @@ Section /o "Add the command line (zvconvert-cli) to PATH" SecPath
 SectionEnd
 
 Function .onInit
-  ${If} ${RunningX64}
-    SetRegView 64
-  ${EndIf}
   ; /PATH selects the PATH entry, also on a silent install.
   ${GetParameters} $0
   ClearErrors
@@ -79,12 +76,6 @@ Function .onInit
     SectionGetFlags ${SecPath} $2
     IntOp $2 $2 | ${SF_SELECTED}
     SectionSetFlags ${SecPath} $2
-  ${EndIf}
-FunctionEnd
-
-Function un.onInit
-  ${If} ${RunningX64}
-    SetRegView 64
   ${EndIf}
 FunctionEnd
 
