@@ -31,9 +31,9 @@ inline constexpr int TreeIndent = 19;
 
 // The Review page: the ancestor bar above the list.
 inline constexpr int AncestorBarHeight = 26;
-inline constexpr Place AncestorLabel{8, 6, 180, 13};
-inline constexpr Place AncestorEdit{190, 3, 300, 21};
-inline constexpr Place btnAncestor{490, 3, 20, 22};
+inline constexpr Place AncestorLabel{8, 6, 200, 13};
+inline constexpr Place AncestorEdit{210, 3, 300, 21};
+inline constexpr Place btnAncestor{510, 3, 20, 22};
 inline constexpr int ReviewFileWidth = 160;
 inline constexpr int ReviewLineWidth = 50;
 
