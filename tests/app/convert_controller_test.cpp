@@ -83,9 +83,10 @@ TEST_F(ControllerTest, MissingUnitIsAnErrorAndLeavesOnlyTheSourceFormShown) {
     view_.Current = Page::Review;
     prompts_.Events.clear();
     controller_.btnConvertClick();
-    EXPECT_EQ(prompts_.Events,
-              std::vector<std::string>{"error: The source unit " + dir_.File("Report1.pas") +
-                                       " does not exist; nothing was converted"});
+    // Asked about the pair of the run before, then told.
+    ASSERT_EQ(prompts_.Events.size(), 2u);
+    EXPECT_EQ(prompts_.Events[1], "error: The source unit " + dir_.File("Report1.pas") +
+                                      " does not exist; nothing was converted");
     EXPECT_EQ(view_.Pane1(Pane::SrcDfm), "object Form1: TForm1");
     for (Pane pane : {Pane::SrcPas, Pane::NodeLines, Pane::DestDfm, Pane::DestPas})
         EXPECT_TRUE(view_.Panes[pane].Empty()) << static_cast<int>(pane);
