@@ -61,8 +61,8 @@ TEST(AncestorSearch, RunFindsTheAncestorBesideTheFormsFolder) {
     ConversionContext ctx;
     ASSERT_EQ(btnConvertClick(ctx, win), RunOutcome::Converted);
     ASSERT_FALSE(ctx.Review.Findings().empty());
-    EXPECT_EQ(ctx.Review.Findings()[0].Message,
-              "Converted against its ancestor " + dir.File("base/base.dfm"));
+    EXPECT_EQ(test::Slashes(ctx.Review.Findings()[0].Message),
+              test::Slashes("Converted against its ancestor " + dir.File("base/base.dfm")));
     EXPECT_EQ(dir.Read("child/out.dfm"), Fixture("child_bin.expected.dfm"));
 }
 
