@@ -64,6 +64,8 @@ inline constexpr const char* FailedToGetData = "Failed to get data for '%s'";
 inline constexpr const char* FailedToSetData = "Failed to set data for '%s'";
 inline constexpr const char* ErrorCaption = "Error";
 inline constexpr const char* WarningCaption = "Warning";
+inline constexpr const char* SourceUnitMissing =
+    "The source unit %s does not exist; nothing was converted";
 
 // Migration of whole trees.
 inline constexpr const char* SkipAlreadyZorvane3 = "already Zorvane 3";

@@ -6,6 +6,7 @@
 #include "base/text.h"
 #include "form/form_passes.h"
 #include "form/tree_build.h"
+#include "inherit/ancestor_search.h"
 #include "inherit/descendant_writer.h"
 #include "inherit/merge.h"
 #include "state/quiet_window.h"
@@ -124,11 +125,24 @@ std::optional<AncestorChain> FindAncestorOf(const ConversionContext& ctx, const 
     }
     if (ctx.FFormIndex)
         return ResolveAncestor(*ctx.FFormIndex, ancestorClass);
-    std::vector<std::string> paths;
-    for (const std::string& path : FormFilesIn(ExtractFilePath(ctx.FSrcDfmName)))
-        if (path != ctx.FSrcDfmName)
-            paths.push_back(path);
-    return ResolveAncestor(FormIndex(paths), ancestorClass);
+    return SearchAncestor(ctx.FSrcDfmName, ancestorClass);
+}
+
+std::optional<AncestorChain> SearchAncestor(const std::string& formPath,
+                                            const std::string& ancestorClass) {
+    // Level by level, so that the nearest folders are read first and the
+    // farther ones only when the chain is not complete yet.
+    FormIndex index;
+    std::optional<AncestorChain> found;
+    for (const std::vector<std::string>& level : AncestorSearchLevels(formPath)) {
+        const FormIndex levelIndex(level);
+        for (const IndexedForm& form : levelIndex.Forms())
+            index.Add(form);
+        found = ResolveAncestor(index, ancestorClass);
+        if (found)
+            break;
+    }
+    return found;
 }
 
 std::optional<DescendantJob> StartDescendant(ConversionContext& ctx) {

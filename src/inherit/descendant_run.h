@@ -46,8 +46,14 @@ bool IsDescendantText(const StringList& formText);
 
 // Finds the ancestor of the source form of the run: the form given in
 // FAncestorDfmName, else the form index of the context, else the forms in
-// the source form's folder; the ancestor class comes from the unit (PasIn).
+// the source form's folder and the folders around it (SearchAncestor); the
+// ancestor class comes from the unit (PasIn).
 std::optional<AncestorChain> FindAncestorOf(const ConversionContext& ctx, const FormBlock& source);
+
+// The ancestor of class ancestorClass for the form at formPath, searched in
+// the levels of AncestorSearchLevels, nearest first.
+std::optional<AncestorChain> SearchAncestor(const std::string& formPath,
+                                            const std::string& ancestorClass);
 
 // Prepares the conversion of the descendant form text in DfmIn against its
 // ancestor: converts the ancestor in a context of its own and merges. Empty
