@@ -38,6 +38,15 @@ inline constexpr const char* InvalidBinary = "Invalid binary value";
 inline constexpr const char* InvalidPropertyValue = "Invalid property value";
 inline constexpr const char* NestingTooDeep = "Form nested deeper than %d levels";
 
+// What the run refuses or cannot finish.
+inline constexpr const char* AlreadyZorvane3Form =
+    "%s is already a Zorvane 3 report form; nothing was converted";
+inline constexpr const char* DestinationIsFolder =
+    "The destination %s is a folder; give the name of the converted report form (its unit and "
+    "form file get the extensions .pas and .dfm)";
+inline constexpr const char* UnreadableConvertedForm =
+    "%s (%s) from line %s of %s: the converted form cannot be read (%s); nothing was written";
+
 // Descendant forms and their ancestors.
 inline constexpr const char* AncestorNotFound = "Ancestor for '%s' not found";
 inline constexpr const char* AncestorCycle = "The ancestors of form class %s form a cycle";
@@ -104,9 +113,26 @@ inline constexpr const char* ReviewLinkMoved =
 inline constexpr const char* ReviewLinkWithoutBand =
     "%s (%s) was removed; no band named '%s' was found, so its settings are lost; set them on "
     "the detail band by hand";
+inline constexpr const char* ReviewSubDetailWithout =
+    "%s (%s) has no %s to give; band %s, now a TZVSubDetail, got no such line; set it by hand if "
+    "the band needs one";
+inline constexpr const char* ReviewMasterRelinked =
+    "%s (%s): Master = %s named a detail link, which was removed; it now names %s, the band that "
+    "link made a TZVSubDetail";
+inline constexpr const char* ReviewMasterRemoved =
+    "%s (%s): Master = %s named a detail link, which was removed and found no band; the Master "
+    "line was removed, set the master by hand";
+inline constexpr const char* ReviewRemovedReference =
+    "%s (%s): %s = %s names a component that this conversion removed; set it by hand";
 inline constexpr const char* ReviewHeaderMerged =
     "%s (%s) was merged into group %s (line %s) and removed; its components and height moved "
     "to the group";
+// Checked against what Zorvane 3 publishes.
+inline constexpr const char* ReviewUnknownProperty =
+    "%s (%s): Zorvane 3 has no property %s; Delphi stops loading the form there. Remove it or map "
+    "it by hand";
+inline constexpr const char* ReviewUnknownPropertyDropped =
+    "%s (%s): property %s was removed; Zorvane 3 has no such property";
 inline constexpr const char* ReviewUsesWithoutZorvan =
     "uses clause without the unit Zorvan to replace; add Zorvax, ZVExpr and Zvctrls by hand";
 inline constexpr const char* ReviewNoUses =

@@ -5,6 +5,7 @@
 #include "core/run.h"
 #include "form/form_stream.h"
 #include "migrate/migration.h"
+#include "migrate/tree_check.h"
 
 #include <CLI/CLI.hpp>
 
@@ -40,10 +41,11 @@ constexpr int ExitNoSourceUnit = 4;
 const char* Usage =
     "Usage:\n"
     "  zvconvert-cli convert [--binary] [--force] [--trace] [--quiet] [--ancestor FILE]\n"
-    "                        [--preserve] SOURCE DEST\n"
+    "                        [--preserve] [--drop-unknown] SOURCE DEST\n"
     "  zvconvert-cli migrate (--out DIR | --in-place [--no-backup] | --dry-run [--diff])\n"
     "                        [--text | --binary] [-j N] [--quiet] [--report FILE.json]\n"
-    "                        [--preserve] PATH...\n"
+    "                        [--preserve] [--drop-unknown] PATH...\n"
+    "  zvconvert-cli check PATH...\n"
     "  zvconvert-cli form-to-text IN OUT\n"
     "  zvconvert-cli form-to-binary IN OUT\n"
     "  zvconvert-cli --help | --version\n"
@@ -60,6 +62,9 @@ const char* Usage =
     "              event handlers whose headings fit (the headings get the Sender\n"
     "              parameter), band fonts, links, Tag, Enabled and frames, and a\n"
     "              calculation's PrintMask as Mask\n"
+    "  --drop-unknown  remove the properties Zorvane 3 does not publish (each with a\n"
+    "              note) instead of warning of them\n"
+    "  A form that is already Zorvane 3, or a DEST that is a folder, is refused.\n"
     "migrate: converts every Zorvane 1 report pair (X.pas with X.dfm) in the\n"
     "folders (searched recursively) and files given; others are skipped with the reason.\n"
     "  --out DIR     write the converted pairs under DIR at their relative paths\n"
@@ -70,12 +75,15 @@ const char* Usage =
     "  -j N          convert N pairs at a time (default: the number of cores)\n"
     "  --quiet       print only failures and the summary\n"
     "  --report FILE.json  write every pair's paths, status, message and findings\n"
-    "  --preserve    as for convert\n"
+    "  --preserve, --drop-unknown  as for convert\n"
+    "check: checks the Zorvane 3 form files (text or binary) in the folders\n"
+    "(searched recursively) and files given against what Zorvane 3 publishes, and\n"
+    "prints a warning for each property that Zorvane 3 does not have.\n"
     "form-to-text: a binary form resource to a text form file.\n"
     "form-to-binary: a text form file to a binary form resource.\n"
     "\n"
-    "Exit codes: 0 done, 1 failure, 2 bad usage, 3 destination not overwritten,\n"
-    "4 source unit missing (nothing converted).\n";
+    "Exit codes: 0 done, 1 failure (check: a warning or a form it could not read),\n"
+    "2 bad usage, 3 destination not overwritten, 4 source unit missing (nothing converted).\n";
 
 // The arguments as UTF-8. Windows hands main() the arguments in the ANSI code
 // page, which cannot hold every file name, so they are taken from the wide
@@ -135,6 +143,7 @@ struct ConvertArgs {
     zv::ConsoleWindow::Options Window;
     bool Quiet = false;
     bool Preserve = false;
+    bool DropUnknown = false;
     std::string Ancestor;
     std::vector<std::string> Names;
 };
@@ -154,6 +163,7 @@ int Convert(CLI::App& command, ConvertArgs& args) {
     zv::ConversionContext ctx;
     ctx.FAncestorDfmName = args.Ancestor;
     ctx.Preserve = args.Preserve;
+    ctx.DropUnknownProperties = args.DropUnknown;
     switch (zv::btnConvertClick(ctx, win)) {
     case zv::RunOutcome::Refused:
         if (win.OverwriteRefused())
@@ -181,6 +191,13 @@ int FormTool(CLI::App& command, std::vector<std::string> names, bool toText) {
     zv::WriteFileAtomic(names[1],
                         toText ? zv::ObjectResourceToText(input) : zv::ObjectTextToResource(input));
     return ExitOk;
+}
+
+int Check(const std::vector<std::string>& paths) {
+    if (paths.empty())
+        return BadUsage("check takes at least one PATH");
+    const zv::TreeCheckResult result = zv::CheckTrees(paths, std::cout, std::cerr);
+    return result.Warnings > 0 || result.Failed ? ExitFailure : ExitOk;
 }
 
 struct MigrateArgs {
@@ -237,6 +254,12 @@ int main(int argc, char** argv) {
     convert->add_flag("--quiet", convertArgs.Quiet);
     convert->add_option("--ancestor", convertArgs.Ancestor);
     convert->add_flag("--preserve", convertArgs.Preserve);
+    convert->add_flag("--drop-unknown", convertArgs.DropUnknown);
+
+    std::vector<std::string> checkPaths;
+    CLI::App* check = app.add_subcommand("check");
+    check->set_help_flag();
+    check->add_option("PATH", checkPaths);
 
     std::vector<std::string> toTextNames, toBinaryNames;
     CLI::App* toText = app.add_subcommand("form-to-text");
@@ -258,6 +281,7 @@ int main(int argc, char** argv) {
     auto* text = migrate->add_flag("--text", migrateArgs.Text);
     migrate->add_flag("--binary", migrateArgs.Binary)->excludes(text);
     migrate->add_option("-j,--jobs", migrateArgs.Options.Jobs)->check(CLI::Range(1u, 1024u));
+    migrate->add_flag("--drop-unknown", migrateArgs.Options.DropUnknown);
     migrate->add_flag("--quiet", migrateArgs.Options.Quiet);
     migrate->add_option("--report", migrateArgs.Options.ReportFile);
     migrate->add_flag("--preserve", migrateArgs.Options.Preserve);
@@ -282,6 +306,11 @@ int main(int argc, char** argv) {
         }
         if (*convert)
             return Convert(*convert, convertArgs);
+        if (*check) {
+            if (!check->remaining().empty())
+                return BadUsage("unknown option " + check->remaining().front());
+            return Check(checkPaths);
+        }
         if (*toText)
             return FormTool(*toText, toTextNames, true);
         if (*toBinary)

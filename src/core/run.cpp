@@ -4,6 +4,8 @@
 #include "base/file_io.h"
 #include "base/messages.h"
 #include "base/paths.h"
+#include "core/source_lines.h"
+#include "core/vocabulary_check.h"
 #include "form/form_file_text.h"
 #include "form/form_passes.h"
 #include "form/form_stream.h"
@@ -27,6 +29,7 @@ void StageDestFile(ConversionContext& ctx, const std::string& path, const Bytes&
 RunOutcome RunSteps(ConversionContext& ctx, IConvertWindow& win) {
     ctx.StagedPair.Discard();
     ctx.Review.Clear();
+    RefuseFolderDestination(win.DestText());
     if (!ValidateFileNames(ctx, win))
         return RunOutcome::Refused;
 
@@ -64,29 +67,6 @@ RunOutcome RunSteps(ConversionContext& ctx, IConvertWindow& win) {
         ctx.StagedPair.Commit();
     win.SetProgress(100);
     return RunOutcome::Converted;
-}
-
-// The passes read a descendant form merged with its ancestor, so their
-// findings name lines of that text. They move to the lines of the object or
-// property in the descendant form; findings about what the descendant takes
-// from its ancestor unchanged belong to the ancestor's own conversion.
-void MoveFindingsToSource(ConversionContext& ctx, std::size_t from, const DescendantJob& job) {
-    const StringList& merged = job.MergedText;
-    ctx.Review.Rework(from, [&](Finding& f) {
-        if (f.File != ctx.FSrcDfmName)
-            return true;
-        const FormBlock* block = FindBlock(job.Source, f.Component);
-        if (!block)
-            return false;
-        int line = block->Line;
-        if (f.Line > 0 && static_cast<std::size_t>(f.Line) <= merged.Count()) {
-            const std::string name = SplitProperty(merged[f.Line - 1]).Name;
-            if (const FormProperty* p = name.empty() ? nullptr : block->FindProperty(name))
-                line = p->Line;
-        }
-        f.Line = line;
-        return true;
-    });
 }
 
 void CleanUp(IConvertWindow& win) {
@@ -144,20 +124,24 @@ void ConvertDfm(ConversionContext& ctx, IConvertWindow& win) {
     // A descendant is converted as its ancestor with it applied, and written
     // back as a descendant of the converted ancestor.
     const std::optional<DescendantJob> descendant = StartDescendant(ctx);
+    RefuseZorvane3Form(ctx, descendant ? descendant->MergedText : ctx.FConvert.DfmIn);
     const std::size_t passFindings = ctx.Review.Findings().size();
     ConvertTree(ctx, win, descendant ? descendant->MergedText : ctx.FConvert.DfmIn);
     if (descendant)
         MoveFindingsToSource(ctx, passFindings, *descendant);
     ctx.FConvert.DfmOut.Clear();
     win.ClearPane(Pane::DestDfm);
+    QuietWindow quiet;
+    WriteTree(ctx, quiet);
     if (descendant) {
-        QuietWindow quiet;
-        WriteTree(ctx, quiet);
         FinishDescendant(ctx, *descendant);
-        win.ShowInMemo(ctx.FConvert.DfmOut, Pane::DestDfm);
-    } else {
-        WriteTree(ctx, win);
+        NumberDescendantObjects(ctx.FConvert.DfmOut, *descendant);
     }
+    CheckDestinationForm(ctx, [&](std::size_t objectLine) {
+        const int line = ctx.FConvert.DfmOut.Number(objectLine);
+        return line > 0 ? line : 1;
+    });
+    win.ShowInMemo(ctx.FConvert.DfmOut, Pane::DestDfm);
     win.ShowConversionPage();
     SaveDestDfm(ctx, win);
     win.ScrollToTop(Pane::DestDfm);
@@ -170,11 +154,19 @@ void ReadSourcePas(ConversionContext& ctx) {
 }
 
 void SaveDestDfm(ConversionContext& ctx, IConvertWindow& win) {
+    // What the binary destination goes through anyway: text that our own
+    // reader cannot read would not load in Delphi either.
+    std::string resource;
+    try {
+        resource = ObjectTextToResource(ctx.FConvert.DfmOut.Text());
+    } catch (const FormTextError& e) {
+        throw UnreadableDestination(ctx, e);
+    }
     // Staged only: the old pair stays in place until the unit is staged too.
     if (win.SaveDfmAsText())
         StageDestFile(ctx, ctx.FDestDfmName, ctx.FConvert.DfmOut);
     else
-        StageDestFile(ctx, ctx.FDestDfmName, ObjectTextToResource(ctx.FConvert.DfmOut.Text()));
+        StageDestFile(ctx, ctx.FDestDfmName, resource);
 }
 
 void ConvertPas(ConversionContext& ctx, IConvertWindow& win) {

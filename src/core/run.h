@@ -1,9 +1,18 @@
 #pragma once
 
+#include "base/errors.h"
 #include "state/context.h"
 #include "state/window.h"
 
+#include <string>
+
 namespace zv {
+
+// The run's refusal of a form that is already a Zorvane 3 report form.
+class AlreadyZorvane3Error : public Error {
+  public:
+    using Error::Error;
+};
 
 enum class RunOutcome {
     Refused,      // equal file names, or overwrite declined
@@ -22,11 +31,19 @@ enum class RunOutcome {
 RunOutcome btnConvertClick(ConversionContext& ctx, IConvertWindow& win);
 
 bool ValidateFileNames(ConversionContext& ctx, IConvertWindow& win);
+// Fails when the destination the user gave is a folder or ends in a path
+// separator: the run would write files with no name in it.
+void RefuseFolderDestination(const std::string& destText);
+// Fails with AlreadyZorvane3Error when the form text (a descendant merged
+// with its ancestor) and the unit (PasIn) make a Zorvane 3 report form.
+void RefuseZorvane3Form(const ConversionContext& ctx, const StringList& formText);
 void ReadSourceDfm(ConversionContext& ctx, IConvertWindow& win, const std::string& path);
 // Loads PasIn; a unit holding a character 0 fails.
 void ReadSourcePas(ConversionContext& ctx);
 void ConvertDfm(ConversionContext& ctx, IConvertWindow& win);
-// Stages DfmOut as the destination form.
+// Reads DfmOut back with the form-text reader, then stages it as the
+// destination form; text that does not read fails, naming the object and its
+// line in the source form.
 void SaveDestDfm(ConversionContext& ctx, IConvertWindow& win);
 void ConvertPas(ConversionContext& ctx, IConvertWindow& win);
 // Stages PasOut as the destination unit.

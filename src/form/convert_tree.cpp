@@ -3,6 +3,8 @@
 #include "form/form_passes.h"
 #include "form/preserve.h"
 
+#include <utility>
+
 namespace zv {
 
 void ConvertTree(ConversionContext& ctx, IConvertWindow& win, const StringList& lines) {
@@ -18,6 +20,7 @@ void ConvertTree(ConversionContext& ctx, IConvertWindow& win, const StringList& 
     TidyNodes(ctx);
     ReviewKeptObjects(ctx);
     PlanPreservedHandlers(ctx);
+    ComponentNames links = DetailLinkNames(ctx.Tree);
     BuildDataSourceMap(ctx);
     win.SetStatus(msg::StatusConvertingObjects);
     ConvertReports(ctx);
@@ -33,6 +36,7 @@ void ConvertTree(ConversionContext& ctx, IConvertWindow& win, const StringList& 
     win.SetProgress(45);
     ConvertDetailLinks(ctx);
     ConvertGroups(ctx);
+    ReviewRemovedReferences(ctx, std::move(links));
     win.ExpandTree(ctx.Tree);
 }
 

@@ -3,6 +3,7 @@
 #include "base/errors.h"
 #include "base/messages.h"
 #include "base/text.h"
+#include "vocabulary/vocabulary.h"
 
 #include <string_view>
 
@@ -168,7 +169,10 @@ void ReviewKeptObjects(ConversionContext& ctx) {
             position = id.Class.substr(open + 1);
             id.Class.resize(open);
         }
-        if (!StartsWith(id.Class, "TZV") && id.Class != "TZorvane" && id.Class != "TZorvan")
+        // A class Zorvane 3 publishes stays as it is; the check of the
+        // converted form looks at its properties.
+        if ((!StartsWith(id.Class, "TZV") && !StartsWith(id.Class, "TZorv")) ||
+            (position.empty() && FindClassVocabulary(id.Class)))
             continue;
         if (position.empty())
             AddFormFinding(ctx, Finding::Severity::Warning, id, SourceLineOf(n->Lines, 0),

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <unordered_set>
 
 namespace zv {
 
@@ -78,8 +79,22 @@ class HeldValue {
     bool reached_ = false;
 };
 
+// Names of components, in lower case.
+using ComponentNames = std::unordered_set<std::string>;
+
+// The names of the detail links of the tree, which ConvertDetailLinks
+// removes.
+ComponentNames DetailLinkNames(const ComponentTree& tree);
+
+// Warns of every reference property (Master, LinkBand, FooterBand,
+// HeaderBand, DataSet, ParentBand) that names a component the passes removed:
+// one of removed or of the header bands ConvertGroups merged away
+// (FDroppedBands) that no component left in the tree is named.
+void ReviewRemovedReferences(ConversionContext& ctx, ComponentNames removed);
+
 // Files the objects kept as they are: those opened with "inherited" or
-// "inline", and those of a Zorvane class that no pass converts.
+// "inline", and those of a Zorvane class that no pass converts and Zorvane 3
+// does not publish.
 void ReviewKeptObjects(ConversionContext& ctx);
 
 } // namespace zv

@@ -4,6 +4,14 @@
 
 #include "base/errors.h"
 #include "base/messages.h"
+#include "form/form_stream.h"
+
+namespace zv {
+
+FormTextError::FormTextError(std::string_view reason, int line)
+    : Error(FormatMessage(msg::LineError, reason, line)), reason_(reason), line_(line) {}
+
+} // namespace zv
 
 namespace zv::stream {
 
@@ -51,7 +59,7 @@ FormTextLexer::FormTextLexer(std::string_view text) {
 }
 
 void FormTextLexer::Fail(std::string_view message) const {
-    throw Error(FormatMessage(msg::LineError, message, tokenLine_));
+    throw FormTextError(message, tokenLine_);
 }
 
 bool FormTextLexer::IsSymbol(std::string_view keyword) const {

@@ -16,6 +16,8 @@
 #include <functional>
 #include <memory>
 #include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -131,6 +133,67 @@ void ReviewLinkRemoved(ConversionContext& ctx, const TreeNode* link, const Compo
             });
 }
 
+// Inserts "Name = value" before the band's last line, or, with no value,
+// notes that the band got none.
+void InsertSetting(ConversionContext& ctx, const ComponentId& linkId, const TreeNode* link,
+                   TreeNode* band, const char* name, const std::string& value) {
+    if (!value.empty()) {
+        band->Lines.Insert(band->Lines.Count() - 1, PropertyLine(name, value));
+        return;
+    }
+    AddFormFinding(ctx, Finding::Severity::Note, linkId, SourceLineOf(link->Lines, 0),
+                   FillMessage(msg::ReviewSubDetailWithout,
+                               {linkId.Name, linkId.Class, name, ObjectNameOf(band->Lines[0])}));
+}
+
+// A detail link removed by the pass, and the band it made a sub-detail band
+// (empty when it found none).
+struct RemovedLink {
+    std::string Name;
+    std::string Band;
+};
+
+// A sub-detail band whose master was a detail link (links chain through
+// Master) would name a component that is gone: it names the band that link
+// became instead, or loses its Master line when that link found no band.
+void RelinkMasters(ConversionContext& ctx, const std::vector<TreeNode*>& subDetails,
+                   const std::vector<RemovedLink>& removed) {
+    // By name without regard to case; of two links with one name the later
+    // one counts, as it was removed last.
+    std::unordered_map<std::string, const RemovedLink*> linkNamed;
+    for (const RemovedLink& link : removed)
+        if (!link.Name.empty())
+            linkNamed[LowerAZ(link.Name)] = &link;
+    if (linkNamed.empty())
+        return;
+    std::unordered_set<const TreeNode*> done;
+    for (TreeNode* band : subDetails) {
+        if (!done.insert(band).second)
+            continue;
+        StringList& lines = band->Lines;
+        VisitBodyLines(lines, [&](std::size_t i, const Property& p) {
+            if (p.Name != "Master")
+                return;
+            const auto found = linkNamed.find(LowerAZ(p.Value));
+            if (found == linkNamed.end())
+                return;
+            const RemovedLink& link = *found->second;
+            const ComponentId id = IdOf(ctx, lines);
+            const int line = SourceLineOf(lines, 0);
+            if (link.Band.empty()) {
+                AddFormFinding(ctx, Finding::Severity::Note, id, line,
+                               FillMessage(msg::ReviewMasterRemoved, {id.Name, id.Class, p.Value}));
+                lines.Delete(i);
+            } else {
+                AddFormFinding(ctx, Finding::Severity::Note, id, line,
+                               FillMessage(msg::ReviewMasterRelinked,
+                                           {id.Name, id.Class, p.Value, link.Band}));
+                lines[i] = PropertyLine("Master", link.Band);
+            }
+        });
+    }
+}
+
 } // namespace
 
 void ConvertDetailLinks(ConversionContext& ctx) {
@@ -158,6 +221,8 @@ void ConvertDetailLinks(ConversionContext& ctx) {
     // Held for the whole pass: a detail link that lacks a property uses the
     // value that the previous one left.
     std::string bandName, master, dataSet, printBefore;
+    std::vector<TreeNode*> subDetails;
+    std::vector<RemovedLink> removedLinks;
     // Where each came from, for the review list.
     HeldValue bandFrom, masterFrom, dataSetFrom, printBeforeFrom;
     for (TreeNode* n : links) {
@@ -198,17 +263,21 @@ void ConvertDetailLinks(ConversionContext& ctx) {
                 if (p.Name == "BandType")
                     lines.Delete(i);
             });
-            lines.Insert(lines.Count() - 1, "  Master = " + master);
+            // A line without a value would make the form unreadable.
+            InsertSetting(ctx, id, n, band, "Master", master);
             if (!dataSet.empty())
                 lines.Insert(lines.Count() - 1, "  DataSet = " + dataSet);
-            lines.Insert(lines.Count() - 1, "  PrintBefore = " + printBefore);
+            InsertSetting(ctx, id, n, band, "PrintBefore", printBefore);
+            subDetails.push_back(band);
         }
         PutLinkLines(ctx, held, id, band);
+        removedLinks.push_back({id.Name, band ? bandName : std::string()});
         bands.Forget(n);
         if (SubtreeHolds(n, ctx.FReportNode))
             ctx.FReportNode = nullptr;
         tree.Delete(n);
     }
+    RelinkMasters(ctx, subDetails, removedLinks);
 }
 
 namespace {

@@ -114,8 +114,10 @@ void WriteTree(ConversionContext& ctx, IConvertWindow& win) {
     while (n) {
         std::string pad = indent(level);
         const StringList& lines = n->Lines;
+        // Each written line keeps the number of the source line it came
+        // from, so that what is found in the written text can name it.
         for (std::size_t i = 0; i + 1 < lines.Count(); ++i)
-            out.Add(pad + lines[i]);
+            out.Add(pad + lines[i], lines.Number(i));
         if (n->FirstChild()) {
             n = n->FirstChild();
             ++level;
@@ -124,7 +126,8 @@ void WriteTree(ConversionContext& ctx, IConvertWindow& win) {
         // Close this node and every ancestor that has no further child.
         while (n) {
             if (!n->Lines.Empty())
-                out.Add(indent(level) + n->Lines[n->Lines.Count() - 1]);
+                out.Add(indent(level) + n->Lines[n->Lines.Count() - 1],
+                        n->Lines.Number(n->Lines.Count() - 1));
             if (n->NextSibling()) {
                 n = n->NextSibling();
                 break;

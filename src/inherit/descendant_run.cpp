@@ -52,9 +52,11 @@ FormBlock ConvertFormAlone(const FormBlock& form, const std::vector<StringList>*
 
 namespace {
 
+// The line of the named object in the descendant's source; an object it
+// takes from its ancestor unchanged is told at the descendant's first line.
 int SourceLineOf(const FormBlock& source, const std::string& name) {
     const FormBlock* block = FindBlock(source, name);
-    return block ? block->Line : 0;
+    return block ? block->Line : source.Line;
 }
 
 Finding MakeFinding(const ConversionContext& ctx, Finding::Severity level, int line,

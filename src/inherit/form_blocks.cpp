@@ -37,6 +37,18 @@ LineScan ScanValueLine(std::string_view line) {
     return scan;
 }
 
+// Whether the line at at is the value of a property line ending in "=" (a
+// long value the writer put on the next line), and not the next property,
+// object or end of an empty value.
+bool ValueFollows(const StringList& lines, std::size_t at) {
+    if (at >= lines.Count())
+        return false;
+    const std::string next = Trim(lines[at]);
+    if (next.empty() || SameTextCI(next, "end") || IsObjectHeader(next))
+        return false;
+    return next[0] == '\'' || next[0] == '#' || next.find('=') == std::string::npos;
+}
+
 FormBlock ParseHeader(const std::string& trimmed, int line) {
     FormBlock block;
     block.Line = line;
@@ -106,35 +118,13 @@ class BlockParser {
     FormProperty Property() {
         FormProperty prop;
         prop.Line = static_cast<int>(at_) + 1;
-        std::string first = Trim(lines_[at_]);
+        const std::string first = Trim(lines_[at_]);
         const std::size_t eq = first.find('=');
         if (eq != std::string::npos)
             prop.Name = Trim(first.substr(0, eq));
-        int depth = 0;
-        bool continued = true;
-        while (continued && at_ < lines_.Count()) {
-            std::string text = Trim(lines_[at_]);
-            ++at_;
-            const LineScan scan = ScanValueLine(text);
-            depth += scan.Depth;
-            const bool valueBelow =
-                prop.Lines.empty() && !text.empty() && text.back() == '=' && ValueFollows();
-            prop.Lines.push_back(std::move(text));
-            continued = depth > 0 || scan.Continued || valueBelow;
-        }
+        for (std::size_t n = PropertyLineCount(lines_, at_); n > 0; --n)
+            prop.Lines.push_back(Trim(lines_[at_++]));
         return prop;
-    }
-
-    // Whether the line at at_ is the value of a property line ending in "="
-    // (a long value the writer put on the next line), and not the next
-    // property, object or end of an empty value.
-    bool ValueFollows() const {
-        if (at_ >= lines_.Count())
-            return false;
-        const std::string next = Trim(lines_[at_]);
-        if (next.empty() || SameTextCI(next, "end") || IsObjectHeader(next))
-            return false;
-        return next[0] == '\'' || next[0] == '#' || next.find('=') == std::string::npos;
     }
 
     const StringList& lines_;
@@ -184,6 +174,22 @@ std::string Difference(const FormBlock& a, const FormBlock& b, const std::string
 }
 
 } // namespace
+
+std::size_t PropertyLineCount(const StringList& lines, std::size_t at) {
+    const std::size_t first = at;
+    int depth = 0;
+    bool continued = true;
+    while (continued && at < lines.Count()) {
+        const std::string text = Trim(lines[at]);
+        ++at;
+        const LineScan scan = ScanValueLine(text);
+        depth += scan.Depth;
+        const bool valueBelow =
+            at == first + 1 && !text.empty() && text.back() == '=' && ValueFollows(lines, at);
+        continued = depth > 0 || scan.Continued || valueBelow;
+    }
+    return at - first;
+}
 
 bool FormProperty::SameName(const FormProperty& other) const {
     return SameTextCI(Name, other.Name);

@@ -48,6 +48,11 @@ struct FormBlock {
 // "inline" and a blank, in any letter case.
 bool IsObjectHeader(std::string_view trimmed);
 
+// The number of lines that the property beginning at lines[at] takes: its
+// own and those that go on with its value (strings joined with "+", lists,
+// collections, binary data, a long value on the next line).
+std::size_t PropertyLineCount(const StringList& lines, std::size_t at);
+
 // Parses form text into its root block. Fails with "Invalid stream format"
 // when the text holds no object or does not balance.
 FormBlock ParseFormBlocks(const StringList& lines);

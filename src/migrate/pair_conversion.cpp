@@ -100,7 +100,18 @@ void Convert(const FormPair& pair, const MigrateOptions& options, const FormInde
     ctx.FFormIndex = formIndex;
     ctx.DestWrite = PairWrite::DryRun;
     ctx.Preserve = options.Preserve;
-    const RunOutcome outcome = btnConvertClick(ctx, win);
+    ctx.DropUnknownProperties = options.DropUnknown;
+    RunOutcome outcome;
+    try {
+        outcome = btnConvertClick(ctx, win);
+    } catch (const AlreadyZorvane3Error&) {
+        // A descendant whose ancestor makes it a Zorvane 3 form.
+        result.State = PairResult::Status::Skipped;
+        result.Message = msg::SkipAlreadyZorvane3;
+        result.DestUnit.clear();
+        result.DestForm.clear();
+        return;
+    }
     if (outcome == RunOutcome::Refused)
         throw Error(win.Error);
     if (outcome == RunOutcome::NoSourceUnit) {

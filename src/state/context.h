@@ -74,6 +74,9 @@ struct ConversionContext {
     // What the last conversion asks a person to review.
     ReviewList Review;
     PairWrite DestWrite = PairWrite::Commit;
+    // Removes from the destination form the properties that Zorvane 3 does
+    // not publish (each with a note), instead of warning of them.
+    bool DropUnknownProperties = false;
     // The destination files staged by the run and not yet committed.
     StagedFiles StagedPair;
     // The form text the form passes read, whose lines the tree nodes are

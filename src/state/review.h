@@ -38,9 +38,14 @@ class ReviewList {
     // those for which it returns true.
     template <class Change> void Rework(std::size_t from, Change rework) {
         std::size_t kept = from;
-        for (std::size_t i = from; i < findings_.size(); ++i)
-            if (rework(findings_[i]))
-                findings_[kept++] = std::move(findings_[i]);
+        for (std::size_t i = from; i < findings_.size(); ++i) {
+            if (!rework(findings_[i]))
+                continue;
+            // A finding moved onto itself would come out empty.
+            if (kept != i)
+                findings_[kept] = std::move(findings_[i]);
+            ++kept;
+        }
         findings_.resize(kept);
     }
 

@@ -1,6 +1,7 @@
 // The review list of a whole run: a small report pair with something of
 // every common kind to look at, compared line by line with what the command
 // line prints.
+#include "base/text.h"
 #include "core/run.h"
 #include "form/form_stream.h"
 #include "state/quiet_window.h"
@@ -46,6 +47,28 @@ TEST_F(ReviewRun, BinaryFormLinesAreThoseOfTheDerivedText) {
     // from, so the list is the same.
     ASSERT_EQ(ObjectResourceToText(binary), text);
     EXPECT_EQ(fromBinary, test::ReadFixture("review/Review.expected.txt"));
+}
+
+// A descendant converted against its ancestor: every finding about its own
+// objects, with the file, line and text of the descendant, whatever the
+// ancestor's form gave the passes.
+TEST_F(ReviewRun, DescendantListsEveryFindingAtItsOwnLines) {
+    for (const std::string name : {"ChildText", "ChildBin"}) {
+        SCOPED_TRACE(name);
+        ConversionContext run;
+        for (const char* file : {"Ancestor.dfm", "Ancestor.pas"})
+            dir.Write(file, test::ReadFixture(std::string("review/") + file));
+        dir.Write(name + ".dfm", test::ReadFixture("review/" + name + ".dfm"));
+        // Both descendants have the same unit, but for their names.
+        dir.Write(name + ".pas",
+                  ReplaceAll(test::ReadFixture("review/ChildText.pas"), "ChildText", name));
+        win.Source = dir.File(name);
+        win.Dest = dir.File(name + "ZV3");
+        ASSERT_EQ(btnConvertClick(run, win), RunOutcome::Converted);
+        EXPECT_EQ(ReplaceAll(test::Slashes(test::PrintedReview(run.Review)),
+                             test::Slashes(dir.File("")), ""),
+                  test::ReadFixture("review/" + name + ".expected.txt"));
+    }
 }
 
 TEST_F(ReviewRun, EachRunStartsAFreshList) {

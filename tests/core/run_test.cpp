@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <string>
+
 namespace zv {
 
 namespace {
@@ -17,6 +20,15 @@ const char* SimpleForm = "object Form1: TForm1\r\n"
                          "end\r\n";
 
 const char* SimpleUnit = "program text\r\n";
+
+std::string ReportForm(const std::string& objects) {
+    return "object Rep1: TRep1\r\n" + objects + "end\r\n";
+}
+
+std::string ReportUnit(const std::string& uses) {
+    return "unit Rep1;\r\n\r\ninterface\r\n\r\nuses\r\n  " + uses +
+           ";\r\n\r\nimplementation\r\n\r\nend.\r\n";
+}
 
 struct RunFixture : ::testing::Test {
     test::TempDir dir;
@@ -40,6 +52,11 @@ struct RunFixture : ::testing::Test {
             return e.what();
         }
         return "(no error)";
+    }
+
+    bool WroteNothing() const {
+        return !std::filesystem::exists(dir.File("New1.pas")) &&
+               !std::filesystem::exists(dir.File("New1.dfm"));
     }
 
     // The clean-up ends every run: progress 0, "Ready", Convert enabled.
@@ -289,6 +306,98 @@ TEST_F(RunFixture, EachRunStartsWithEmptyRegistries) {
     EXPECT_TRUE(ctx.FSubDetails.Empty());
     EXPECT_TRUE(ctx.FBandImages.Empty());
     EXPECT_TRUE(ctx.FDroppedBands.Empty());
+}
+
+// What the run refuses, and what it fails on, before it writes anything.
+
+TEST_F(RunFixture, Zorvane3FormsAreLeftAlone) {
+    const std::string refused =
+        dir.File("Rep1.dfm") + " is already a Zorvane 3 report form; nothing was converted";
+    const struct {
+        const char* what;
+        std::string form, unit;
+        bool refuse;
+    } cases[] = {
+        {"report of Zorvane 3", ReportForm("  object R: TZorvan\r\n  end\r\n"),
+         ReportUnit("Forms, Zorvax"), true},
+        {"Zorvane 3 keeps TZVDBCalc",
+         ReportForm("  object R: TZorvan\r\n    object C: TZVDBCalc\r\n    end\r\n  end\r\n"),
+         ReportUnit("Forms, Zorvax"), true},
+        {"the form's own class is the report", ReportForm("  object B: TZVBand\r\n  end\r\n"),
+         ReportUnit("Forms, Zorvax"), true},
+        {"a Zorvane 1 report is always converted",
+         ReportForm("  object R: TZorvane\r\n  end\r\n  object N: TZorvan\r\n  end\r\n"),
+         ReportUnit("Forms, Zorvax"), false},
+        {"detail link, old unit",
+         ReportForm("  object B: TZVBand\r\n  end\r\n  object L: TZVDetailLink\r\n  end\r\n"),
+         ReportUnit("Zorvan"), false},
+        {"both units", ReportForm("  object B: TZVBand\r\n  end\r\n"), ReportUnit("Zorvan, Zorvax"),
+         false},
+        {"neither report class", ReportForm("  object P: TPanel\r\n  end\r\n"), ReportUnit("Forms"),
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(dir.File("New1.pas"));
+        std::filesystem::remove(dir.File("New1.dfm"));
+        dir.Write("Rep1.dfm", c.form);
+        dir.Write("Rep1.pas", c.unit);
+        EXPECT_EQ(RunExpectingError(), c.refuse ? refused : "(no error)");
+        EXPECT_EQ(WroteNothing(), c.refuse);
+    }
+}
+
+TEST_F(RunFixture, ADescendantIsJudgedWithItsAncestor) {
+    dir.Write("Rep1.dfm", "inherited Rep1: TRep1\r\n  object L: TZVLabel\r\n  end\r\nend\r\n");
+    dir.Write("Rep1.pas", "unit Rep1;\r\ninterface\r\ntype\r\n  TRep1 = class(TBase)\r\n  end;\r\n"
+                          "implementation\r\nend.\r\n");
+    dir.Write("Base.pas", ReportUnit("Forms"));
+    dir.Write("Base.dfm", "object Base: TBase\r\n  object R: TZorvan\r\n  end\r\nend\r\n");
+    EXPECT_EQ(RunExpectingError(),
+              dir.File("Rep1.dfm") + " is already a Zorvane 3 report form; nothing was converted");
+    EXPECT_TRUE(WroteNothing());
+    EXPECT_THROW(btnConvertClick(ctx, win), AlreadyZorvane3Error);
+
+    dir.Write("Base.dfm", "object Base: TBase\r\n  object R: TZorvane\r\n  end\r\nend\r\n");
+    EXPECT_EQ(RunExpectingError(), "(no error)");
+}
+
+TEST_F(RunFixture, AFolderIsNoDestination) {
+    dir.Write("Rep1.dfm", ReportForm("  object R: TZorvane\r\n  end\r\n"));
+    dir.Write("Rep1.pas", ReportUnit("Zorvan"));
+    std::filesystem::create_directory(dir.Path() / "out");
+    for (const std::string& dest : {dir.File("out"), dir.File("out") + "/", dir.File("new/")}) {
+        win.Dest = dest;
+        win.Events.clear();
+        EXPECT_EQ(RunExpectingError(),
+                  "The destination " + dest +
+                      " is a folder; give the name of the converted report form (its unit "
+                      "and form file get the extensions .pas and .dfm)");
+        EXPECT_TRUE(win.Only("ask: ").empty());
+        EXPECT_EQ(win.Events.back(), "enabled: 1");
+    }
+    EXPECT_TRUE(std::filesystem::is_empty(dir.Path() / "out"));
+    EXPECT_FALSE(std::filesystem::exists(dir.Path() / "new"));
+    EXPECT_FALSE(std::filesystem::exists(dir.File("out.pas")));
+}
+
+TEST_F(RunFixture, ADestinationFormThatDoesNotReadIsNotWritten) {
+    // The passes carry lines they do not know as they are; the reader then
+    // names the object and its line in the source form.
+    dir.Write("Rep1.dfm", ReportForm("  object R: TZorvane\r\n"
+                                     "    object L: TZVLabel\r\n"
+                                     "      Caption = 'never closed\r\n"
+                                     "    end\r\n"
+                                     "  end\r\n"));
+    dir.Write("Rep1.pas", ReportUnit("Zorvan"));
+    for (bool text : {true, false}) {
+        win.AsText = text;
+        EXPECT_EQ(RunExpectingError(),
+                  "L (TZVLabel) from line 3 of " + dir.File("Rep1.dfm") +
+                      ": the converted form cannot be read (Invalid string constant); "
+                      "nothing was written");
+        EXPECT_TRUE(WroteNothing());
+    }
 }
 
 } // namespace zv

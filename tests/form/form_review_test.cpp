@@ -65,17 +65,20 @@ TEST(FormReview, FindingsOfTheFormPasses) {
          "      10.0\n"
          "      20.0)\n"
          "  end\n"
+         "  object Odd: TZorvOld\n"
+         "  end\n"
          "end\n",
+         // A class that Zorvane 3 publishes (TZorvan) is no unknown class.
          {"F.dfm(2): Warning: Frame1 (TFrame1) is opened with \"inline\" and was kept as it is; "
           "convert the ancestor form, then review the overrides",
-          "F.dfm(4): Warning: Old (TZorvan): no conversion rule for this class; the class was "
-          "kept as it is",
           "F.dfm(7): Warning: T (TZVDBText): DataSource = dsNone was removed, no data source of "
           "that name is in this form; set the data set by hand",
           "F.dfm(8): Note: T (TZVDBText): property TabStop = True was removed",
           "F.dfm(10): Warning: L (TZVLabel) has the position [2] of a descendant form and was "
           "not converted; the class was kept as it is",
-          "F.dfm(13): Note: B (TZVBand): property Size.Values = ( ... ) was removed"}},
+          "F.dfm(13): Note: B (TZVBand): property Size.Values = ( ... ) was removed",
+          "F.dfm(17): Warning: Odd (TZorvOld): no conversion rule for this class; the class was "
+          "kept as it is"}},
         {"detail links: a band not found, and settings held for the next link",
          "object F: TForm\n"
          "  object B2: TZVBand\n"
@@ -95,7 +98,58 @@ TEST(FormReview, FindingsOfTheFormPasses) {
           "F.dfm(7): Note: L1 (TZVDetailLink): Master = R went to band B2 through detail link L2 "
           "(line 9)",
           "F.dfm(9): Note: L2 (TZVDetailLink) was removed; its settings went to band B2 (line 2), "
-          "now a TZVSubDetail"}},
+          "now a TZVSubDetail",
+          "F.dfm(9): Note: L2 (TZVDetailLink) has no PrintBefore to give; band B2, now a "
+          "TZVSubDetail, got no such line; set it by hand if the band needs one"}},
+        {"chained detail links: a master that names a link names its band, or goes; other "
+         "references to removed components",
+         "object F: TForm\n"
+         "  object Main: TZVBand\n"
+         "  end\n"
+         "  object Sub: TZVBand\n"
+         "  end\n"
+         "  object SubSub: TZVBand\n"
+         "  end\n"
+         "  object Lost: TZVBand\n"
+         "  end\n"
+         "  object LinkMain: TZVDetailLink\n"
+         "    DetailBand = Sub\n"
+         "    Master = Main\n"
+         "    PrintBefore = False\n"
+         "  end\n"
+         "  object LinkSub: TZVDetailLink\n"
+         "    DetailBand = SubSub\n"
+         "    Master = linkmain\n"
+         "  end\n"
+         "  object LinkNowhere: TZVDetailLink\n"
+         "    DetailBand = Nothing\n"
+         "  end\n"
+         "  object LinkLost: TZVDetailLink\n"
+         "    DetailBand = Lost\n"
+         "    Master = LinkNowhere\n"
+         "  end\n"
+         "  object G: TZVGroup\n"
+         "    FooterBand = LinkNowhere\n"
+         "  end\n"
+         "end\n",
+         {"F.dfm(6): Note: SubSub (TZVBand): Master = linkmain named a detail link, which was "
+          "removed; it now names Sub, the band that link made a TZVSubDetail",
+          "F.dfm(8): Note: Lost (TZVBand): Master = LinkNowhere named a detail link, which was "
+          "removed and found no band; the Master line was removed, set the master by hand",
+          "F.dfm(10): Note: LinkMain (TZVDetailLink) was removed; its settings went to band Sub "
+          "(line 4), now a TZVSubDetail",
+          "F.dfm(13): Note: LinkMain (TZVDetailLink): PrintBefore = False went to band SubSub "
+          "through detail link LinkSub (line 15)",
+          "F.dfm(13): Note: LinkMain (TZVDetailLink): PrintBefore = False went to band Lost "
+          "through detail link LinkLost (line 22)",
+          "F.dfm(15): Note: LinkSub (TZVDetailLink) was removed; its settings went to band SubSub "
+          "(line 6), now a TZVSubDetail",
+          "F.dfm(19): Warning: LinkNowhere (TZVDetailLink) was removed; no band named 'Nothing' "
+          "was found, so its settings are lost; set them on the detail band by hand",
+          "F.dfm(22): Note: LinkLost (TZVDetailLink) was removed; its settings went to band Lost "
+          "(line 8), now a TZVSubDetail",
+          "F.dfm(27): Warning: G (TZVGroup): FooterBand = LinkNowhere names a component that this "
+          "conversion removed; set it by hand"}},
         {"groups: header band merged, handler dropped, field text held for the next group",
          "object F: TForm\n"
          "  object R: TZorvane\n"

@@ -37,6 +37,41 @@ TEST(ConvertDetailLinks, ChangesTheFirstBandInTreeOrderWithTheName) {
     EXPECT_EQ(ClassLine(ctx, "L"), "(gone)");
 }
 
+std::vector<std::string> LinesOf(const ConversionContext& ctx, const std::string& text) {
+    const TreeNode* n = test::Find(ctx.Tree, text);
+    return n ? n->Lines.Lines() : std::vector<std::string>{};
+}
+
+TEST(ConvertDetailLinks, SettingsWithoutAValueGetNoLine) {
+    // A line without a value would make the form unreadable.
+    ConversionContext ctx;
+    ConvertForm(ctx,
+                "object F: TForm\n"
+                "  object Sub: TZVBand\n    BandType = rbSubDetail\n  end\n"
+                "  object L: TZVDetailLink\n    DetailBand = Sub\n    Master = \n  end\nend\n");
+    EXPECT_EQ(LinesOf(ctx, "Sub"), (std::vector<std::string>{"object Sub: TZVSubDetail", "end"}));
+}
+
+TEST(ConvertDetailLinks, MastersThatNameLinksNameTheirBands) {
+    // Links chain through Master; a link that found no band leaves nothing
+    // to name, so the Master line goes.
+    ConversionContext ctx;
+    ConvertForm(ctx, "object F: TForm\n"
+                     "  object A: TZVBand\n  end\n"
+                     "  object B: TZVBand\n  end\n"
+                     "  object C: TZVBand\n  end\n"
+                     "  object LA: TZVDetailLink\n    DetailBand = A\n    Master = Rep\n  end\n"
+                     "  object LB: TZVDetailLink\n    DetailBand = B\n    Master = la\n  end\n"
+                     "  object LX: TZVDetailLink\n    DetailBand = None\n  end\n"
+                     "  object LC: TZVDetailLink\n    DetailBand = C\n    Master = LX\n  end\n"
+                     "end\n");
+    EXPECT_EQ(LinesOf(ctx, "A"),
+              (std::vector<std::string>{"object A: TZVSubDetail", "  Master = Rep", "end"}));
+    EXPECT_EQ(LinesOf(ctx, "B"),
+              (std::vector<std::string>{"object B: TZVSubDetail", "  Master = A", "end"}));
+    EXPECT_EQ(LinesOf(ctx, "C"), (std::vector<std::string>{"object C: TZVSubDetail", "end"}));
+}
+
 TEST(ConvertDetailLinks, ChildrenOfADetailLinkGoWithIt) {
     // No report, so the band stays inside the first link and is deleted
     // with it; the second link then finds nothing, and the link nested in

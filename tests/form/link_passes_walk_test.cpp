@@ -2,13 +2,16 @@
 // checked against plain whole-tree walks on random forms full of repeated
 // names, nested links and groups, and header bands in every position.
 #include "base/errors.h"
+#include "base/text.h"
 #include "form/form_passes.h"
 #include "form/pass_test_support.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace zv {
@@ -16,6 +19,8 @@ namespace {
 
 void WalkDetailLinks(ConversionContext& ctx) {
     std::string bandName, master, dataSet, printBefore;
+    std::vector<TreeNode*> subDetails;
+    std::vector<std::pair<std::string, std::string>> removed;
     for (TreeNode* n = ctx.Tree.NodeAt(1); n;) {
         if (n->Kind != ckDetailLink) {
             n = n->Next();
@@ -42,14 +47,35 @@ void WalkDetailLinks(ConversionContext& ctx) {
                 if (p.Name == "BandType")
                     lines.Delete(i);
             });
-            lines.Insert(lines.Count() - 1, "  Master = " + master);
+            if (!master.empty())
+                lines.Insert(lines.Count() - 1, "  Master = " + master);
             if (!dataSet.empty())
                 lines.Insert(lines.Count() - 1, "  DataSet = " + dataSet);
-            lines.Insert(lines.Count() - 1, "  PrintBefore = " + printBefore);
+            if (!printBefore.empty())
+                lines.Insert(lines.Count() - 1, "  PrintBefore = " + printBefore);
+            if (std::find(subDetails.begin(), subDetails.end(), band) == subDetails.end())
+                subDetails.push_back(band);
         }
+        removed.emplace_back(ObjectNameOf(n->Lines[0]), band ? bandName : "");
         TreeNode* next = n->NextAfterSubtree();
         ctx.Tree.Delete(n);
         n = next;
+    }
+    // A Master naming a removed link names the band it became, or goes.
+    for (TreeNode* band : subDetails) {
+        VisitBodyLines(band->Lines, [&](std::size_t i, const Property& p) {
+            if (p.Name != "Master")
+                return;
+            for (auto it = removed.rbegin(); it != removed.rend(); ++it) {
+                if (it->first.empty() || !SameTextCI(it->first, p.Value))
+                    continue;
+                if (it->second.empty())
+                    band->Lines.Delete(i);
+                else
+                    band->Lines[i] = "  Master = " + it->second;
+                return;
+            }
+        });
     }
 }
 

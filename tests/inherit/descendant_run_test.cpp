@@ -316,13 +316,13 @@ TEST(DescendantRun, WarnsWhereTheDescendantCannotSayWhatThePassesDid) {
     ASSERT_EQ(run.outcome, RunOutcome::Converted);
     EXPECT_EQ(dir.Read("out/grouped.dfm"), Fixture("grouped.expected.dfm"));
     const std::vector<std::string> messages = Messages(run.ctx.Review);
-    // Findings without a line come first in the sorted list; the unit has
-    // no uses clause to rewrite.
+    // Objects the descendant does not name are told at its first line; the
+    // unit has no uses clause to rewrite.
     ASSERT_EQ(messages.size(), 4u);
     const std::string file = dir.File("grouped.dfm");
-    EXPECT_EQ(messages[0], file + "(0): Warning: This change cannot be expressed in a descendant "
+    EXPECT_EQ(messages[1], file + "(1): Warning: This change cannot be expressed in a descendant "
                                   "form; written as converted: LHead: moved from Head to Grp");
-    EXPECT_EQ(messages[1], file + "(0): Warning: This change cannot be expressed in a descendant "
+    EXPECT_EQ(messages[2], file + "(1): Warning: This change cannot be expressed in a descendant "
                                   "form; written as converted: Head: object removed");
 }
 

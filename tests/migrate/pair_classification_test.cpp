@@ -37,8 +37,19 @@ TEST(PairClassification, ClassesOfTheFormAndTheUsesClauseDecide) {
         {"inherited with index", Form("  inherited Rep: TZorvane [2]\r\n  end\r\n"), Unit("Forms"),
          PairKind::Zorvane1},
         {"inline", Form("  inline Rep: TZorvane\r\n  end\r\n"), Unit("Forms"), PairKind::Zorvane1},
+        // Zorvane 3 keeps TZVDBCalc for old reports.
         {"old class beside a new report", newReport + Form("  object C: TZVDBCalc\r\n  end\r\n"),
-         Unit("Zorvax"), PairKind::Zorvane1},
+         Unit("Forms"), PairKind::Zorvane3},
+        {"old report beside a new one", newReport + report, Unit("Zorvax"), PairKind::Zorvane1},
+        {"link beside a new report",
+         Form("  object R: TZorvan\r\n  end\r\n"
+              "  object L: TZVDetailLink\r\n  end\r\n"),
+         Unit("Zorvan"), PairKind::Zorvane3},
+        // A form whose own class is the report holds no report object.
+        {"uses Zorvax only, calculation", Form("  object C: TZVDBCalc\r\n  end\r\n"),
+         Unit("Forms, Zorvax"), PairKind::Zorvane3},
+        {"uses both units", plain, Unit("Zorvan, Zorvax"), PairKind::Zorvane1},
+        {"uses Zorvax beside an old report", report, Unit("Zorvax"), PairKind::Zorvane1},
         {"uses Zorvan", plain, Unit("Windows, Zorvan, DB"), PairKind::Zorvane1},
         {"uses Zorvan in a path", plain, Unit("Zorvan in 'lib\\Zorvan.pas'"), PairKind::Zorvane1},
         {"new report", newReport, Unit("Forms"), PairKind::Zorvane3},

@@ -28,5 +28,24 @@ TEST(ReviewList, SortsByFileInTheGivenOrderThenByLineKeepingTies) {
     EXPECT_EQ(list.Count(S::Note), 2u);
 }
 
+TEST(ReviewList, ReworkKeepsEveryFindingItKeepsWhole) {
+    using S = Finding::Severity;
+    ReviewList list;
+    for (const char* text : {"before", "kept first", "dropped", "kept second", "kept third"})
+        list.Add({S::Warning, "f.dfm", 1, "C", "TC", text});
+    // Nothing dropped before the first kept ones, so they stay where they are.
+    list.Rework(1, [](Finding& f) {
+        f.Line = 2;
+        return f.Message != "dropped";
+    });
+    std::vector<std::string> printed;
+    for (const Finding& f : list.Findings())
+        printed.push_back(FormatFinding(f) + " " + f.Component + " " + f.Class);
+    EXPECT_EQ(printed, (std::vector<std::string>{"f.dfm(1): Warning: before C TC",
+                                                 "f.dfm(2): Warning: kept first C TC",
+                                                 "f.dfm(2): Warning: kept second C TC",
+                                                 "f.dfm(2): Warning: kept third C TC"}));
+}
+
 } // namespace
 } // namespace zv

@@ -1,0 +1,23 @@
+// What the run refuses before it writes anything.
+#include "base/errors.h"
+#include "base/messages.h"
+#include "base/os_file.h"
+#include "core/report_family.h"
+#include "core/run.h"
+
+namespace zv {
+
+void RefuseFolderDestination(const std::string& destText) {
+    const bool endsInSeparator =
+        !destText.empty() && (destText.back() == '/' || destText.back() == '\\');
+    if (endsInSeparator || os::Status(destText).Directory)
+        throw Error(FormatMessage(msg::DestinationIsFolder, destText));
+}
+
+void RefuseZorvane3Form(const ConversionContext& ctx, const StringList& formText) {
+    const UnitUses uses = ScanUses(ctx.FConvert.PasIn.Text());
+    if (ClassifyPair(ScanFormTextClasses(formText), &uses) == PairKind::Zorvane3)
+        throw AlreadyZorvane3Error(FormatMessage(msg::AlreadyZorvane3Form, ctx.FSrcDfmName));
+}
+
+} // namespace zv

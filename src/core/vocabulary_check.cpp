@@ -1,0 +1,115 @@
+#include "core/vocabulary_check.h"
+
+#include "base/errors.h"
+#include "base/file_io.h"
+#include "base/messages.h"
+#include "base/text.h"
+#include "core/source_lines.h"
+#include "form/form_file_text.h"
+#include "form/form_stream.h"
+#include "inherit/form_blocks.h"
+#include "vocabulary/vocabulary.h"
+
+#include <algorithm>
+#include <cstddef>
+
+namespace zv {
+
+namespace {
+
+struct OpenObject {
+    ObjectLine Id;
+    int Line;
+    const ClassVocabulary* Vocabulary;
+};
+
+} // namespace
+
+std::vector<UnknownProperty> FindUnknownProperties(const StringList& text) {
+    std::vector<UnknownProperty> out;
+    std::vector<OpenObject> open;
+    for (std::size_t i = 0; i < text.Count();) {
+        std::string_view raw = text[i];
+        if (i == 0 && raw.substr(0, 3) == "\xEF\xBB\xBF")
+            raw.remove_prefix(3);
+        const std::string line = Trim(raw);
+        if (line.empty()) {
+            ++i;
+        } else if (IsObjectHeader(line)) {
+            ObjectLine id = ObjectOfLine(line);
+            const ClassVocabulary* vocabulary = FindClassVocabulary(id.Class);
+            open.push_back({std::move(id), static_cast<int>(i) + 1, vocabulary});
+            ++i;
+        } else if (SameTextCI(line, "end") || open.empty()) {
+            if (!open.empty())
+                open.pop_back();
+            ++i;
+        } else {
+            const std::size_t count = PropertyLineCount(text, i);
+            const OpenObject& object = open.back();
+            const std::size_t eq = line.find('=');
+            const std::string name = eq == std::string::npos ? "" : Trim(line.substr(0, eq));
+            if (object.Vocabulary && !name.empty() && !Publishes(*object.Vocabulary, name))
+                out.push_back({object.Id.Name, object.Id.Class, object.Line, name, i, count});
+            i += count;
+        }
+    }
+    return out;
+}
+
+Finding UnknownPropertyFinding(const UnknownProperty& unknown, const std::string& file, int line) {
+    return {Finding::Severity::Warning,
+            file,
+            line,
+            unknown.Object,
+            unknown.Class,
+            FillMessage(msg::ReviewUnknownProperty, {unknown.Object, unknown.Class, unknown.Name})};
+}
+
+void CheckDestinationForm(ConversionContext& ctx,
+                          const std::function<int(std::size_t)>& sourceLine) {
+    StringList& text = ctx.FConvert.DfmOut;
+    const std::vector<UnknownProperty> unknown = FindUnknownProperties(text);
+    if (unknown.empty())
+        return;
+    auto lineOf = [&](const UnknownProperty& u) {
+        return sourceLine(static_cast<std::size_t>(u.ObjectLine - 1));
+    };
+    if (!ctx.DropUnknownProperties) {
+        for (const UnknownProperty& u : unknown)
+            ctx.Review.Add(UnknownPropertyFinding(u, ctx.FSrcDfmName, lineOf(u)));
+        return;
+    }
+    // Every line of the dropped properties goes; the others keep their
+    // numbers.
+    std::vector<bool> dropped(text.Count(), false);
+    for (const UnknownProperty& u : unknown) {
+        std::fill_n(dropped.begin() + static_cast<std::ptrdiff_t>(u.First), u.Count, true);
+        ctx.Review.Add(
+            {Finding::Severity::Note, ctx.FSrcDfmName, lineOf(u), u.Object, u.Class,
+             FillMessage(msg::ReviewUnknownPropertyDropped, {u.Object, u.Class, u.Name})});
+    }
+    StringList kept;
+    for (std::size_t i = 0; i < text.Count(); ++i)
+        if (!dropped[i])
+            kept.Add(text[i], text.Number(i));
+    text = std::move(kept);
+}
+
+std::vector<Finding> CheckFormFile(const std::string& path) {
+    const std::string bytes = ReadFileBytes(path);
+    StringList text;
+    if (IsFormText(bytes)) {
+        // What Delphi cannot read is no form to check.
+        ObjectTextToResource(FormFileText(bytes));
+        text.LoadFromText(FormFileText(bytes));
+    } else {
+        text.LoadFromText(ObjectResourceToText(bytes));
+    }
+    std::vector<Finding> findings;
+    for (const UnknownProperty& u : FindUnknownProperties(text))
+        findings.push_back(UnknownPropertyFinding(u, path, u.ObjectLine));
+    return findings;
+}
+
+} // namespace zv

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "base/string_list.h"
+#include "state/context.h"
+#include "state/review.h"
+
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace zv {
+
+// A property that Zorvane 3 does not publish on the class of its object.
+struct UnknownProperty {
+    std::string Object;
+    std::string Class;
+    int ObjectLine;    // 1-based line of the object in the text
+    std::string Name;  // of the property, as the text writes it
+    std::size_t First; // index of the property's first line in the text
+    std::size_t Count; // its lines, those that go on with its value included
+};
+
+// Every such property of every object of a class the vocabulary lists, in
+// the order of the form text. Objects of other classes are not looked at.
+// The text is walked as it is, without a copy, since it may be large.
+std::vector<UnknownProperty> FindUnknownProperties(const StringList& text);
+
+// The warning about one of them, filed against file at line.
+Finding UnknownPropertyFinding(const UnknownProperty& unknown, const std::string& file, int line);
+
+// Checks the destination form text (DfmOut) of the run: a warning for each
+// unknown property or, with ctx.DropUnknownProperties, the property removed
+// from DfmOut and a note. Findings name the object at the line sourceLine
+// gives for the line index of its object in DfmOut: its line in the source
+// form.
+void CheckDestinationForm(ConversionContext& ctx,
+                          const std::function<int(std::size_t)>& sourceLine);
+
+// The check command's reading of one form file, text or binary: the warnings
+// about it, against the lines of its form text. A form that does not read
+// fails with the reader's message.
+std::vector<Finding> CheckFormFile(const std::string& path);
+
+} // namespace zv

@@ -1,0 +1,104 @@
+#include "form/report_classes.h"
+
+#include "base/text.h"
+#include "form/form_stream.h"
+
+#include <array>
+#include <exception>
+#include <string>
+
+namespace zv {
+
+namespace {
+
+constexpr std::string_view Zorvane1Report = "TZorvane";
+constexpr std::string_view Zorvane3Report = "TZorvan";
+constexpr std::array<std::string_view, 2> Zorvane1Parts = {"TZVDetailLink", "TZVDBCalc"};
+
+void Note(FormClasses& found, std::string_view cls) {
+    if (SameTextCI(cls, Zorvane1Report))
+        found.Zorvane1Report = true;
+    else if (SameTextCI(cls, Zorvane3Report))
+        found.Zorvane3Report = true;
+    for (auto name : Zorvane1Parts)
+        if (SameTextCI(cls, name))
+            found.Zorvane1Parts = true;
+}
+
+bool IsBlank(char c) {
+    return static_cast<unsigned char>(c) <= ' ';
+}
+
+// "object Name: TClass", "inherited Name: TClass [2]", "inline TClass".
+void ScanLine(const std::string& raw, FormClasses& found) {
+    const std::string line = Trim(raw);
+    const auto space = line.find_first_of(" \t");
+    if (space == std::string::npos)
+        return;
+    const std::string keyword = UpperAZ(line.substr(0, space));
+    if (keyword != "OBJECT" && keyword != "INHERITED" && keyword != "INLINE")
+        return;
+    std::string_view rest(line);
+    rest.remove_prefix(space);
+    if (auto colon = rest.find(':'); colon != std::string_view::npos)
+        rest.remove_prefix(colon + 1);
+    while (!rest.empty() && IsBlank(rest.front()))
+        rest.remove_prefix(1);
+    std::size_t end = 0;
+    while (end < rest.size() && !IsBlank(rest[end]) && rest[end] != '[')
+        ++end;
+    Note(found, rest.substr(0, end));
+}
+
+void ScanText(std::string_view text, FormClasses& found) {
+    StringList lines;
+    lines.LoadFromText(text);
+    for (const auto& line : lines.Lines())
+        ScanLine(line, found);
+}
+
+// A binary form stores a class name as a length byte and its characters.
+void ScanStoredNames(std::string_view bytes, FormClasses& found) {
+    auto stored = [&](std::string_view name) {
+        std::string needle(1, static_cast<char>(name.size()));
+        needle += name;
+        return bytes.find(needle) != std::string_view::npos;
+    };
+    if (stored(Zorvane1Report))
+        Note(found, Zorvane1Report);
+    if (stored(Zorvane3Report))
+        Note(found, Zorvane3Report);
+    for (auto name : Zorvane1Parts)
+        if (stored(name))
+            Note(found, name);
+}
+
+} // namespace
+
+FormClasses ScanFormClasses(std::string_view formBytes) {
+    FormClasses found;
+    if (formBytes.empty())
+        return found;
+    if (formBytes.front() == 'o') {
+        ScanText(formBytes, found);
+        return found;
+    }
+    try {
+        ScanText(ObjectResourceToText(formBytes), found);
+    } catch (const std::exception&) {
+        // Not a form the stream reads: a damaged one, or form text that does
+        // not begin with "object" (an inherited form, a byte-order mark).
+        ScanStoredNames(formBytes, found);
+        ScanText(formBytes, found);
+    }
+    return found;
+}
+
+FormClasses ScanFormTextClasses(const StringList& lines) {
+    FormClasses found;
+    for (const auto& line : lines.Lines())
+        ScanLine(line, found);
+    return found;
+}
+
+} // namespace zv

@@ -1,0 +1,147 @@
+// What Zorvane 3 publishes, as compiled in, and the check of forms against it.
+#include "core/run.h"
+#include "core/vocabulary_check.h"
+#include "form/form_stream.h"
+#include "state/quiet_window.h"
+#include "support/temp_dir.h"
+#include "vocabulary/vocabulary.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace zv {
+namespace {
+
+TEST(Vocabulary, ListsWhatZorvane3FormsWereSeenToCarry) {
+    EXPECT_EQ(VocabularyClasses().size(), 14u);
+    const ClassVocabulary* band = FindClassVocabulary("tzvband");
+    ASSERT_NE(band, nullptr);
+    EXPECT_EQ(band->Class, "TZVBand");
+    EXPECT_EQ(band->Objects, 483);
+    EXPECT_TRUE(Publishes(*band, "size.values"));
+    EXPECT_TRUE(Publishes(*band, "Tag"));
+    EXPECT_TRUE(Publishes(*band, "Name"));
+    // Seen only in later versions: Zorvane 3 itself does not read it.
+    EXPECT_FALSE(Publishes(*band, "ExplicitHeight"));
+    EXPECT_FALSE(Publishes(*band, "Caption"));
+    bool heading = false;
+    for (const EventHeading& e : band->Events)
+        heading |= e.Event == "BeforePrint" &&
+                   e.Heading == "(Sender: TZVCustomBand; var PrintBand: Boolean)";
+    EXPECT_TRUE(heading);
+    EXPECT_FALSE(Publishes(*FindClassVocabulary("TZVDBText"), "Caption"));
+    EXPECT_EQ(FindClassVocabulary("TZVDetailLink"), nullptr);
+}
+
+const char* Unknowns = "object Rep1: TRep1\r\n"
+                       "  object R: TZorvane\r\n"
+                       "    object B: TZVBand\r\n"
+                       "      BandType = rbDetail\r\n"
+                       "      object L: TZVLabel\r\n"
+                       "        Caption = 'x'\r\n"
+                       "        SynLigne = 2\r\n"
+                       "        Notes.Strings = (\r\n"
+                       "          'a'\r\n"
+                       "          'b')\r\n"
+                       "        Width = 40\r\n"
+                       "      end\r\n"
+                       "      object T: TZVDBText\r\n"
+                       "        caption = 'y'\r\n"
+                       "      end\r\n"
+                       "    end\r\n"
+                       "  end\r\n"
+                       "end\r\n";
+
+struct CheckRun : ::testing::Test {
+    test::TempDir dir;
+    QuietWindow win;
+    ConversionContext ctx;
+
+    std::vector<std::string> Convert() {
+        dir.Write("Rep1.dfm", Unknowns);
+        dir.Write("Rep1.pas",
+                  "unit Rep1;\r\ninterface\r\nuses Zorvan;\r\nimplementation\r\nend.\r\n");
+        win.Source = dir.File("Rep1");
+        win.Dest = dir.File("New1");
+        EXPECT_EQ(btnConvertClick(ctx, win), RunOutcome::Converted);
+        std::vector<std::string> printed;
+        for (const Finding& f : ctx.Review.Findings())
+            if (f.File == dir.File("Rep1.dfm"))
+                printed.push_back(FormatFinding(f).substr(dir.File("").size()));
+        return printed;
+    }
+};
+
+TEST_F(CheckRun, EachUnknownPropertyIsAWarningAtItsObject) {
+    const std::string tail = "; Delphi stops loading the form there. Remove it or map it by hand";
+    EXPECT_EQ(Convert(), (std::vector<std::string>{
+                             "Rep1.dfm(5): Warning: L (TZVLabel): Zorvane 3 has no property "
+                             "SynLigne" +
+                                 tail,
+                             "Rep1.dfm(5): Warning: L (TZVLabel): Zorvane 3 has no property "
+                             "Notes.Strings" +
+                                 tail,
+                             "Rep1.dfm(13): Warning: T (TZVDBText): Zorvane 3 has no property "
+                             "caption" +
+                                 tail}));
+    EXPECT_NE(dir.Read("New1.dfm").find("SynLigne = 2"), std::string::npos);
+}
+
+TEST_F(CheckRun, DropUnknownRemovesThemWithANote) {
+    ctx.DropUnknownProperties = true;
+    EXPECT_EQ(Convert(),
+              (std::vector<std::string>{
+                  "Rep1.dfm(5): Note: L (TZVLabel): property SynLigne was removed; Zorvane 3 has "
+                  "no such property",
+                  "Rep1.dfm(5): Note: L (TZVLabel): property Notes.Strings was removed; Zorvane 3 "
+                  "has no such property",
+                  "Rep1.dfm(13): Note: T (TZVDBText): property caption was removed; Zorvane 3 has "
+                  "no such property"}));
+    EXPECT_EQ(dir.Read("New1.dfm"), "object Rep1: TRep1\r\n"
+                                    "  object R: TZorvan\r\n"
+                                    "    object B: TZVBand\r\n"
+                                    "      BandType = rbDetail\r\n"
+                                    "      object L: TZVLabel\r\n"
+                                    "        Caption = 'x'\r\n"
+                                    "        Width = 40\r\n"
+                                    "      end\r\n"
+                                    "      object T: TZVDBText\r\n"
+                                    "      end\r\n"
+                                    "    end\r\n"
+                                    "  end\r\n"
+                                    "end\r\n");
+}
+
+TEST(CheckFormFile, TextAndBinaryFormsAlike) {
+    test::TempDir dir;
+    const std::string text = "inherited Rep2: TRep2\r\n"
+                             "  inherited R: TZorvan\r\n"
+                             "    Zoom = 100\r\n"
+                             "    Colour = clRed\r\n"
+                             "    object L: TZVLabel [3]\r\n"
+                             "      Caption = 'x'\r\n"
+                             "      Frame.Width = 2\r\n"
+                             "    end\r\n"
+                             "  end\r\n"
+                             "end\r\n";
+    dir.Write("Rep2.dfm", text);
+    dir.Write("Rep3.dfm", ObjectTextToResource(text));
+    for (const char* name : {"Rep2.dfm", "Rep3.dfm"}) {
+        std::vector<std::string> printed;
+        for (const Finding& f : CheckFormFile(dir.File(name)))
+            printed.push_back(FormatFinding(f).substr(dir.File("").size()));
+        const std::string file = name;
+        EXPECT_EQ(printed, (std::vector<std::string>{
+                               file + "(2): Warning: R (TZorvan): Zorvane 3 has no property "
+                                      "Colour; Delphi stops loading the form there. Remove it or "
+                                      "map it by hand",
+                               file + "(5): Warning: L (TZVLabel): Zorvane 3 has no property "
+                                      "Frame.Width; Delphi stops loading the form there. Remove "
+                                      "it or map it by hand"}));
+    }
+}
+
+} // namespace
+} // namespace zv
