@@ -7,6 +7,7 @@
 #include "core/source_lines.h"
 #include "form/form_file_text.h"
 #include "form/form_stream.h"
+#include "form/written_names.h"
 #include "inherit/form_blocks.h"
 #include "vocabulary/vocabulary.h"
 
@@ -49,7 +50,8 @@ std::vector<UnknownProperty> FindUnknownProperties(const StringList& text) {
             const OpenObject& object = open.back();
             const std::size_t eq = line.find('=');
             const std::string name = eq == std::string::npos ? "" : Trim(line.substr(0, eq));
-            if (object.Vocabulary && !name.empty() && !Publishes(*object.Vocabulary, name))
+            if (object.Vocabulary && !name.empty() && !Publishes(*object.Vocabulary, name) &&
+                !RulesWrite(object.Id.Class, name))
                 out.push_back({object.Id.Name, object.Id.Class, object.Line, name, i, count});
             i += count;
         }

@@ -22,7 +22,8 @@ struct UnknownProperty {
 };
 
 // Every such property of every object of a class the vocabulary lists, in
-// the order of the form text. Objects of other classes are not looked at.
+// the order of the form text; names the conversion's own rules write on the
+// class count as published. Objects of other classes are not looked at.
 // The text is walked as it is, without a copy, since it may be large.
 std::vector<UnknownProperty> FindUnknownProperties(const StringList& text);
 

@@ -8,6 +8,7 @@
 #include "state/context.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace zv {
@@ -25,6 +26,10 @@ void ReviewDroppedHandler(ConversionContext& ctx, const ComponentId& id, int lin
 // where telling where the line went, if anywhere.
 bool KeepHandlerLine(ConversionContext& ctx, const ComponentId& id, int line, const Property& p,
                      const std::string& where);
+
+// Band properties the newer bands publish under the same name, kept with
+// the option.
+bool PreservedBandProperty(std::string_view name);
 
 // Whether a band line that the band pass would delete stays as it is: a
 // handler that fits, or a property the newer band publishes. Files the note.

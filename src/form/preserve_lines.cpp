@@ -8,21 +8,16 @@
 
 namespace zv {
 
-namespace {
-
-// Band properties the newer bands publish under the same name.
-bool KeptBandProperty(const std::string& name) {
+bool PreservedBandProperty(std::string_view name) {
     static const char* const names[] = {"ParentFont", "LinkBand",    "Tag",
                                         "Enabled",    "Frame.Color", "Frame.Width"};
-    if (name.size() > 5 && SameTextCI(std::string_view(name).substr(0, 5), "Font."))
+    if (name.size() > 5 && SameTextCI(name.substr(0, 5), "Font."))
         return true;
     for (const char* kept : names)
         if (SameTextCI(name, kept))
             return true;
     return false;
 }
-
-} // namespace
 
 bool KeepBandLine(ConversionContext& ctx, const TreeNode* band, int line, const Property& p) {
     if (!ctx.Preserve || !BeginsProperty(p))
@@ -31,7 +26,7 @@ bool KeepBandLine(ConversionContext& ctx, const TreeNode* band, int line, const 
     if (p.Name == "BeforePrint" || p.Name == "AfterPrint")
         return KeepHandlerLine(ctx, id, line, p, "");
     // A group's header band is merged away; only its events go on.
-    if (!KeptBandProperty(p.Name) || ctx.FPreservePlan.HeaderBands.count(band->Text))
+    if (!PreservedBandProperty(p.Name) || ctx.FPreservePlan.HeaderBands.count(band->Text))
         return false;
     // One that names a band the passes remove goes, with a warning.
     if (SameTextCI(p.Name, "LinkBand") && !ctx.FPreservePlan.Kept.count(p.Value))

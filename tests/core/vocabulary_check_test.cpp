@@ -114,6 +114,28 @@ TEST_F(CheckRun, DropUnknownRemovesThemWithANote) {
                                     "end\r\n");
 }
 
+// The vocabulary never saw these on the class, but the conversion's own
+// rules write them for the newer library: no warning, and --drop-unknown
+// never unwires a handler the rules carried over.
+TEST(CheckFormFile, NamesTheRulesWriteAreKnown) {
+    test::TempDir dir;
+    dir.Write("Rep4.dfm", "object Rep4: TRep4\r\n"
+                          "  object R: TZorvan\r\n"
+                          "    OnNeedData = RNeedData\r\n"
+                          "    OnEndPage = REndPage\r\n"
+                          "    Frame.Style = psDot\r\n"
+                          "    object S: TZVSubDetail\r\n"
+                          "      OnNeedData = SNeedData\r\n"
+                          "      Frame.Width = 2\r\n"
+                          "      PreviewLeft = 3\r\n"
+                          "    end\r\n"
+                          "  end\r\n"
+                          "end\r\n");
+    const std::vector<Finding> found = CheckFormFile(dir.File("Rep4.dfm"));
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_NE(found[0].Message.find("no property PreviewLeft"), std::string::npos);
+}
+
 TEST(CheckFormFile, TextAndBinaryFormsAlike) {
     test::TempDir dir;
     const std::string text = "inherited Rep2: TRep2\r\n"
