@@ -83,8 +83,10 @@ std::string BackupFolders::Prepare(const FormPair& pair, const std::string& file
     return folder + relative;
 }
 
-std::string BackupFolders::FindOriginal(const std::string& root, const std::string& relative) {
-    const fs::path base = Utf8Path(Joined(root, BackupFolderName));
+namespace {
+
+// The copy of relative in the newest run folder under base that lists it.
+std::string FindIn(const fs::path& base, const std::string& relative) {
     std::vector<std::string> runs;
     std::error_code ec;
     for (fs::directory_iterator it(base, ec), end; !ec && it != end; it.increment(ec))
@@ -105,6 +107,25 @@ std::string BackupFolders::FindOriginal(const std::string& root, const std::stri
                 return folder + relative;
     }
     return {};
+}
+
+} // namespace
+
+std::string BackupFolders::FindOriginal(const std::string& path) {
+    std::error_code ec;
+    const fs::path file = fs::weakly_canonical(Utf8Path(path), ec);
+    if (ec)
+        return {};
+    std::string relative = PathUtf8(file.filename());
+    for (fs::path dir = file.parent_path();; dir = dir.parent_path()) {
+        const fs::path base = dir / BackupFolderName;
+        if (fs::is_directory(base, ec))
+            if (std::string found = FindIn(base, relative); !found.empty())
+                return found;
+        if (!dir.has_relative_path() || dir == dir.parent_path())
+            return {};
+        relative = PathUtf8(dir.filename()) + "/" + relative;
+    }
 }
 
 } // namespace zv

@@ -26,8 +26,9 @@ class BackupFolders {
     std::string Prepare(const FormPair& pair, const std::string& fileName);
 
     // The original of a file a run converted earlier: its copy in the
-    // newest backup folder under root that lists it; empty when none does.
-    static std::string FindOriginal(const std::string& root, const std::string& relative);
+    // newest run folder that lists it, of the zvconvert-backup folders in
+    // the file's folder and every folder above; empty when none does.
+    static std::string FindOriginal(const std::string& path);
 
   private:
     std::string RunFolder(const std::string& root);

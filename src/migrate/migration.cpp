@@ -185,7 +185,7 @@ FormIndex IndexForms(const Discovery& found) {
         }
         const FormClasses classes = ScanFormClasses(bytes);
         if (classes.Zorvane3 && !classes.Zorvane1) {
-            source.ReadFrom = BackupFolders::FindOriginal(pair.Root, pair.Relative());
+            source.ReadFrom = BackupFolders::FindOriginal(pair.DfmPath());
             if (source.ReadFrom.empty())
                 source.Unavailable = FormatMessage(msg::AncestorOriginalMissing, pair.DfmPath());
         }

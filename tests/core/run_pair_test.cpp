@@ -110,7 +110,7 @@ TEST_F(PairFixture, AFailureAtAnyFileStepLeavesTheOldPair) {
                         break;
                     continue;
                 }
-                EXPECT_TRUE(error == "Stream write error" ||
+                EXPECT_TRUE(error.starts_with("Stream write error: ") ||
                             error == "Cannot create file " + dir.File("New1.dfm") ||
                             error == "Cannot create file " + dir.File("New1.pas"))
                     << "step " << n << ": " << error;
