@@ -2,16 +2,19 @@
 
 #include "base/utf8_path.h"
 
+#include <chrono>
 #include <filesystem>
 #include <map>
 #include <system_error>
+#include <thread>
 
 namespace zv {
 
 namespace fs = std::filesystem;
 
 RunLock::RunLock(const std::vector<std::string>& roots,
-                 const std::function<void(const std::string&)>& waiting) {
+                 const std::function<void(const std::string&)>& waiting,
+                 const std::atomic<bool>* cancel) {
     // Each folder once, with the strongest kind asked for it; sorted by path,
     // so a folder comes before the folders inside it.
     std::map<std::string, os::FolderLock::Kind> folders;
@@ -32,7 +35,14 @@ RunLock::RunLock(const std::vector<std::string>& roots,
         if (!lock.Lock(folder, kind, false) && lock.Opened()) {
             if (waiting)
                 waiting(folder);
-            lock.Lock(folder, kind, true);
+            // Polled, so that an interrupt ends the wait.
+            while (!lock.Lock(folder, kind, false)) {
+                if (cancel && cancel->load()) {
+                    held_ = false;
+                    return;
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            }
         }
         locks_.push_back(std::move(lock));
     }

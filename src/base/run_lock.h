@@ -2,6 +2,7 @@
 
 #include "base/os_file.h"
 
+#include <atomic>
 #include <functional>
 #include <string>
 #include <vector>
@@ -16,14 +17,18 @@ namespace zv {
 class RunLock {
   public:
     // Takes the locks; whenever one is held by another process, first calls
-    // waiting with the folder, then waits for it.
+    // waiting with the folder, then waits for it, until cancel (when given)
+    // is set: then Held() is false.
     RunLock(const std::vector<std::string>& roots,
-            const std::function<void(const std::string&)>& waiting);
+            const std::function<void(const std::string&)>& waiting,
+            const std::atomic<bool>* cancel = nullptr);
+    bool Held() const { return held_; }
     RunLock(const RunLock&) = delete;
     RunLock& operator=(const RunLock&) = delete;
 
   private:
     std::vector<os::FolderLock> locks_;
+    bool held_ = true;
 };
 
 } // namespace zv

@@ -209,9 +209,15 @@ int RunMigration(const MigrateOptions& options, std::ostream& out, std::ostream&
     // One run at a time on a tree; then whatever a killed run left half done
     // is finished or rolled back before the pairs are looked for.
     const std::vector<std::string> roots = WrittenRoots(options);
-    RunLock lock(roots, [&](const std::string& folder) {
-        err << "zvconvert-cli: " << FormatMessage(msg::WaitingForRun, folder) << "\n" << std::flush;
-    });
+    const RunLock lock(
+        roots,
+        [&](const std::string& folder) {
+            err << "zvconvert-cli: " << FormatMessage(msg::WaitingForRun, folder) << "\n"
+                << std::flush;
+        },
+        options.Cancel);
+    if (!lock.Held())
+        return MigrateInterrupted;
     std::vector<std::string> recovered;
     for (const std::string& root : roots)
         RecoverTree(root, recovered);

@@ -94,8 +94,8 @@ TEST(CommitRecovery, AFailedStepLeavesThePairWhole) {
         CommitScene scene;
         bool failedLate = false;
         for (long n = 1;; ++n) {
-            const std::string where = std::string(links ? "links" : "no links") + ", step " +
-                                      std::to_string(n);
+            const std::string where =
+                std::string(links ? "links" : "no links") + ", step " + std::to_string(n);
             scene.Reset();
             file_fault::FailLinks(!links);
             file_fault::FailStep(n);
@@ -125,8 +125,8 @@ TEST(CommitRecovery, AKillAtAnyStepIsFinishedOrRolledBackByTheNextRun) {
         CommitScene scene;
         int finished = 0, rolledBack = 0;
         for (long n = 1;; ++n) {
-            const std::string where = std::string(links ? "links" : "no links") + ", killed at " +
-                                      std::to_string(n);
+            const std::string where =
+                std::string(links ? "links" : "no links") + ", killed at " + std::to_string(n);
             scene.Reset();
             const pid_t child = ::fork();
             ASSERT_GE(child, 0);

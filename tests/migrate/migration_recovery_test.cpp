@@ -49,7 +49,8 @@ int MigrateInPlace(const std::vector<std::string>& paths, bool backup = true,
 // The tree without its backup folders.
 Tree Sources(const std::string& root) {
     Tree tree = test::ReadTree(root);
-    std::erase_if(tree, [](const auto& f) { return f.first.find("zvconvert-backup/") != std::string::npos; });
+    std::erase_if(
+        tree, [](const auto& f) { return f.first.find("zvconvert-backup/") != std::string::npos; });
     return tree;
 }
 
@@ -85,7 +86,8 @@ void ExpectWholePairs(const Tree& now, const Tree& before, const Tree& done,
             if (!done.count(unit) || before.at(path) == bytes)
                 continue;
             const bool formNew = now.at(path) == bytes;
-            EXPECT_EQ(now.at(unit), formNew ? done.at(unit) : before.at(unit)) << where << " " << unit;
+            EXPECT_EQ(now.at(unit), formNew ? done.at(unit) : before.at(unit))
+                << where << " " << unit;
             if (!formNew)
                 EXPECT_EQ(now.at(path), before.at(path)) << where << " " << path;
         }
@@ -123,10 +125,11 @@ TEST(MigrationRecovery, TheOrderOfTheRunsDoesNotChangeTheResult) {
     MigrateInPlace({root3 + "/inh/base.dfm"}, false);
     std::string printed;
     EXPECT_EQ(MigrateInPlace({root3}, true, &printed), 1);
-    EXPECT_NE(printed.find("failed inh/child_text.dfm: The ancestor form " + root3 +
-                           "/inh/base.dfm is already converted and its original is not in "
-                           "zvconvert-backup; convert this form with: zvconvert-cli convert "
-                           "--ancestor ORIGINAL.dfm"),
+    EXPECT_NE(test::Slashes(printed).find(
+                  "failed inh/child_text.dfm: The ancestor form " + test::Slashes(root3) +
+                  "/inh/base.dfm is already converted and its original is not in "
+                  "zvconvert-backup; convert this form with: zvconvert-cli convert "
+                  "--ancestor ORIGINAL.dfm"),
               std::string::npos)
         << printed;
     EXPECT_EQ(Sources(root3).at("inh/child_text.dfm"), before.at("inh/child_text.dfm"));
@@ -146,8 +149,7 @@ TEST(MigrationRecovery, AnInterruptedRunIsCompletedByTheNextOne) {
     std::string printed;
     EXPECT_EQ(MigrateInPlace({root2}, true, &printed, &cancel), MigrateInterrupted);
     EXPECT_NE(printed.find("0 converted, 0 skipped, 0 failed"), std::string::npos) << printed;
-    EXPECT_NE(printed.find("Interrupted: "), std::string::npos)
-        << printed;
+    EXPECT_NE(printed.find("Interrupted: "), std::string::npos) << printed;
     EXPECT_EQ(Sources(root2), before);
     MigrateInPlace({root2});
     EXPECT_EQ(Sources(root2), expected);

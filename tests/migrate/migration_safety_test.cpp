@@ -63,8 +63,9 @@ TEST(MigrationSafety, LinksAreFollowedOnlyInsideTheTree) {
 
     const Outcome o = Migrate(InPlace({dir.File("tree")}));
     EXPECT_EQ(test::ReadTree(dir.File("outside")), outside);
-    EXPECT_NE(o.Err.find(dir.File("tree/vendor-link") + ": link leads outside the tree, not followed"),
-              std::string::npos)
+    EXPECT_NE(
+        o.Err.find(dir.File("tree/vendor-link") + ": link leads outside the tree, not followed"),
+        std::string::npos)
         << o.Err;
     EXPECT_NE(o.Err.find(dir.File("tree/root-link") + ": link leads outside the tree"),
               std::string::npos);
@@ -101,8 +102,8 @@ TEST(MigrationSafety, SpecialFilesAreNeverOpened) {
 TEST(MigrationSafety, APairNamedTwiceIsConvertedOnce) {
     test::TempDir dir;
     PutSales(dir.File("tree"), "Rep");
-    const Outcome o = Migrate(InPlace(
-        {dir.File("tree"), dir.File("tree/Rep.dfm"), dir.File("tree/./Rep.pas"), dir.File("tree/")}));
+    const Outcome o = Migrate(InPlace({dir.File("tree"), dir.File("tree/Rep.dfm"),
+                                       dir.File("tree/./Rep.pas"), dir.File("tree/")}));
     EXPECT_EQ(o.Code, 0) << o.Err;
     EXPECT_NE(o.Out.find("1 converted, 0 skipped, 0 failed"), std::string::npos) << o.Out;
     const auto tree = test::ReadTree(dir.File("tree"));

@@ -245,8 +245,7 @@ class SmallDisk {
             ::umount2(path_.c_str(), MNT_DETACH);
     }
     bool Resize(const std::string& size) const {
-        return ::mount("tmpfs", path_.c_str(), "tmpfs", MS_REMOUNT,
-                       ("size=" + size).c_str()) == 0;
+        return ::mount("tmpfs", path_.c_str(), "tmpfs", MS_REMOUNT, ("size=" + size).c_str()) == 0;
     }
     // Fills what is left but about keep bytes.
     void Fill(std::size_t keep) const {
