@@ -28,7 +28,7 @@ const char* SourceForm = "object Form1: TForm1\r\n"
 const char* SourceUnit = "unit Rep1;\r\n\r\ninterface\r\n\r\nuses Zorvan;\r\n\r\n"
                          "implementation\r\n\r\nend.\r\n";
 
-struct RunFixture : ::testing::Test {
+struct MendsFixture : ::testing::Test {
     test::TempDir dir;
     test::RecordingWindow win;
 
@@ -52,7 +52,7 @@ struct RunFixture : ::testing::Test {
 
 } // namespace
 
-TEST_F(RunFixture, ALoneDestinationFormIsAskedAbout) {
+TEST_F(MendsFixture, ALoneDestinationFormIsAskedAbout) {
     dir.Write("New1.dfm", "mine");
     win.OverwriteAnswer = false;
     ConversionContext ctx;
@@ -64,14 +64,14 @@ TEST_F(RunFixture, ALoneDestinationFormIsAskedAbout) {
     EXPECT_FALSE(fs::exists(dir.File("New1.pas")));
 }
 
-TEST_F(RunFixture, TheUnitLineIsFoundAfterAByteOrderMark) {
+TEST_F(MendsFixture, TheUnitLineIsFoundAfterAByteOrderMark) {
     dir.Write("Rep1.pas", std::string("\xEF\xBB\xBF") + SourceUnit);
     ConversionContext ctx;
     ASSERT_EQ(btnConvertClick(ctx, win), RunOutcome::Converted);
     EXPECT_EQ(dir.Read("New1.pas").substr(0, 13), "\xEF\xBB\xBFunit New1;");
 }
 
-TEST_F(RunFixture, AUtf16UnitIsNamedAsSuch) {
+TEST_F(MendsFixture, AUtf16UnitIsNamedAsSuch) {
     const std::string unit = SourceUnit;
     std::string wide = "\xFF\xFE";
     for (char c : unit)
@@ -83,7 +83,7 @@ TEST_F(RunFixture, AUtf16UnitIsNamedAsSuch) {
 }
 
 #ifndef _WIN32
-TEST_F(RunFixture, FifosAreNeverOpened) {
+TEST_F(MendsFixture, FifosAreNeverOpened) {
     fs::remove(dir.File("Rep1.pas"));
     ASSERT_EQ(::mkfifo(dir.File("Rep1.pas").c_str(), 0600), 0);
     EXPECT_EQ(Failure(), "Cannot open file " + dir.File("Rep1.pas") +
@@ -94,7 +94,7 @@ TEST_F(RunFixture, FifosAreNeverOpened) {
                              ": not a regular file (a FIFO, device or socket)");
 }
 
-TEST_F(RunFixture, AReplacedFileKeepsItsOwnerAndMode) {
+TEST_F(MendsFixture, AReplacedFileKeepsItsOwnerAndMode) {
     if (::geteuid() != 0)
         GTEST_SKIP() << "only root may give files to another user";
     for (const char* name : {"New1.pas", "New1.dfm"}) {

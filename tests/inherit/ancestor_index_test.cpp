@@ -31,7 +31,7 @@ TEST(DeclaredAncestor, FindsTheClassHeadingOfTheForm) {
 
 IndexedForm Form(const std::string& path, const std::string& text,
                  const std::string& ancestorClass = {}) {
-    return IndexedForm{path, ParseFormBlocks(Lines(text)), ancestorClass};
+    return IndexedForm{path, ParseFormBlocks(Lines(text)), ancestorClass, {}};
 }
 
 FormIndex Chain() {

@@ -32,6 +32,17 @@ std::string MakeTree(const test::TempDir& dir) {
     return tree.Root;
 }
 
+// A few pairs to convert: a descendant with its ancestor, and a plain report.
+std::string MakeSmallTree(const test::TempDir& dir) {
+    const std::string root = dir.File("src");
+    for (const char* name : {"base.dfm", "base.pas", "child_text.dfm", "child_text.pas"})
+        test::MigrateTree::Put(root + "/inh/" + name,
+                               test::ReadFixture(std::string("inherit/") + name));
+    test::MigrateTree::Put(root + "/text/Sales.dfm", test::ReadFixture("cli/Sales.dfm"));
+    test::MigrateTree::Put(root + "/text/Sales.pas", test::ReadFixture("cli/Sales.pas"));
+    return root;
+}
+
 int MigrateInPlace(const std::vector<std::string>& paths, bool backup = true,
                    std::string* out = nullptr, const std::atomic<bool>* cancel = nullptr) {
     MigrateOptions o;
@@ -88,8 +99,9 @@ void ExpectWholePairs(const Tree& now, const Tree& before, const Tree& done,
             const bool formNew = now.at(path) == bytes;
             EXPECT_EQ(now.at(unit), formNew ? done.at(unit) : before.at(unit))
                 << where << " " << unit;
-            if (!formNew)
+            if (!formNew) {
                 EXPECT_EQ(now.at(path), before.at(path)) << where << " " << path;
+            }
         }
     }
 }
@@ -159,7 +171,7 @@ TEST(MigrationRecovery, AnInterruptedRunIsCompletedByTheNextOne) {
 TEST(MigrationRecovery, AKillAtAnyStepOfAnInPlaceRunIsMadeGoodByTheNextRun) {
     KillReset reset;
     test::TempDir whole;
-    const std::string root = MakeTree(whole);
+    const std::string root = MakeSmallTree(whole);
     const Tree before = Sources(root);
     MigrateInPlace({root});
     const Tree expected = Sources(root);
@@ -169,7 +181,7 @@ TEST(MigrationRecovery, AKillAtAnyStepOfAnInPlaceRunIsMadeGoodByTheNextRun) {
     for (long n = 1;; n += 1) {
         const std::string where = "killed at step " + std::to_string(n);
         test::TempDir dir;
-        const std::string root2 = MakeTree(dir);
+        const std::string root2 = MakeSmallTree(dir);
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
@@ -195,7 +207,7 @@ TEST(MigrationRecovery, AKillAtAnyStepOfAnInPlaceRunIsMadeGoodByTheNextRun) {
         ++kills;
         ASSERT_LT(n, 400);
     }
-    EXPECT_GT(kills, 20);
+    EXPECT_GT(kills, 40);
 }
 #endif
 

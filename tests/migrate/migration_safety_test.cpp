@@ -57,7 +57,7 @@ TEST(MigrationSafety, LinksAreFollowedOnlyInsideTheTree) {
     fs::create_directory_symlink("../outside", dir.File("tree/vendor-link"));
     fs::create_directory_symlink("own", dir.File("tree/own-link"));
     fs::create_directory_symlink("/", dir.File("tree/root-link"));
-    fs::create_symlink("../outside/Vendor.pas", dir.File("tree/own/Other.pas"));
+    fs::create_symlink("../../outside/Vendor.pas", dir.File("tree/own/Other.pas"));
     test::MigrateTree::Put(dir.File("tree/own/Other.dfm"), test::ReadFixture("cli/Sales.dfm"));
     const auto outside = test::ReadTree(dir.File("outside"));
 
@@ -108,8 +108,9 @@ TEST(MigrationSafety, APairNamedTwiceIsConvertedOnce) {
     EXPECT_NE(o.Out.find("1 converted, 0 skipped, 0 failed"), std::string::npos) << o.Out;
     const auto tree = test::ReadTree(dir.File("tree"));
     for (const auto& [path, bytes] : tree)
-        if (path.find("zvconvert-backup/") != std::string::npos && path.ends_with("Rep.pas"))
+        if (path.find("zvconvert-backup/") != std::string::npos && path.ends_with("Rep.pas")) {
             EXPECT_EQ(bytes, test::ReadFixture("cli/Sales.pas"));
+        }
 }
 
 TEST(MigrationSafety, NamesDifferingOnlyInCaseAreReported) {
