@@ -218,6 +218,11 @@ bool RollForwardEntries(const std::vector<JournalEntry>& entries) {
         else if (!PlaceEntry(e))
             return false;
     }
+    SettleEntries(entries);
+    return true;
+}
+
+void SettleEntries(const std::vector<JournalEntry>& entries) {
     std::set<std::string> folders;
     for (const JournalEntry& e : entries)
         folders.insert(FolderOf(e.Target));
@@ -226,7 +231,6 @@ bool RollForwardEntries(const std::vector<JournalEntry>& entries) {
     for (const JournalEntry& e : entries)
         if (!e.Kept.empty())
             os::Remove(e.Kept);
-    return true;
 }
 
 void RecoverFolder(const std::string& folder, std::vector<std::string>& messages) {

@@ -47,6 +47,9 @@ bool PlaceEntry(const JournalEntry& entry);
 // whatever the current folder of the next run.
 std::string AbsolutePath(const std::string& path);
 
+// Once every staged file is in place: makes the renames durable and removes
+// the kept files.
+void SettleEntries(const std::vector<JournalEntry>& entries);
 // Puts every target back as it was before the commit and removes the staged
 // and kept files; true when everything was put back.
 bool RollBackEntries(const std::vector<JournalEntry>& entries);

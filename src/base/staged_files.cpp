@@ -7,17 +7,11 @@
 #include "base/os_file.h"
 
 #include <algorithm>
-#include <set>
 #include <utility>
 
 namespace zv {
 
 namespace {
-
-std::string FolderOf(const std::string& path) {
-    auto sep = path.find_last_of("/\\");
-    return sep == std::string::npos ? std::string() : path.substr(0, sep + 1);
-}
 
 // Removes the temporary file when a step of Stage fails.
 class TempFileGuard {
@@ -190,15 +184,7 @@ void StagedFiles::Commit() {
     for (const JournalEntry& e : entries)
         if (!PlaceEntry(e))
             rollBack(e.Target);
-
-    std::set<std::string> folders;
-    for (const JournalEntry& e : entries)
-        folders.insert(FolderOf(e.Target));
-    for (const std::string& folder : folders)
-        os::SyncFolder(folder);
-    for (const JournalEntry& e : entries)
-        if (!e.Kept.empty())
-            os::Remove(e.Kept);
+    SettleEntries(entries);
     os::Remove(journal);
 }
 

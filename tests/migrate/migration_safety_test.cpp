@@ -20,20 +20,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Outcome {
-    int Code = -1;
-    std::string Out;
-    std::string Err;
-};
-
-Outcome Migrate(MigrateOptions options) {
-    std::ostringstream out, err;
-    Outcome o;
-    o.Code = RunMigration(options, out, err, false);
-    o.Out = out.str();
-    o.Err = err.str();
-    return o;
-}
+using test::Migrate;
+using test::Outcome;
 
 MigrateOptions InPlace(std::vector<std::string> paths) {
     MigrateOptions o;

@@ -14,20 +14,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Outcome {
-    int Code = -1;
-    std::string Out;
-    std::string Err;
-};
-
-Outcome Migrate(MigrateOptions options) {
-    std::ostringstream out, err;
-    Outcome o;
-    o.Code = RunMigration(options, out, err, false);
-    o.Out = out.str();
-    o.Err = err.str();
-    return o;
-}
+using test::Migrate;
+using test::Outcome;
 
 MigrateOptions Options(const std::string& root, MigrateOptions::Output mode) {
     MigrateOptions o;
