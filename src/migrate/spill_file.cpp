@@ -1,10 +1,45 @@
 #include "migrate/spill_file.h"
 
+#include "base/utf8_path.h"
+
+#include <filesystem>
 #include <ostream>
+#include <system_error>
+
+#ifndef _WIN32
+#include <cstdlib>
+#include <unistd.h>
+#endif
 
 namespace zv {
 
-SpillFile::SpillFile() : file_(std::tmpfile()) {}
+namespace {
+
+// An anonymous file in the temporary folder the environment names (TMPDIR),
+// gone when closed; null where none can be made.
+std::FILE* AnonymousFile() {
+#ifdef _WIN32
+    return std::tmpfile();
+#else
+    std::error_code ec;
+    const std::filesystem::path folder = std::filesystem::temp_directory_path(ec);
+    if (ec)
+        return nullptr;
+    std::string name = PathUtf8(folder / ".zvspill-XXXXXX");
+    const int fd = ::mkstemp(name.data());
+    if (fd < 0)
+        return nullptr;
+    ::unlink(name.c_str());
+    std::FILE* file = ::fdopen(fd, "w+b");
+    if (!file)
+        ::close(fd);
+    return file;
+#endif
+}
+
+} // namespace
+
+SpillFile::SpillFile() : file_(AnonymousFile()) {}
 
 SpillFile::~SpillFile() {
     if (file_)

@@ -336,10 +336,19 @@ TEST_F(HostileFixture, AFullTemporaryFolder) {
         GTEST_SKIP() << "cannot mount a tmpfs here (" << tmp.Why() << ")";
     tmp.Fill(0);
     const fs::path root = Copy("fulltmp");
-    std::string printed;
-    EXPECT_EQ(Migrate(root, dir.Path(), &printed, {"TMPDIR=" + (dir.Path() / "tmp").string()}), 0)
-        << printed;
+    // With the review list, which is spilled to the temporary folder.
+    Cli cli({"migrate", "--in-place", "-j", "2", root.string()}, dir.Path(),
+            {"TMPDIR=" + (dir.Path() / "tmp").string()});
+    EXPECT_EQ(cli.Wait(), 0) << cli.Err();
+    const std::string printed = cli.Out();
     EXPECT_NE(printed.find(" converted, 0 skipped, 0 failed"), std::string::npos) << printed;
+    // Every warning the summary counts is in the list.
+    std::size_t listed = 0;
+    for (std::size_t at = 0; (at = printed.find("): Warning: ", at)) != std::string::npos; ++at)
+        ++listed;
+    const std::size_t counted = std::stoul(printed.substr(printed.rfind(" failed, ") + 9));
+    EXPECT_EQ(listed, counted);
+    EXPECT_GT(listed, 0u);
     EXPECT_EQ(Sources(root), expected);
     EXPECT_EQ(Backups(root), originals);
 }
