@@ -9,7 +9,8 @@ PACKAGES := cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbenchm
 	desktop-file-utils dpkg-dev file \
 	libcli11-dev nlohmann-json3-dev libdtl-dev
 # What the Windows build and its tests under Wine need besides.
-WINDOWS_PACKAGES := cmake ninja-build g++-mingw-w64-x86-64-posix googletest wine64 wine
+WINDOWS_PACKAGES := cmake ninja-build g++-mingw-w64-x86-64-posix googletest wine64 wine \
+	xvfb x11-utils nsis
 WINDOWS_BUILD := build-windows
 WINE_ENV := WINEPREFIX=$(CURDIR)/$(WINDOWS_BUILD)/wine-prefix WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml=
 
@@ -67,20 +68,26 @@ $(WINDOWS_BUILD)/build.ninja:
 build-windows: deps-windows $(WINDOWS_BUILD)/build.ninja
 	cmake --build $(WINDOWS_BUILD) -j $(JOBS)
 
+# Then the native window under Wine on a display of its own, driven through
+# its controls.
 test-windows: build-windows
 	cd $(WINDOWS_BUILD) && ctest --output-on-failure -j $(JOBS)
+	packaging/check-window.sh $(WINDOWS_BUILD)
 
-# Packages: a .deb from build/, a zip of the command line from build-windows/.
+# Packages: a .deb from build/; from build-windows/ a zip of both programs and
+# the installer zvconvert-setup.exe.
 package: build
 	cd $(BUILD) && cpack -G DEB
 
 package-windows: build-windows
 	cd $(WINDOWS_BUILD) && cpack -G ZIP
+	cmake --build $(WINDOWS_BUILD) --target zv_installer
 
 # Installs each package into a scratch folder and converts the example with it.
 test-packages: package package-windows
 	packaging/check-deb.sh $(BUILD)/zvconvert_*.deb
 	$(WINE_ENV) packaging/check-zip.sh $(WINDOWS_BUILD)/zvconvert-*-win64.zip
+	packaging/check-installer.sh $(WINDOWS_BUILD)
 
 bench: deps
 	cmake -S . -B $(BUILD)-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DZV_BUILD_BENCH=ON \

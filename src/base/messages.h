@@ -68,6 +68,8 @@ inline constexpr const char* FailedToGetData = "Failed to get data for '%s'";
 inline constexpr const char* FailedToSetData = "Failed to set data for '%s'";
 inline constexpr const char* ErrorCaption = "Error";
 inline constexpr const char* WarningCaption = "Warning";
+inline constexpr const char* SourceUnitMissing =
+    "The source unit %s does not exist; nothing was converted";
 
 // Migration of whole trees.
 inline constexpr const char* SkipAlreadyZorvane3 = "already Zorvane 3";
@@ -142,5 +144,34 @@ inline constexpr const char* ReviewFieldSubDetail =
     "field %s: the band became a sub-detail band; declare it as TZVSubDetail";
 inline constexpr const char* ReviewFieldBandImage =
     "field %s: the image became a report image; declare it as TZVImage";
+
+// With --preserve: what was kept, and why an event handler was not.
+inline constexpr const char* ReviewKeptEvent = "%s (%s): kept: %s = %s%s; %s";
+inline constexpr const char* KeptHeadingsRewritten = "its headings now read %s%s";
+inline constexpr const char* KeptHeadingsAlready = "its headings already read %s%s";
+inline constexpr const char* KeptParameterGone = "; parameter %s went, its body does not use it";
+inline constexpr const char* KeptOnSubDetail = " (now on band %s, line %s)";
+inline constexpr const char* ReviewKeptProperty = "%s (%s): kept: %s = %s%s";
+inline constexpr const char* ReviewKeptMask = "%s (%s): kept: %s = %s, now Mask";
+inline constexpr const char* ReviewToGroup = "group %s";
+inline constexpr const char* ReviewDroppedEventWhy =
+    "%s (%s): the %s event handler %s was removed; re-attach it by hand (not kept: %s)";
+inline constexpr const char* ReviewDroppedReference =
+    "%s (%s): property %s = %s was removed, no band of that name is left in the form";
+inline constexpr const char* NotKeptNoHeading = "the unit has no heading %s%s";
+inline constexpr const char* NotKeptDeclaredTwice = "the unit has more than one heading %s";
+inline constexpr const char* NotKeptOnlyDeclared =
+    "its heading is in the class declaration but not in the implementation section";
+inline constexpr const char* NotKeptOnlyImplemented =
+    "its heading is in the implementation section but not in the class declaration";
+inline constexpr const char* NotKeptNamedElsewhere =
+    "the unit names %s on line %s besides its headings";
+inline constexpr const char* NotKeptShape = "its parameters %s are not %s";
+inline constexpr const char* NotKeptHeadingsDiffer =
+    "its declaration and implementation headings differ";
+inline constexpr const char* NotKeptUsesParameter = "its body uses the parameter %s";
+inline constexpr const char* NotKeptOtherWiring = "it is also wired to %s.%s";
+inline constexpr const char* NotKeptInAncestor = "%s, in the ancestor's unit";
+inline constexpr const char* NotKeptNoBand = "no band is left to take it";
 
 } // namespace zv::msg

@@ -43,10 +43,10 @@ constexpr int ExitInterrupted = 130;
 const char* Usage =
     "Usage:\n"
     "  zvconvert-cli convert [--binary] [--force] [--trace] [--quiet] [--ancestor FILE]\n"
-    "                        SOURCE DEST\n"
+    "                        [--preserve] SOURCE DEST\n"
     "  zvconvert-cli migrate (--out DIR | --in-place [--no-backup] | --dry-run [--diff])\n"
     "                        [--text | --binary] [-j N] [--quiet] [--report FILE.json]\n"
-    "                        [--follow-links] PATH...\n"
+    "                        [--preserve] [--follow-links] PATH...\n"
     "  zvconvert-cli form-to-text IN OUT\n"
     "  zvconvert-cli form-to-binary IN OUT\n"
     "  zvconvert-cli --help | --version\n"
@@ -59,6 +59,10 @@ const char* Usage =
     "  --quiet     do not print the review list (what to check by hand) on stderr\n"
     "  --ancestor  the ancestor form of a descendant SOURCE (default: searched\n"
     "              among the forms in SOURCE's folder)\n"
+    "  --preserve  keep what Zorvane 3 can carry: band, group header and detail-link\n"
+    "              event handlers whose headings fit (the headings get the Sender\n"
+    "              parameter), band fonts, links, Tag, Enabled and frames, and a\n"
+    "              calculation's PrintMask as Mask\n"
     "migrate: converts every Zorvane 1 report pair (X.pas with X.dfm) in the\n"
     "folders (searched recursively) and files given; others are skipped with the reason.\n"
     "  --out DIR     write the converted pairs under DIR at their relative paths\n"
@@ -70,6 +74,7 @@ const char* Usage =
     "  -j N          convert N pairs at a time (default: the number of cores)\n"
     "  --quiet       print only failures and the summary\n"
     "  --report FILE.json  write every pair's paths, status, message and findings\n"
+    "  --preserve    as for convert\n"
     "  --follow-links  follow symbolic links that lead outside the PATHs too\n"
     "A second run on the same folders waits until the first is done; Ctrl+C stops\n"
     "taking new pairs, finishes those under way and prints the summary.\n"
@@ -157,6 +162,7 @@ std::string UnknownOption(const std::vector<std::string>& left) {
 struct ConvertArgs {
     zv::ConsoleWindow::Options Window;
     bool Quiet = false;
+    bool Preserve = false;
     std::string Ancestor;
     std::vector<std::string> Names;
 };
@@ -175,6 +181,7 @@ int Convert(CLI::App& command, ConvertArgs& args) {
     zv::ConsoleWindow win(args.Window, std::cin, std::cerr);
     zv::ConversionContext ctx;
     ctx.FAncestorDfmName = args.Ancestor;
+    ctx.Preserve = args.Preserve;
     switch (zv::btnConvertClick(ctx, win)) {
     case zv::RunOutcome::Refused:
         if (win.OverwriteRefused())
@@ -262,6 +269,7 @@ int main(int argc, char** argv) {
     convert->add_flag("--trace", convertArgs.Window.Trace);
     convert->add_flag("--quiet", convertArgs.Quiet);
     convert->add_option("--ancestor", convertArgs.Ancestor);
+    convert->add_flag("--preserve", convertArgs.Preserve);
 
     std::vector<std::string> toTextNames, toBinaryNames;
     CLI::App* toText = app.add_subcommand("form-to-text");
@@ -285,6 +293,7 @@ int main(int argc, char** argv) {
     migrate->add_option("-j,--jobs", migrateArgs.Options.Jobs)->check(CLI::Range(1u, 1024u));
     migrate->add_flag("--quiet", migrateArgs.Options.Quiet);
     migrate->add_option("--report", migrateArgs.Options.ReportFile);
+    migrate->add_flag("--preserve", migrateArgs.Options.Preserve);
     migrate->add_flag("--follow-links", migrateArgs.Options.FollowLinks);
     migrate->add_option("PATH", migrateArgs.Options.Paths);
 

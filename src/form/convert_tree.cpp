@@ -1,6 +1,7 @@
 #include "base/messages.h"
 #include "form/form_findings.h"
 #include "form/form_passes.h"
+#include "form/preserve.h"
 
 namespace zv {
 
@@ -16,6 +17,7 @@ void ConvertTree(ConversionContext& ctx, IConvertWindow& win, const StringList& 
     win.SetProgress(25);
     TidyNodes(ctx);
     ReviewKeptObjects(ctx);
+    PlanPreservedHandlers(ctx);
     BuildDataSourceMap(ctx);
     win.SetStatus(msg::StatusConvertingObjects);
     ConvertReports(ctx);
@@ -23,6 +25,7 @@ void ConvertTree(ConversionContext& ctx, IConvertWindow& win, const StringList& 
     MoveBandsToReport(ctx);
     win.SetProgress(35);
     ConvertBands(ctx);
+    KeepChildBandEvents(ctx);
     ConvertPrintables(ctx);
     ConvertCalcs(ctx);
     win.SetProgress(40);

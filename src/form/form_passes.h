@@ -44,7 +44,9 @@ void ConvertBands(ConversionContext& ctx);
 // Called with the index and the property of a line just before a pass
 // deletes it.
 using DroppedLine = std::function<void(std::size_t, const Property&)>;
-void ConvertBandNode(StringList& lines, const DroppedLine& dropped = {});
+// Asked for a line the table does not list; true keeps it as it is.
+using KeptLine = std::function<bool(std::size_t, const Property&)>;
+void ConvertBandNode(StringList& lines, const DroppedLine& dropped = {}, const KeptLine& kept = {});
 void ConvertPrintables(ConversionContext& ctx);
 void ConvertCalcs(ConversionContext& ctx);
 void ConvertImages(ConversionContext& ctx);

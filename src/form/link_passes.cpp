@@ -10,6 +10,7 @@
 #include "base/messages.h"
 #include "base/text.h"
 #include "form/form_findings.h"
+#include "form/preserve.h"
 
 #include <algorithm>
 #include <functional>
@@ -161,6 +162,7 @@ void ConvertDetailLinks(ConversionContext& ctx) {
     HeldValue bandFrom, masterFrom, dataSetFrom, printBeforeFrom;
     for (TreeNode* n : links) {
         const ComponentId id = IdOf(ctx, n->Lines);
+        HeldLinkLines held;
         VisitBodyLines(n->Lines, [&](std::size_t i, const Property& p) {
             const int line = SourceLineOf(n->Lines, i);
             if (p.Name == "DataSource") {
@@ -175,8 +177,8 @@ void ConvertDetailLinks(ConversionContext& ctx) {
             } else if (p.Name == "PrintBefore") {
                 printBeforeFrom.Hold(ctx, n, line, p, true, &id);
                 printBefore = p.Value;
-            } else {
-                ReviewDroppedLine(ctx, id, line, p);
+            } else if (!HoldLinkLine(ctx, held, id, p, line)) {
+                ReviewDroppedHandler(ctx, id, line, p);
             }
         });
         TreeNode* band = bands.First(bandName);
@@ -201,6 +203,7 @@ void ConvertDetailLinks(ConversionContext& ctx) {
                 lines.Insert(lines.Count() - 1, "  DataSet = " + dataSet);
             lines.Insert(lines.Count() - 1, "  PrintBefore = " + printBefore);
         }
+        PutLinkLines(ctx, held, id, band);
         bands.Forget(n);
         if (SubtreeHolds(n, ctx.FReportNode))
             ctx.FReportNode = nullptr;
@@ -258,6 +261,8 @@ struct GroupPass {
         while (TreeNode* child = band->FirstChild())
             ctx.Tree.MoveAsLastChild(child, group);
         VisitBodyLines(band->Lines, [&](std::size_t i, const Property& p) {
+            if (p.Name == "BeforePrint" || p.Name == "AfterPrint")
+                NoteHeaderEventMoved(ctx, id, SourceLineOf(band->Lines, i), p, group);
             if (p.Name == "BeforePrint")
                 headerBeforePrint = p.Value;
             else if (p.Name == "AfterPrint")

@@ -5,6 +5,7 @@
 #include "base/messages.h"
 #include "base/text.h"
 #include "form/form_findings.h"
+#include "form/preserve.h"
 
 namespace zv {
 
@@ -102,6 +103,8 @@ void ConvertCalcs(ConversionContext& ctx) {
                 operationFrom.Reach(ctx, n, line, to);
                 expressionFrom.Reach(ctx, n, line, to);
                 expressionFrom.Hold(ctx, n, line, {"expression", "'" + expression + "'"}, true);
+            } else {
+                KeepCalcLine(ctx, n, i, p);
             }
         });
     }

@@ -6,6 +6,7 @@
 #include "base/messages.h"
 #include "base/text.h"
 #include "form/form_findings.h"
+#include "form/preserve.h"
 #include "form/tree_build.h"
 
 namespace zv {
@@ -159,19 +160,24 @@ void ConvertBands(ConversionContext& ctx) {
         if (n->Kind != ckBand || n->Lines.Count() <= 1)
             continue;
         ComponentId id;
-        ConvertBandNode(n->Lines, [&](std::size_t i, const Property& p) {
-            if (id.Name.empty())
-                id = IdOf(ctx, n->Lines);
-            ReviewDroppedLine(ctx, id, SourceLineOf(n->Lines, i), p);
-        });
+        ConvertBandNode(
+            n->Lines,
+            [&](std::size_t i, const Property& p) {
+                if (id.Name.empty())
+                    id = IdOf(ctx, n->Lines);
+                ReviewDroppedHandler(ctx, id, SourceLineOf(n->Lines, i), p);
+            },
+            [&](std::size_t i, const Property& p) {
+                return KeepBandLine(ctx, n, SourceLineOf(n->Lines, i), p);
+            });
     }
 }
 
-void ConvertBandNode(StringList& lines, const DroppedLine& dropped) {
+void ConvertBandNode(StringList& lines, const DroppedLine& dropped, const KeptLine& kept) {
     VisitBodyLines(lines, [&](std::size_t i, const Property& p) {
         if (const TEventRec* row = FindRow(BandPropTable, p.Name)) {
             lines[i] = PropertyLine(row->NewName(), p.Value);
-        } else {
+        } else if (!kept || !kept(i, p)) {
             if (dropped)
                 dropped(i, p);
             lines.Delete(i);

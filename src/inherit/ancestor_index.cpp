@@ -35,6 +35,8 @@ std::string_view Ident(std::string_view s, std::size_t& at) {
     return s.substr(start, at - start);
 }
 
+} // namespace
+
 std::string UnitBeside(const std::string& formPath) {
     for (const char* ext : {".pas", ".PAS", ".Pas"}) {
         const std::string unit = ChangeFileExt(formPath, ext);
@@ -43,8 +45,6 @@ std::string UnitBeside(const std::string& formPath) {
     }
     return {};
 }
-
-} // namespace
 
 std::string DeclaredAncestor(const StringList& unit, std::string_view formClass) {
     for (const std::string& line : unit.Lines()) {

@@ -16,6 +16,10 @@ namespace zv {
 // none.
 std::string DeclaredAncestor(const StringList& unit, std::string_view formClass);
 
+// The unit beside a form file (X.pas, X.PAS or X.Pas for X.dfm); empty when
+// there is none.
+std::string UnitBeside(const std::string& formPath);
+
 // A form file read once for ancestor searches.
 struct IndexedForm {
     std::string Path;

@@ -6,6 +6,7 @@
 #include "base/text.h"
 #include "form/form_passes.h"
 #include "form/tree_build.h"
+#include "inherit/ancestor_search.h"
 #include "inherit/descendant_writer.h"
 #include "inherit/merge.h"
 #include "state/quiet_window.h"
@@ -32,10 +33,15 @@ void Detach(FormBlock& block, bool isRoot, std::vector<DetachedFrame>& out) {
 
 } // namespace
 
-FormBlock ConvertFormAlone(const FormBlock& form) {
+FormBlock ConvertFormAlone(const FormBlock& form, const std::vector<StringList>* preserveUnits) {
     FormBlock plain = form;
     const std::vector<DetachedFrame> frames = DetachFrames(plain);
     ConversionContext own;
+    if (preserveUnits && !preserveUnits->empty()) {
+        own.Preserve = true;
+        own.FConvert.PasIn = preserveUnits->front();
+        own.FAncestorUnits.assign(preserveUnits->begin() + 1, preserveUnits->end());
+    }
     QuietWindow quiet;
     ConvertTree(own, quiet, WriteFormBlocks(plain));
     WriteTree(own, quiet);
@@ -117,14 +123,28 @@ std::optional<AncestorChain> FindAncestorOf(const ConversionContext& ctx, const 
     }
     if (ctx.FFormIndex)
         return ResolveAncestor(*ctx.FFormIndex, ancestorClass);
-    std::vector<std::string> paths;
-    for (const std::string& path : FormFilesIn(ExtractFilePath(ctx.FSrcDfmName)))
-        if (path != ctx.FSrcDfmName)
-            paths.push_back(path);
-    return ResolveAncestor(FormIndex(paths), ancestorClass);
+    return SearchAncestor(ctx.FSrcDfmName, ancestorClass);
+}
+
+std::optional<AncestorChain> SearchAncestor(const std::string& formPath,
+                                            const std::string& ancestorClass) {
+    // Level by level, so that the nearest folders are read first and the
+    // farther ones only when the chain is not complete yet.
+    FormIndex index;
+    std::optional<AncestorChain> found;
+    for (const std::vector<std::string>& level : AncestorSearchLevels(formPath)) {
+        const FormIndex levelIndex(level);
+        for (const IndexedForm& form : levelIndex.Forms())
+            index.Add(form);
+        found = ResolveAncestor(index, ancestorClass);
+        if (found)
+            break;
+    }
+    return found;
 }
 
 std::optional<DescendantJob> StartDescendant(ConversionContext& ctx) {
+    ctx.FAncestorUnits.clear();
     if (!IsDescendantText(ctx.FConvert.DfmIn))
         return std::nullopt;
     FormBlock source = ParseFormBlocks(ctx.FConvert.DfmIn);
@@ -146,7 +166,18 @@ DescendantJob StartDescendant(ConversionContext& ctx, FormBlock source, Ancestor
     job.Ancestor = std::move(ancestor);
     ctx.Review.Add(MakeFinding(ctx, Finding::Severity::Note, job.Source.Line, &job.Source,
                                FormatMessage(msg::ReviewAncestorUsed, Joined(job.Ancestor.Paths))));
-    job.ConvertedAncestor = ConvertFormAlone(job.Ancestor.Merged);
+    if (ctx.Preserve) {
+        // The handlers of inherited wirings live in the ancestors' units.
+        ctx.FAncestorUnits.clear();
+        for (const std::string& path : job.Ancestor.Paths) {
+            StringList unit;
+            if (const std::string unitPath = UnitBeside(path); !unitPath.empty())
+                unit.LoadFromFile(unitPath);
+            ctx.FAncestorUnits.push_back(std::move(unit));
+        }
+    }
+    job.ConvertedAncestor =
+        ConvertFormAlone(job.Ancestor.Merged, ctx.Preserve ? &ctx.FAncestorUnits : nullptr);
     FormBlock merged = MergeDescendant(job.Ancestor.Merged, job.Source);
     job.Frames = DetachFrames(merged);
     for (const DetachedFrame& frame : job.Frames)

@@ -25,7 +25,10 @@ void AttachFrames(FormBlock& root, const std::vector<DetachedFrame>& frames);
 // A plain form (no "inherited" objects) through every form pass in a
 // conversion context of its own, with no window; its frames are kept out of
 // the passes and put back.
-FormBlock ConvertFormAlone(const FormBlock& form);
+// With preserveUnits, the form's unit and its ancestors' units, nearest
+// first: converted with --preserve, as the form's own conversion is.
+FormBlock ConvertFormAlone(const FormBlock& form,
+                           const std::vector<StringList>* preserveUnits = nullptr);
 
 // A descendant form on its way through the run: its ancestor already
 // converted, and the merged form the passes are to convert.
@@ -43,8 +46,14 @@ bool IsDescendantText(const StringList& formText);
 
 // Finds the ancestor of the source form of the run: the form given in
 // FAncestorDfmName, else the form index of the context, else the forms in
-// the source form's folder; the ancestor class comes from the unit (PasIn).
+// the source form's folder and the folders around it (SearchAncestor); the
+// ancestor class comes from the unit (PasIn).
 std::optional<AncestorChain> FindAncestorOf(const ConversionContext& ctx, const FormBlock& source);
+
+// The ancestor of class ancestorClass for the form at formPath, searched in
+// the levels of AncestorSearchLevels, nearest first.
+std::optional<AncestorChain> SearchAncestor(const std::string& formPath,
+                                            const std::string& ancestorClass);
 
 // Prepares the conversion of the descendant form text in DfmIn against its
 // ancestor: converts the ancestor in a context of its own and merges. Empty

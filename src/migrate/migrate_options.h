@@ -21,6 +21,8 @@ struct MigrateOptions {
     std::optional<bool> FormAsText; // --text / --binary; unset keeps the source's format
     unsigned Jobs = 1;
     bool Quiet = false;
+    bool Preserve = false; // --preserve: keep band handlers, fonts and links
+
     std::string ReportFile;
     // Symbolic links are followed only where they lead to a place inside
     // the given paths, unless this is set.

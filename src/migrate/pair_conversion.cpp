@@ -108,6 +108,7 @@ void Convert(const FormPair& pair, const MigrateOptions& options, const FormInde
     ConversionContext ctx;
     ctx.FFormIndex = formIndex;
     ctx.DestWrite = PairWrite::DryRun;
+    ctx.Preserve = options.Preserve;
     const RunOutcome outcome = btnConvertClick(ctx, win);
     if (outcome == RunOutcome::Refused)
         throw Error(win.Error);

@@ -3,10 +3,12 @@
 #include "base/staged_files.h"
 #include "base/string_list.h"
 #include "state/component_tree.h"
+#include "state/preserve_plan.h"
 #include "state/review.h"
 
 #include <array>
 #include <string>
+#include <vector>
 
 namespace zv {
 
@@ -77,6 +79,17 @@ struct ConversionContext {
     // The form text the form passes read, whose lines the tree nodes are
     // numbered by; not owned, set for the time of the passes.
     const StringList* FPassText = nullptr;
+    // --preserve: keep what the newer library can carry (band event
+    // handlers with their headings rewritten, group header events, a detail
+    // link's OnNeedData, band fonts and links). Off, every output is what it
+    // is without it.
+    bool Preserve = false;
+    // The units of a descendant's ancestors, nearest first, where the
+    // handlers of inherited wirings live; set by the descendant run.
+    std::vector<StringList> FAncestorUnits;
+    // With Preserve: the form's band and detail-link handlers, planned
+    // before the form passes and read by the unit passes.
+    PreservePlan FPreservePlan;
 };
 
 } // namespace zv

@@ -1,6 +1,6 @@
 #include "ui/convmain.h"
 
-#include "core/run.h"
+#include "app/memo_lines.h"
 #include "ui/deferred_display.h"
 #include "ui/file_picking.h"
 #include "ui/memo_text.h"
@@ -13,10 +13,12 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QTextBlock>
@@ -25,143 +27,178 @@
 #include <QTreeWidget>
 
 #include <algorithm>
-#include <exception>
 
 namespace zv {
 
-void ShowInMemo(const StringList& list, QPlainTextEdit& memo) {
-    memo.setPlainText(MemoDisplayText(list));
-}
-
 TfrmConvert::TfrmConvert(IPrompts* prompts, QWidget* parent)
-    : QWidget(parent), prompts_(prompts), treeModel_(new ComponentTreeModel(this)) {
-    if (!prompts_) {
+    : QWidget(parent), store_(std::make_unique<QtSettingsStore>()),
+      treeModel_(new ComponentTreeModel(this)) {
+    if (!prompts) {
         ownPrompts_ = std::make_unique<MessageBoxPrompts>();
-        prompts_ = ownPrompts_.get();
+        prompts = ownPrompts_.get();
     }
+    prompts_ = std::make_unique<QtWindowPrompts>(*prompts, this);
     BuildWidgets();
     display_ = std::make_unique<DeferredDisplay>(*StatusBar);
+    controller_ = std::make_unique<ConvertController>(*this, *prompts_, *store_);
+    ConnectEvents();
 
-    connect(btnConvert, &QPushButton::clicked, this, [this] { btnConvertClick(); });
-    connect(btnSrc, &QPushButton::clicked, this, [this] { btnSrcClick(); });
-    connect(btnDest, &QPushButton::clicked, this, [this] { btnDestClick(); });
-    connect(tvZV->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            [this](const QModelIndex& current) { tvZVChange(current); });
-    connect(PageControl1, &QTabWidget::currentChanged, this, [this] { FlushPanes(); });
-    connect(lvReview, &QTreeWidget::itemDoubleClicked, this,
-            [this](QTreeWidgetItem* row) { lvReviewDblClick(row); });
-
-    FormCreate();
-}
-
-TfrmConvert::~TfrmConvert() {
-    // The tree pane refers to the context's nodes.
-    treeModel_->SetTree(nullptr);
-}
-
-void TfrmConvert::FormCreate() {
+    // FormCreate: the progress bar onto the status bar, then the context and
+    // the settings.
     ProgressBar->setParent(StatusBar);
     ProgressBar->show();
     StatusBar->OnDrawPanel = [this](int panel, const Rect& rect) {
         StatusBarDrawPanel(panel, rect);
     };
     StatusBarDrawPanel(1, StatusBar->PanelRect(1));
-
-    context_ = std::make_unique<ConversionContext>();
-
-    try {
-        settings::Load(*SrcEdit, *DestEdit, *chkText);
-    } catch (const std::exception& e) {
-        prompts_->Failure(this, DecodeMessage(e.what()));
-    }
+    controller_->FormCreate();
 }
 
-void TfrmConvert::FormClose() {
-    if (closed_)
-        return;
-    closed_ = true;
-    ClearTreePane();
-    context_.reset();
-    try {
-        settings::Save(SrcEdit->text(), DestEdit->text(), chkText->isChecked());
-    } catch (const std::exception& e) {
-        prompts_->Failure(this, DecodeMessage(e.what()));
-    }
+TfrmConvert::~TfrmConvert() {
+    controller_.reset();
+    // The tree pane refers to the context's nodes.
+    treeModel_->SetTree(nullptr);
+}
+
+void TfrmConvert::ConnectEvents() {
+    connect(btnConvert, &QPushButton::clicked, this, [this] { btnConvertClick(); });
+    for (QLineEdit* edit : {SrcEdit, DestEdit, AncestorEdit})
+        connect(edit, &QLineEdit::returnPressed, this, [this] { btnConvertClick(); });
+    connect(btnSrc, &QPushButton::clicked, this, [this] { btnSrcClick(); });
+    connect(btnDest, &QPushButton::clicked, this, [this] { btnDestClick(); });
+    connect(btnAncestor, &QPushButton::clicked, this,
+            [this] { controller_->BrowseClick(Field::Ancestor); });
+    connect(tvZV->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex& current) {
+                controller_->tvZVChange(treeModel_->NodeAt(current));
+            });
+    connect(PageControl1, &QTabWidget::currentChanged, this, [this] { FlushPanes(); });
+    connect(lvReview, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* row) {
+        const int index = row ? lvReview->indexOfTopLevelItem(row) : -1;
+        if (index >= 0)
+            controller_->lvReviewDblClick(static_cast<std::size_t>(index));
+    });
 }
 
 void TfrmConvert::closeEvent(QCloseEvent* event) {
-    FormClose();
+    controller_->FormClose();
     event->accept();
 }
 
 void TfrmConvert::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    if (!placed_) {
-        placed_ = true;
-        PlaceAtCentre();
-    }
+    if (placed_)
+        return;
+    placed_ = true;
+    PlaceAtCentre();
+    if (!storedPlacement_)
+        return;
+    // The stored place, when some screen shows the window's top left corner.
+    const WindowPlacement& p = *storedPlacement_;
+    if (!QGuiApplication::screenAt(QPoint(p.Left + 20, p.Top + 20)))
+        return;
+    QMargins frame = frameGeometry().size() == size()
+                         ? QMargins()
+                         : QMargins(geometry().left() - frameGeometry().left(),
+                                    geometry().top() - frameGeometry().top(),
+                                    frameGeometry().right() - geometry().right(),
+                                    frameGeometry().bottom() - geometry().bottom());
+    resize(p.Width - frame.left() - frame.right(), p.Height - frame.top() - frame.bottom());
+    move(p.Left, p.Top);
+    if (p.Maximized)
+        setWindowState(windowState() | Qt::WindowMaximized);
 }
 
 void TfrmConvert::btnConvertClick() {
-    if (!context_ || display_->Running())
-        return;
-    display_->SetRunning(true);
-    try {
-        ::zv::btnConvertClick(*context_, *this);
-    } catch (const std::exception& e) {
-        // Show the page, the panes and the tree as far as the run got, then
-        // the failure.
-        ExpandTree(context_->Tree);
-        EndRun();
-        prompts_->Failure(this, DecodeMessage(e.what()));
-        return;
-    }
-    EndRun();
-}
-
-void TfrmConvert::EndRun() {
-    display_->SetRunning(false);
-    if (context_)
-        FillReviewList(*lvReview, context_->Review);
-    if (display_->TakeConversionPageRequest())
-        PageControl1->setCurrentWidget(TabSheet3);
-    FlushPanes();
-}
-
-void TfrmConvert::tvZVChange(const QModelIndex& current) {
-    if (const TreeNode* node = treeModel_->NodeAt(current)) {
-        display_->DropText(Pane::NodeLines);
-        Memo2->setPlainText(JoinLines(node->Lines));
-    }
-}
-
-void TfrmConvert::lvReviewDblClick(QTreeWidgetItem* row) {
-    if (!row || !context_)
-        return;
-    const ReviewPlace place = PlaceOf(*row);
-    QPlainTextEdit* memo = place.File == context_->FSrcPasName ? memoSrcPas : memoSrcDFM;
-    // Showing the page fills its panes with what waits for them.
-    PageControl1->setCurrentWidget(TabSheet1);
-    QTextBlock block = memo->document()->findBlockByNumber(std::max(place.Line - 1, 0));
-    // A pane cut to its size limit may end before the line.
-    if (!block.isValid())
-        block = memo->document()->lastBlock();
-    memo->setTextCursor(QTextCursor(block));
-    memo->centerCursor();
-    memo->setFocus();
+    controller_->btnConvertClick();
 }
 
 void TfrmConvert::btnSrcClick() {
-    PickFile(this, *prompts_, *SrcEdit, odSrcFileName_, false);
+    controller_->BrowseClick(Field::Source);
 }
 
 void TfrmConvert::btnDestClick() {
-    PickFile(this, *prompts_, *DestEdit, sdDestFileName_, true);
+    controller_->BrowseClick(Field::Dest);
 }
 
 void TfrmConvert::StatusBarDrawPanel(int panel, const Rect& rect) {
     if (panel == 1)
         ProgressBar->setGeometry(rect.adjusted(-1, -1, 1, 1));
+}
+
+QLineEdit* TfrmConvert::Edit(Field field) const {
+    switch (field) {
+    case Field::Source:
+        return SrcEdit;
+    case Field::Dest:
+        return DestEdit;
+    case Field::Ancestor:
+        return AncestorEdit;
+    }
+    return SrcEdit;
+}
+
+std::string TfrmConvert::FieldText(Field field) const {
+    return EncodePath(Edit(field)->text());
+}
+
+void TfrmConvert::SetFieldText(Field field, const std::string& text) {
+    Edit(field)->setText(DecodePath(text));
+}
+
+bool TfrmConvert::OptionChecked(Option) const {
+    return chkText->isChecked();
+}
+
+void TfrmConvert::SetOptionChecked(Option, bool checked) {
+    chkText->setChecked(checked);
+}
+
+QWidget* TfrmConvert::PageWidget(Page page) const {
+    switch (page) {
+    case Page::Original:
+        return TabSheet1;
+    case Page::Intermediate:
+        return TabSheet2;
+    case Page::Conversion:
+        return TabSheet3;
+    case Page::Review:
+        return TabSheet4;
+    }
+    return TabSheet1;
+}
+
+Page TfrmConvert::CurrentPage() const {
+    for (Page page : {Page::Original, Page::Intermediate, Page::Conversion, Page::Review})
+        if (PageControl1->currentWidget() == PageWidget(page))
+            return page;
+    return Page::Original;
+}
+
+void TfrmConvert::ShowPage(Page page) {
+    // During a run the switch waits for its end: painting the page now would
+    // cost the run time, and the page would show nothing new yet.
+    if (display_->Running() && page == Page::Conversion)
+        display_->RequestConversionPage();
+    else
+        PageControl1->setCurrentWidget(PageWidget(page));
+}
+
+WindowPlacement TfrmConvert::Placement() const {
+    const Rect normal = isMaximized() ? normalGeometry() : geometry();
+    const Rect frame = frameGeometry();
+    const int extraWidth = frame.width() - geometry().width();
+    const int extraHeight = frame.height() - geometry().height();
+    return {normal.x() - (geometry().x() - frame.x()), normal.y() - (geometry().y() - frame.y()),
+            normal.width() + extraWidth, normal.height() + extraHeight, isMaximized()};
+}
+
+void TfrmConvert::SetPlacement(const WindowPlacement& placement) {
+    storedPlacement_ = placement;
+}
+
+void TfrmConvert::SetConvertEnabled(bool enabled) {
+    btnConvert->setEnabled(enabled);
 }
 
 void TfrmConvert::SetStatus(const std::string& text) {
@@ -196,7 +233,11 @@ QPlainTextEdit* TfrmConvert::Memo(Pane pane) const {
 }
 
 void TfrmConvert::ShowInMemo(const StringList& list, Pane pane) {
-    display_->SetText(pane, MemoDisplayText(list));
+    ShowLines(pane, MemoLines(list));
+}
+
+void TfrmConvert::ShowLines(Pane pane, const StringList& lines) {
+    display_->SetText(pane, JoinLines(lines));
     if (!display_->Running())
         ApplyPane(pane);
 }
@@ -210,12 +251,6 @@ void TfrmConvert::ScrollToTop(Pane pane) {
     memo->verticalScrollBar()->setValue(memo->verticalScrollBar()->minimum());
 }
 
-void TfrmConvert::ClearPane(Pane pane) {
-    display_->SetText(pane, QString());
-    if (!display_->Running())
-        ApplyPane(pane);
-}
-
 void TfrmConvert::ApplyPane(Pane pane) {
     std::optional<QString> text = display_->TakeText(pane);
     if (!text)
@@ -225,14 +260,13 @@ void TfrmConvert::ApplyPane(Pane pane) {
     memo->verticalScrollBar()->setValue(memo->verticalScrollBar()->minimum());
 }
 
-void TfrmConvert::ClearTreePane() {
-    display_->SetTree(nullptr);
-    if (treeModel_->rowCount() > 0)
-        treeModel_->SetTree(nullptr);
-}
-
-void TfrmConvert::ExpandTree(const ComponentTree& tree) {
-    display_->SetTree(&tree);
+void TfrmConvert::ShowTree(const ComponentTree* tree) {
+    display_->SetTree(tree);
+    if (!tree) {
+        if (treeModel_->rowCount() > 0)
+            treeModel_->SetTree(nullptr);
+        return;
+    }
     if (!display_->Running())
         ApplyTree();
 }
@@ -245,6 +279,38 @@ void TfrmConvert::ApplyTree() {
     tvZV->expandAll();
 }
 
+void TfrmConvert::ShowReview(const std::vector<ReviewRow>& rows) {
+    FillReviewList(*lvReview, rows);
+}
+
+void TfrmConvert::GoToLine(Pane pane, int line) {
+    QPlainTextEdit* memo = Memo(pane);
+    // Showing the page filled its panes with what waits for them.
+    FlushPanes();
+    QTextBlock block = memo->document()->findBlockByNumber(std::max(line - 1, 0));
+    // A pane cut to its size limit may end before the line.
+    if (!block.isValid())
+        block = memo->document()->lastBlock();
+    memo->setTextCursor(QTextCursor(block));
+    memo->centerCursor();
+    memo->setFocus();
+}
+
+void TfrmConvert::RunStarted() {
+    display_->SetRunning(true);
+}
+
+void TfrmConvert::RunEnded() {
+    display_->SetRunning(false);
+    if (display_->TakeConversionPageRequest())
+        PageControl1->setCurrentWidget(TabSheet3);
+    FlushPanes();
+}
+
+void TfrmConvert::Post(std::function<void()> work) {
+    QMetaObject::invokeMethod(this, std::move(work), Qt::QueuedConnection);
+}
+
 void TfrmConvert::FlushPanes() {
     if (display_->Running())
         return;
@@ -253,39 +319,6 @@ void TfrmConvert::FlushPanes() {
             ApplyPane(pane);
     if (tvZV->isVisibleTo(PageControl1))
         ApplyTree();
-}
-
-void TfrmConvert::ShowConversionPage() {
-    // During a run the switch waits for its end: painting the page now would
-    // cost the run time, and the page would show nothing new yet.
-    if (display_->Running())
-        display_->RequestConversionPage();
-    else
-        PageControl1->setCurrentWidget(TabSheet3);
-}
-
-void TfrmConvert::SetConvertEnabled(bool enabled) {
-    btnConvert->setEnabled(enabled);
-}
-
-std::string TfrmConvert::SourceText() const {
-    return EncodePath(SrcEdit->text());
-}
-
-std::string TfrmConvert::DestText() const {
-    return EncodePath(DestEdit->text());
-}
-
-bool TfrmConvert::SaveDfmAsText() const {
-    return chkText->isChecked();
-}
-
-void TfrmConvert::ShowError(const std::string& message) {
-    prompts_->Error(this, DecodeMessage(message));
-}
-
-bool TfrmConvert::AskOverwrite(const std::string& question) {
-    return prompts_->Warning(this, DecodeMessage(question));
 }
 
 } // namespace zv

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "state/context.h"
-#include "state/window.h"
+#include "app/convert_controller.h"
+#include "app/window_view.h"
 #include "ui/geometry.h"
 
 #include <QString>
@@ -10,7 +10,6 @@
 #include <memory>
 
 class QCheckBox;
-class QFileDialog;
 class QFrame;
 class QLabel;
 class QLineEdit;
@@ -29,51 +28,54 @@ class ComponentTreeModel;
 class DeferredDisplay;
 class IPrompts;
 class PanelStatusBar;
+class QtSettingsStore;
+class QtWindowPrompts;
 
-// Shows a list in a text pane: its lines, or its first 64000 characters
-// followed by "Display truncated to fit TMemo contrainsts" when longer.
-void ShowInMemo(const StringList& list, QPlainTextEdit& memo);
-
-// The main window. It owns the conversion context for its whole life and
-// hands the Convert button to the run. The controls are owned by their Qt
-// parents; the fields below only name them.
-class TfrmConvert : public QWidget, public IConvertWindow {
+// The main window in Qt. It creates the controls and forwards their events to
+// the toolkit-free ConvertController, which owns the conversion context and
+// decides what the window does. The controls are owned by their Qt parents;
+// the fields below only name them.
+class TfrmConvert : public QWidget, public IMainView {
   public:
     // prompts answers the window's dialogs; nullptr means the real ones.
     explicit TfrmConvert(IPrompts* prompts = nullptr, QWidget* parent = nullptr);
     ~TfrmConvert() override;
 
-    // What the run needs of the window.
+    // What the controller reads and shows.
+    std::string FieldText(Field field) const override;
+    void SetFieldText(Field field, const std::string& text) override;
+    bool OptionChecked(Option option) const override;
+    void SetOptionChecked(Option option, bool checked) override;
+    Page CurrentPage() const override;
+    void ShowPage(Page page) override;
+    WindowPlacement Placement() const override;
+    void SetPlacement(const WindowPlacement& placement) override;
+    void SetConvertEnabled(bool enabled) override;
     void SetStatus(const std::string& text) override;
     void SetProgress(int position) override;
-    void ShowInMemo(const StringList& list, Pane pane) override;
+    void ShowLines(Pane pane, const StringList& lines) override;
     void ScrollToTop(Pane pane) override;
-    void ClearPane(Pane pane) override;
-    void ClearTreePane() override;
-    void ExpandTree(const ComponentTree& tree) override;
-    void ShowConversionPage() override;
-    void SetConvertEnabled(bool enabled) override;
-    std::string SourceText() const override;
-    std::string DestText() const override;
-    bool SaveDfmAsText() const override;
-    void ShowError(const std::string& message) override;
-    bool AskOverwrite(const std::string& question) override;
+    void ShowTree(const ComponentTree* tree) override;
+    void ShowReview(const std::vector<ReviewRow>& rows) override;
+    void GoToLine(Pane pane, int line) override;
+    void RunStarted() override;
+    void RunEnded() override;
+    void Post(std::function<void()> work) override;
 
-    // Event handlers.
-    void FormCreate();
-    void FormClose();
+    // Shows a list in a text pane as the run does: cut to the pane's limit.
+    void ShowInMemo(const StringList& list, Pane pane);
+
+    // Events, forwarded to the controller.
     void btnConvertClick();
-    void tvZVChange(const QModelIndex& current);
-    // Shows the source line of a finding: the first page, the cursor on
-    // that line of the source form or source unit pane.
-    void lvReviewDblClick(QTreeWidgetItem* row);
     void btnSrcClick();
     void btnDestClick();
     void StatusBarDrawPanel(int panel, const Rect& rect);
 
     QPlainTextEdit* Memo(Pane pane) const;
+    QLineEdit* Edit(Field field) const;
+    QWidget* PageWidget(Page page) const;
     // The context; none once the window has closed.
-    ConversionContext* Context() const { return context_.get(); }
+    ConversionContext* Context() const { return controller_->Context(); }
     ComponentTreeModel* TreeModel() const { return treeModel_; }
 
     QFrame* Panel4;
@@ -90,8 +92,11 @@ class TfrmConvert : public QWidget, public IConvertWindow {
     QWidget* TabSheet1;
     QWidget* TabSheet2;
     QWidget* TabSheet3;
-    // The Review page: what the last run asks a person to look at.
+    // The Review page: what the last run asks a person to look at, and the
+    // ancestor form to use for a descendant.
     QWidget* TabSheet4;
+    QLineEdit* AncestorEdit;
+    QPushButton* btnAncestor;
     QTreeWidget* lvReview;
     QPlainTextEdit* memoSrcDFM;
     QPlainTextEdit* memoSrcPas;
@@ -110,26 +115,25 @@ class TfrmConvert : public QWidget, public IConvertWindow {
     void BuildWidgets();
     void BuildHeader();
     void BuildPages();
+    QWidget* BuildReviewPage();
     void SetKeyboardOrder();
     void PlaceAtCentre();
+    void ConnectEvents();
     // Applies the pane contents that wait for a pane on the shown page.
     void FlushPanes();
-    // Ends a run: the page and the panes it changed are shown.
-    void EndRun();
     void ApplyPane(Pane pane);
     void ApplyTree();
 
     std::unique_ptr<IPrompts> ownPrompts_;
-    IPrompts* prompts_;
+    std::unique_ptr<QtWindowPrompts> prompts_;
+    std::unique_ptr<QtSettingsStore> store_;
     ComponentTreeModel* treeModel_;
-    std::unique_ptr<ConversionContext> context_;
-    // The file last confirmed in odSrc and in sdDest.
-    QString odSrcFileName_;
-    QString sdDestFileName_;
     // What waits to be shown while a run holds the thread.
     std::unique_ptr<DeferredDisplay> display_;
+    std::unique_ptr<ConvertController> controller_;
+    // A placement from the settings, applied when the window is first shown.
+    std::optional<WindowPlacement> storedPlacement_;
     bool placed_ = false;
-    bool closed_ = false;
 };
 
 } // namespace zv

@@ -1,3 +1,5 @@
+#include "app/window_layout.h"
+#include "app/window_texts.h"
 #include "ui/app_icon.h"
 #include "ui/branch_style.h"
 #include "ui/convmain.h"
@@ -5,7 +7,6 @@
 #include "ui/review_page.h"
 #include "ui/status_bar.h"
 #include "ui/tree_model.h"
-#include "ui/ui_texts.h"
 
 #include <QCheckBox>
 #include <QFrame>
@@ -28,10 +29,16 @@ namespace zv {
 
 namespace {
 
-constexpr QSize OuterSize(640, 475);
-constexpr int LeftPaneWidth = 250;
-constexpr int SplitterWidth = 3;
-constexpr int TitleHeight = 20;
+constexpr QSize OuterSize(layout::OuterWidth, layout::OuterHeight);
+constexpr int LeftPaneWidth = layout::LeftPaneWidth;
+constexpr int SplitterWidth = layout::SplitterWidth;
+constexpr int TitleHeight = layout::TitleHeight;
+
+void Place(QWidget* w, QWidget* parent, const char* name, layout::Place at) {
+    w->setParent(parent);
+    w->setObjectName(name);
+    w->setGeometry(at.X, at.Y, at.Width, at.Height);
+}
 
 QPlainTextEdit* MakeMemo(const char* name) {
     auto* memo = new QPlainTextEdit;
@@ -111,36 +118,31 @@ void TfrmConvert::BuildHeader() {
     Panel4->setObjectName("Panel4");
     Panel4->setFrameStyle(QFrame::Panel | QFrame::Raised);
     Panel4->setLineWidth(1);
-    Panel4->setFixedHeight(56);
+    Panel4->setFixedHeight(layout::HeaderHeight);
 
-    auto place = [this](QWidget* w, const char* name, int x, int y, int width, int height) {
-        w->setParent(Panel4);
-        w->setObjectName(name);
-        w->setGeometry(x, y, width, height);
-    };
     Label1 = new QLabel(ui_text::Label1);
-    place(Label1, "Label1", 8, 7, 140, 13);
+    Place(Label1, Panel4, "Label1", layout::Label1);
     Label2 = new QLabel(ui_text::Label2);
-    place(Label2, "Label2", 8, 31, 141, 13);
+    Place(Label2, Panel4, "Label2", layout::Label2);
     SrcEdit = new QLineEdit;
-    place(SrcEdit, "SrcEdit", 157, 5, 177, 21);
+    Place(SrcEdit, Panel4, "SrcEdit", layout::SrcEdit);
     btnSrc = new QPushButton;
-    place(btnSrc, "btnSrc", 334, 5, 20, 22);
+    Place(btnSrc, Panel4, "btnSrc", layout::btnSrc);
     DestEdit = new QLineEdit;
-    place(DestEdit, "DestEdit", 157, 29, 177, 21);
+    Place(DestEdit, Panel4, "DestEdit", layout::DestEdit);
     btnDest = new QPushButton;
-    place(btnDest, "btnDest", 334, 29, 20, 22);
+    Place(btnDest, Panel4, "btnDest", layout::btnDest);
     for (QPushButton* b : {btnSrc, btnDest}) {
         b->setIcon(OpenFolderIcon());
         b->setIconSize(QSize(16, 16));
     }
     btnConvert = new QPushButton(ui_text::Convert);
-    place(btnConvert, "btnConvert", 368, 4, 75, 25);
+    Place(btnConvert, Panel4, "btnConvert", layout::btnConvert);
     chkText = new QCheckBox(ui_text::SaveDfmAsText);
-    place(chkText, "chkText", 448, 8, 145, 17);
+    Place(chkText, Panel4, "chkText", layout::chkText);
     chkText->setChecked(true);
     ProgressBar = new QProgressBar;
-    place(ProgressBar, "ProgressBar", 368, 33, 233, 16);
+    Place(ProgressBar, Panel4, "ProgressBar", layout::ProgressBar);
     ProgressBar->setRange(0, 100);
     ProgressBar->setValue(0);
     ProgressBar->setTextVisible(false);
@@ -178,14 +180,31 @@ void TfrmConvert::BuildPages() {
                          ui_text::DestinationPas, memoDestPas);
     PageControl1->addTab(TabSheet3, ui_text::Page3);
 
-    lvReview = MakeReviewList();
-    TabSheet4 = new QWidget;
-    TabSheet4->setObjectName("TabSheet4");
-    auto* reviewLayout = new QVBoxLayout(TabSheet4);
-    reviewLayout->setContentsMargins(0, 0, 0, 0);
-    reviewLayout->addWidget(lvReview);
+    TabSheet4 = BuildReviewPage();
     PageControl1->addTab(TabSheet4, ui_text::Page4);
     PageControl1->setCurrentIndex(0);
+}
+
+QWidget* TfrmConvert::BuildReviewPage() {
+    auto* page = new QWidget;
+    page->setObjectName("TabSheet4");
+    auto* bar = new QWidget;
+    bar->setObjectName("AncestorBar");
+    bar->setFixedHeight(layout::AncestorBarHeight);
+    Place(new QLabel(ui_text::AncestorLabel), bar, "AncestorLabel", layout::AncestorLabel);
+    AncestorEdit = new QLineEdit;
+    Place(AncestorEdit, bar, "AncestorEdit", layout::AncestorEdit);
+    btnAncestor = new QPushButton;
+    Place(btnAncestor, bar, "btnAncestor", layout::btnAncestor);
+    btnAncestor->setIcon(OpenFolderIcon());
+    btnAncestor->setIconSize(QSize(16, 16));
+    lvReview = MakeReviewList();
+    auto* reviewLayout = new QVBoxLayout(page);
+    reviewLayout->setContentsMargins(0, 0, 0, 0);
+    reviewLayout->setSpacing(0);
+    reviewLayout->addWidget(bar);
+    reviewLayout->addWidget(lvReview, 1);
+    return page;
 }
 
 void TfrmConvert::SetKeyboardOrder() {

@@ -1,14 +1,11 @@
 #include "ui/file_picking.h"
 
-#include "base/paths.h"
 #include "ui/prompts.h"
-#include "ui/ui_texts.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QLineEdit>
 
 namespace zv {
 
@@ -33,32 +30,31 @@ QString DecodePath(const std::string& path) {
     return QFile::decodeName(QByteArray(path.data(), static_cast<qsizetype>(path.size())));
 }
 
-void PickFile(QWidget* parent, IPrompts& prompts, QLineEdit& edit, QString& lastFile, bool save) {
+std::optional<std::string> PickFile(QWidget* parent, IPrompts& prompts,
+                                    const FileDialogSpec& spec) {
     QFileDialog dialog(parent);
-    dialog.setObjectName(save ? "sdDest" : "odSrc");
-    dialog.setWindowTitle(save ? ui_text::SaveTitle : ui_text::OpenTitle);
-    dialog.setNameFilters(NameFilters(save ? ui_text::SaveFilter : ui_text::OpenFilter));
+    dialog.setObjectName(QString::fromStdString(spec.Name));
+    dialog.setWindowTitle(QString::fromStdString(spec.Title));
+    dialog.setNameFilters(NameFilters(QString::fromStdString(spec.Filter)));
     dialog.setOption(QFileDialog::HideNameFilterDetails);
-    dialog.setDefaultSuffix(ui_text::DefaultExt);
-    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-    dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-    if (save)
+    dialog.setDefaultSuffix(QString::fromStdString(spec.DefaultExt));
+    dialog.setAcceptMode(spec.Save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(spec.MustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    if (spec.Save)
         dialog.setOption(QFileDialog::DontConfirmOverwrite);
     dialog.setSizeGripEnabled(true);
 
-    QString dir = DecodePath(ExtractFilePath(EncodePath(edit.text())));
-    if (!dir.isEmpty())
-        dialog.setDirectory(dir);
-    if (!lastFile.isEmpty())
-        dialog.selectFile(QFileInfo(lastFile).fileName());
+    if (!spec.InitialDir.empty())
+        dialog.setDirectory(DecodePath(spec.InitialDir));
+    if (!spec.InitialFile.empty())
+        dialog.selectFile(QFileInfo(DecodePath(spec.InitialFile)).fileName());
 
     if (!prompts.ChooseFile(dialog))
-        return;
+        return std::nullopt;
     QStringList files = dialog.selectedFiles();
     if (files.isEmpty() || files.first().isEmpty())
-        return;
-    lastFile = QFileInfo(files.first()).absoluteFilePath();
-    edit.setText(QDir::toNativeSeparators(lastFile));
+        return std::nullopt;
+    return EncodePath(QDir::toNativeSeparators(QFileInfo(files.first()).absoluteFilePath()));
 }
 
 } // namespace zv

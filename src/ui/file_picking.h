@@ -1,10 +1,11 @@
 #pragma once
 
+#include "app/window_prompts.h"
+
 #include <QString>
 
 #include <string>
 
-class QLineEdit;
 class QWidget;
 
 namespace zv {
@@ -15,10 +16,8 @@ class IPrompts;
 std::string EncodePath(const QString& text);
 QString DecodePath(const std::string& path);
 
-// The browse buttons: a file dialog that starts in the folder of the edit
-// box's path and at the file last confirmed; the chosen file goes into the
-// edit box with the system's separators. A save dialog does not ask before
-// overwriting: the run asks.
-void PickFile(QWidget* parent, IPrompts& prompts, QLineEdit& edit, QString& lastFile, bool save);
+// Shows a file dialog made after the window's description of it; the chosen
+// file's absolute path with the system's separators.
+std::optional<std::string> PickFile(QWidget* parent, IPrompts& prompts, const FileDialogSpec& spec);
 
 } // namespace zv

@@ -1,7 +1,8 @@
 // zvconvert: the desktop converter.
+#include "app/settings_store.h"
+#include "app/window_texts.h"
 #include "ui/app_icon.h"
 #include "ui/convmain.h"
-#include "ui/settings_store.h"
 #include "ui/win1252.h"
 
 #include <QApplication>
@@ -20,7 +21,7 @@ class Application : public QApplication {
         try {
             return QApplication::notify(receiver, event);
         } catch (const std::exception& e) {
-            QMessageBox::critical(activeWindow(), applicationDisplayName(),
+            QMessageBox::critical(activeWindow(), zv::ui_text::ApplicationName,
                                   zv::DecodeMessage(e.what()));
         }
         return false;

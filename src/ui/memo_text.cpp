@@ -1,6 +1,5 @@
 #include "ui/memo_text.h"
 
-#include "base/messages.h"
 #include "ui/win1252.h"
 
 #include <string>
@@ -19,27 +18,6 @@ QString JoinLines(const StringList& list) {
         joined += list[i];
     }
     return DecodeWin1252(joined);
-}
-
-QString MemoDisplayText(const StringList& list) {
-    // Only the first MemoLimit characters matter, however long the list.
-    std::string head;
-    for (const std::string& line : list.Lines()) {
-        if (head.size() + line.size() + 2 > MemoLimit) {
-            head += line;
-            head += "\r\n";
-            break;
-        }
-        head += line;
-        head += "\r\n";
-    }
-    if (head.size() <= MemoLimit)
-        return JoinLines(list);
-
-    StringList cut;
-    cut.LoadFromText(std::string_view(head).substr(0, MemoLimit));
-    cut.Add(msg::TruncatedDisplay);
-    return JoinLines(cut);
 }
 
 } // namespace zv

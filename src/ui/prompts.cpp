@@ -1,8 +1,10 @@
 #include "ui/prompts.h"
 
+#include "app/window_texts.h"
 #include "base/messages.h"
+#include "ui/file_picking.h"
+#include "ui/win1252.h"
 
-#include <QApplication>
 #include <QFileDialog>
 #include <QMessageBox>
 
@@ -19,11 +21,27 @@ bool MessageBoxPrompts::Warning(QWidget* parent, const QString& text) {
 }
 
 void MessageBoxPrompts::Failure(QWidget* parent, const QString& text) {
-    QMessageBox::critical(parent, QGuiApplication::applicationDisplayName(), text, QMessageBox::Ok);
+    QMessageBox::critical(parent, ui_text::ApplicationName, text, QMessageBox::Ok);
 }
 
 bool MessageBoxPrompts::ChooseFile(QFileDialog& dialog) {
     return dialog.exec() == QDialog::Accepted;
+}
+
+void QtWindowPrompts::Error(const std::string& text) {
+    prompts_.Error(parent_, DecodeMessage(text));
+}
+
+bool QtWindowPrompts::Warning(const std::string& text) {
+    return prompts_.Warning(parent_, DecodeMessage(text));
+}
+
+void QtWindowPrompts::Failure(const std::string& text) {
+    prompts_.Failure(parent_, DecodeMessage(text));
+}
+
+std::optional<std::string> QtWindowPrompts::ChooseFile(const FileDialogSpec& dialog) {
+    return PickFile(parent_, prompts_, dialog);
 }
 
 } // namespace zv

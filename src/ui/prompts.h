@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/window_prompts.h"
+
 #include <QString>
 
 class QFileDialog;
@@ -30,6 +32,22 @@ class MessageBoxPrompts : public IPrompts {
     bool Warning(QWidget* parent, const QString& text) override;
     void Failure(QWidget* parent, const QString& text) override;
     bool ChooseFile(QFileDialog& dialog) override;
+};
+
+// The window's prompts as the toolkit-free window asks them, shown through
+// an IPrompts over the given parent.
+class QtWindowPrompts : public IWindowPrompts {
+  public:
+    QtWindowPrompts(IPrompts& prompts, QWidget* parent) : prompts_(prompts), parent_(parent) {}
+
+    void Error(const std::string& text) override;
+    bool Warning(const std::string& text) override;
+    void Failure(const std::string& text) override;
+    std::optional<std::string> ChooseFile(const FileDialogSpec& dialog) override;
+
+  private:
+    IPrompts& prompts_;
+    QWidget* parent_;
 };
 
 } // namespace zv

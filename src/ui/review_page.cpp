@@ -1,7 +1,7 @@
 #include "ui/review_page.h"
 
-#include "base/paths.h"
-#include "ui/ui_texts.h"
+#include "app/window_layout.h"
+#include "app/window_texts.h"
 #include "ui/win1252.h"
 
 #include <QHeaderView>
@@ -12,8 +12,6 @@ namespace zv {
 namespace {
 
 enum Column { FileColumn, LineColumn, TextColumn };
-constexpr int PathRole = Qt::UserRole;
-constexpr int LineRole = Qt::UserRole + 1;
 
 } // namespace
 
@@ -26,33 +24,24 @@ QTreeWidget* MakeReviewList() {
     list->setUniformRowHeights(true);
     list->setSelectionMode(QAbstractItemView::SingleSelection);
     list->header()->setStretchLastSection(true);
-    list->setColumnWidth(FileColumn, 160);
-    list->setColumnWidth(LineColumn, 50);
+    list->setColumnWidth(FileColumn, layout::ReviewFileWidth);
+    list->setColumnWidth(LineColumn, layout::ReviewLineWidth);
     return list;
 }
 
-void FillReviewList(QTreeWidget& list, const ReviewList& review) {
+void FillReviewList(QTreeWidget& list, const std::vector<ReviewRow>& rows) {
     list.clear();
-    QList<QTreeWidgetItem*> rows;
-    rows.reserve(static_cast<qsizetype>(review.Findings().size()));
-    for (const Finding& f : review.Findings()) {
-        auto* row = new QTreeWidgetItem;
-        row->setText(FileColumn, DecodeMessage(ExtractFileName(f.File)));
-        row->setText(LineColumn, QString::number(f.Line));
-        row->setText(TextColumn,
-                     QString(f.Level == Finding::Severity::Warning ? "Warning: " : "Note: ") +
-                         DecodeMessage(f.Message));
-        row->setData(FileColumn, PathRole, QString::fromStdString(f.File));
-        row->setData(FileColumn, LineRole, f.Line);
-        row->setToolTip(FileColumn, DecodeMessage(f.File));
-        rows.append(row);
+    QList<QTreeWidgetItem*> items;
+    items.reserve(static_cast<qsizetype>(rows.size()));
+    for (const ReviewRow& r : rows) {
+        auto* item = new QTreeWidgetItem;
+        item->setText(FileColumn, DecodeMessage(r.FileName));
+        item->setText(LineColumn, QString::fromStdString(r.Line));
+        item->setText(TextColumn, DecodeMessage(r.Text));
+        item->setToolTip(FileColumn, DecodeMessage(r.Path));
+        items.append(item);
     }
-    list.addTopLevelItems(rows);
-}
-
-ReviewPlace PlaceOf(const QTreeWidgetItem& row) {
-    return {row.data(FileColumn, PathRole).toString().toStdString(),
-            row.data(FileColumn, LineRole).toInt()};
+    list.addTopLevelItems(items);
 }
 
 } // namespace zv

@@ -3,51 +3,44 @@
 #include "base/errors.h"
 #include "base/messages.h"
 
-#include <QCheckBox>
-#include <QLineEdit>
 #include <QSettings>
 
-namespace zv::settings {
+namespace zv {
 
 namespace {
 
-QString ReadText(const QSettings& store, const char* name) {
-    if (!store.contains(name))
-        return {};
-    QVariant value = store.value(name);
-    if (!value.isValid())
-        throw Error(FormatMessage(msg::FailedToGetData, name));
-    if (value.typeId() != QMetaType::QString)
-        throw Error(FormatMessage(msg::InvalidDataType, name));
-    QString text = value.toString();
-    // A text value ends at its first NUL.
-    qsizetype nul = text.indexOf(QChar(0));
-    return nul < 0 ? text : text.left(nul);
-}
+class QtSettingsKey : public ISettingsKey {
+  public:
+    std::string ReadText(const std::string& name) override {
+        const QString key = QString::fromStdString(name);
+        if (store_.status() != QSettings::NoError || !store_.contains(key))
+            return {};
+        QVariant value = store_.value(key);
+        if (!value.isValid())
+            throw Error(FormatMessage(msg::FailedToGetData, name));
+        if (value.typeId() != QMetaType::QString)
+            throw Error(FormatMessage(msg::InvalidDataType, name));
+        QString text = value.toString();
+        // A text value ends at its first NUL.
+        qsizetype nul = text.indexOf(QChar(0));
+        return (nul < 0 ? text : text.left(nul)).toStdString();
+    }
 
-void WriteText(QSettings& store, const char* name, const QString& text) {
-    store.setValue(name, text);
-    store.sync();
-    if (store.status() != QSettings::NoError)
-        throw Error(FormatMessage(msg::FailedToSetData, name));
-}
+    void WriteText(const std::string& name, const std::string& text) override {
+        store_.setValue(QString::fromStdString(name), QString::fromStdString(text));
+        store_.sync();
+        if (store_.status() != QSettings::NoError)
+            throw Error(FormatMessage(msg::FailedToSetData, name));
+    }
+
+  private:
+    QSettings store_{settings::Organisation, settings::Application};
+};
 
 } // namespace
 
-void Load(QLineEdit& srcEdit, QLineEdit& destEdit, QCheckBox& chkText) {
-    QSettings store(Organisation, Application);
-    if (store.status() != QSettings::NoError)
-        return;
-    srcEdit.setText(ReadText(store, SourceFile));
-    destEdit.setText(ReadText(store, DestinationFile));
-    chkText.setChecked(ReadText(store, DfmAsText) == "YES");
+std::unique_ptr<ISettingsKey> QtSettingsStore::Open() {
+    return std::make_unique<QtSettingsKey>();
 }
 
-void Save(const QString& srcText, const QString& destText, bool dfmAsText) {
-    QSettings store(Organisation, Application);
-    WriteText(store, SourceFile, srcText);
-    WriteText(store, DestinationFile, destText);
-    WriteText(store, DfmAsText, dfmAsText ? "YES" : "NO");
-}
-
-} // namespace zv::settings
+} // namespace zv

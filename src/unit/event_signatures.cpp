@@ -7,27 +7,6 @@
 
 namespace zv {
 
-namespace {
-
-// Splits the joined unit text back into lines at the CR LF pairs that joined
-// them. A lone CR or LF, or a NUL, inside a line stays in that line, so the
-// saved unit keeps every byte of the text.
-void SplitAtLineEnds(std::string_view text, StringList& lines) {
-    lines.Clear();
-    std::size_t start = 0;
-    while (start < text.size()) {
-        auto end = text.find("\r\n", start);
-        if (end == std::string_view::npos) {
-            lines.Add(std::string(text.substr(start)));
-            break;
-        }
-        lines.Add(std::string(text.substr(start, end - start)));
-        start = end + 2;
-    }
-}
-
-} // namespace
-
 void ConvertEventSignatures(ConversionContext& ctx) {
     auto& lines = ctx.FConvert.PasOut;
 
@@ -46,7 +25,7 @@ void ConvertEventSignatures(ConversionContext& ctx) {
     }
     ReviewEventHeadings(ctx, missing);
     if (text != before)
-        SplitAtLineEnds(text, lines);
+        lines.Lines() = SplitAtCrLf(text);
 
     // Complete a BeforePrint heading whose parameter list goes on in the next
     // line, unless that line already begins with the Sender parameter.

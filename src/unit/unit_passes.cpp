@@ -5,6 +5,7 @@ namespace zv {
 void RunUnitPasses(ConversionContext& ctx) {
     ConvertUnitHeader(ctx);
     ConvertTypeSection(ctx);
+    KeepHandlerHeadings(ctx);
     ConvertEventSignatures(ctx);
 }
 

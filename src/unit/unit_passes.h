@@ -11,6 +11,9 @@ void RunUnitPasses(ConversionContext& ctx);
 // The unit passes, in the order RunUnitPasses runs them, after the form passes.
 void ConvertUnitHeader(ConversionContext& ctx);
 void ConvertTypeSection(ConversionContext& ctx);
+// With --preserve: the headings of the band and detail-link handlers the
+// form passes kept.
+void KeepHandlerHeadings(ConversionContext& ctx);
 void ConvertEventSignatures(ConversionContext& ctx);
 
 } // namespace zv

@@ -71,4 +71,20 @@ TEST(CliMigrate, ConvertTakesQuietAndAncestor) {
     EXPECT_EQ(Cli("convert --ancestor", dir).code, 2);
 }
 
+TEST(CliPreserve, ConvertAndMigrateTakeTheOption) {
+    test::TempDir dir;
+    std::filesystem::create_directories(dir.Path() / "src");
+    dir.Write("src/Ledger.dfm", test::ReadFixture("preserve/Ledger.dfm"));
+    dir.Write("src/Ledger.pas", test::ReadFixture("preserve/Ledger.pas"));
+
+    CliRun r = Cli(
+        "convert --preserve --quiet " + dir.File("src/Ledger") + " " + dir.File("LedgerZV3"), dir);
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(dir.Read("LedgerZV3.pas"), test::ReadFixture("preserve/LedgerZV3.expected.pas"));
+
+    r = Cli("migrate --preserve --quiet --out " + dir.File("out") + " " + dir.File("src"), dir);
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(dir.Read("out/Ledger.dfm"), test::ReadFixture("preserve/LedgerZV3.expected.dfm"));
+}
+
 } // namespace zv

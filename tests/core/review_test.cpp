@@ -1,10 +1,10 @@
 // The review list of a whole run: a small report pair with something of
 // every common kind to look at, compared line by line with what the command
 // line prints.
-#include "base/paths.h"
 #include "core/run.h"
 #include "form/form_stream.h"
 #include "state/quiet_window.h"
+#include "support/printed_review.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -13,16 +13,6 @@
 
 namespace zv {
 namespace {
-
-// The printed lines of a run, each path cut to its file name.
-std::string Printed(const ReviewList& review) {
-    std::string out;
-    for (Finding f : review.Findings()) {
-        f.File = ExtractFileName(f.File);
-        out += FormatFinding(f) + "\n";
-    }
-    return out;
-}
 
 struct ReviewRun : ::testing::Test {
     test::TempDir dir;
@@ -42,7 +32,7 @@ struct ReviewRun : ::testing::Test {
 
 TEST_F(ReviewRun, ListsWhatToCheckByHand) {
     Convert(test::ReadFixture("review/Review.dfm"), test::ReadFixture("review/Review.pas"));
-    EXPECT_EQ(Printed(ctx.Review), test::ReadFixture("review/Review.expected.txt"));
+    EXPECT_EQ(test::PrintedReview(ctx.Review), test::ReadFixture("review/Review.expected.txt"));
     EXPECT_EQ(ctx.Review.Findings().front().File, dir.File("Review.dfm"));
     EXPECT_EQ(ctx.Review.Findings().back().File, dir.File("Review.pas"));
 }
@@ -51,7 +41,7 @@ TEST_F(ReviewRun, BinaryFormLinesAreThoseOfTheDerivedText) {
     const std::string text = test::ReadFixture("review/Review.dfm");
     const std::string binary = ObjectTextToResource(text);
     Convert(binary, test::ReadFixture("review/Review.pas"));
-    const std::string fromBinary = Printed(ctx.Review);
+    const std::string fromBinary = test::PrintedReview(ctx.Review);
     // The derived text names every line the same way as the text it came
     // from, so the list is the same.
     ASSERT_EQ(ObjectResourceToText(binary), text);
@@ -63,7 +53,7 @@ TEST_F(ReviewRun, EachRunStartsAFreshList) {
     ASSERT_FALSE(ctx.Review.Findings().empty());
     Convert("object F: TForm1\r\n  object R: TZorvane\r\n  end\r\nend\r\n",
             "unit Review;\r\ninterface\r\nuses Zorvan;\r\nimplementation\r\nend.\r\n");
-    EXPECT_EQ(Printed(ctx.Review), "");
+    EXPECT_EQ(test::PrintedReview(ctx.Review), "");
 }
 
 } // namespace

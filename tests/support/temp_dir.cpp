@@ -18,14 +18,17 @@ std::string Utf8String(const std::filesystem::path& path) {
 
 TempDir::TempDir() {
     std::random_device rd;
-    path_ = std::filesystem::temp_directory_path() /
+    root_ = std::filesystem::temp_directory_path() /
             ("zvtest-" + std::to_string(rd()) + std::to_string(rd()));
+    // Two folders down, so that a search for an ancestor form in the folders
+    // around a test's forms never reaches another test's.
+    path_ = root_ / "work" / "here";
     std::filesystem::create_directories(path_);
 }
 
 TempDir::~TempDir() {
     std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
+    std::filesystem::remove_all(root_, ec);
 }
 
 std::string TempDir::File(const std::string& name) const {

@@ -21,6 +21,7 @@ class TempDir {
     std::string Read(const std::string& name) const;
 
   private:
+    std::filesystem::path root_;
     std::filesystem::path path_;
 };
 

@@ -53,5 +53,28 @@ TEST(UnitPassesRobustness, GarbageUnitsAndRegistriesConvertWithoutFailing) {
     }
 }
 
+// With --preserve, headings of kept handlers written in every odd way:
+// broken lists, comments, strings and parameters cut short.
+TEST(UnitPassesRobustness, GarbageHeadingsOfKeptHandlersConvertWithoutFailing) {
+    static const std::vector<std::string> pieces = {
+        "procedure ", "Band1",   "TForm1.",        "(",      ")", ";", ":",  ",",  "var ",
+        "PrintBand",  "Boolean", "Quoi",           "string", "{", "}", "(*", "*)", "//",
+        "'",          "\r\n",    "implementation", " "};
+    std::mt19937 rng(20261215);
+    for (int round = 0; round < 400; ++round) {
+        ConversionContext ctx;
+        ctx.Preserve = true;
+        HandlerPlan& plan = ctx.FPreservePlan.Handlers["BAND1"];
+        plan.Name = "Band1";
+        plan.Keep = plan.Used = true;
+        plan.Wired = static_cast<HandlerEvent>(rng() % 3);
+        std::string text;
+        for (int i = static_cast<int>(rng() % 80); i > 0; --i)
+            text += rng() % 5 == 0 ? RandomText(rng, 1) : pieces[rng() % pieces.size()];
+        ctx.FConvert.PasOut.LoadFromText(text);
+        ASSERT_NO_THROW({ RunUnitPasses(ctx); }) << "round " << round;
+    }
+}
+
 } // namespace
 } // namespace zv

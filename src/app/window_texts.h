@@ -1,11 +1,13 @@
 #pragma once
 
-// The window's own captions and dialog texts.
+// The window's own captions and dialog texts, the same in every toolkit.
 namespace zv::ui_text {
 
 inline constexpr const char* WindowCaption =
     "Zorvane 1 to Zorvane 3 Converter version 1.03 Nov 10, 1999";
 inline constexpr const char* FontName = "MS Sans Serif";
+// The caption of the box that shows a failure that reached the application.
+inline constexpr const char* ApplicationName = "Convert";
 
 inline constexpr const char* Label1 = "Zorvane 1 Report to read";
 inline constexpr const char* Label2 = "Zorvane 3 Report to write";
@@ -25,11 +27,15 @@ inline constexpr const char* DfmTree = "DFM Tree";
 inline constexpr const char* ClassProperties = "Class Properties";
 inline constexpr const char* DestinationDfm = "Destination DFM";
 inline constexpr const char* DestinationPas = "Destination PAS";
+inline constexpr const char* AncestorLabel = "Ancestor form (empty: searched)";
 
 inline constexpr const char* OpenTitle = "Select a Zorvane 1 source code file";
 inline constexpr const char* OpenFilter = "Delphi (.pas)|*.pas";
 inline constexpr const char* SaveTitle = "Specify the name of the Zorvane 3 files to write";
 inline constexpr const char* SaveFilter = "Delphi (*.pas)|*.pas";
 inline constexpr const char* DefaultExt = "pas";
+inline constexpr const char* AncestorTitle = "Select the ancestor form of a descendant form";
+inline constexpr const char* AncestorFilter = "Delphi form (*.dfm)|*.dfm";
+inline constexpr const char* AncestorExt = "dfm";
 
 } // namespace zv::ui_text

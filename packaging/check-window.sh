@@ -1,0 +1,71 @@
+#!/usr/bin/env bash
+# The native window under Wine on a virtual display of its own: starts
+# zvconvert.exe, converts the example pair (the Convert button) and a
+# descendant whose ancestor lives in another folder (Enter in the edit box)
+# through its controls with zv_window_driver.exe, closes it and checks the
+# files and the registry values it wrote.
+#   check-window.sh BUILD_DIR [ZVCONVERT_EXE]
+set -euo pipefail
+build=$(cd "$1" && pwd)
+exe=${2:-$build/zvconvert.exe}
+here=$(cd "$(dirname "$0")/.." && pwd)
+wine=$(command -v /usr/lib/wine/wine64 || command -v wine)
+export WINEPREFIX=${WINEPREFIX:-$build/wine-prefix} WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+wineserver=$(command -v /usr/lib/wine/wineserver64 || command -v /usr/lib/wine/wineserver || command -v wineserver)
+# Wine processes of this prefix started without our display (an installer
+# run just before) would keep the window off it.
+"$wineserver" -k 2>/dev/null || true
+"$wineserver" -w 2>/dev/null || true
+root=$(mktemp -d)
+xvfb_pid=
+trap '[ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null; rm -rf "$root"' EXIT
+
+# A display of our own, whatever the caller has.
+for n in $(seq 91 120); do [ -e /tmp/.X11-unix/X$n ] || break; done
+Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb_pid=$!
+export DISPLAY=":$n"
+for _ in $(seq 50); do [ -e /tmp/.X11-unix/X$n ] && break; sleep 0.1; done
+
+driver() { "$wine" "$build/zv_window_driver.exe" "$@"; }
+
+work="$root/Berichte für Zorvane 3"
+mkdir -p "$work/base" "$work/child"
+cp "$here"/examples/Invoices.* "$work"/
+cp "$here"/tests/fixtures/inherit/base.* "$work/base/"
+cp "$here"/tests/fixtures/inherit/child_bin.* "$work/child/"
+
+"$wine" reg delete 'HKCU\Software\Halvern\Convert' /f >/dev/null 2>&1 || true
+"$wine" "$exe" &
+app=$!
+driver wait
+
+out=$(driver convert "Z:$work/Invoices.pas" "Z:$work/Rechnungen_ZV3" text click)
+echo "$out"
+grep -q '^memoDestPas: unit Rechnungen_ZV3;' <<<"$out"
+grep -q '^memoDestDfm: object frmInvoices: TfrmInvoices' <<<"$out"
+cmp "$work/Rechnungen_ZV3.pas" <(sed 's/^unit InvoicesZV3;/unit Rechnungen_ZV3;/' \
+  "$here/tests/fixtures/example/InvoicesZV3.expected.pas")
+cmp "$work/Rechnungen_ZV3.dfm" "$here/tests/fixtures/example/InvoicesZV3.expected.dfm"
+
+# The descendant's ancestor is in a folder beside its own: the window finds it.
+out=$(driver convert "Z:$work/child/child_bin.pas" "Z:$work/child/ChildZV3" binary enter)
+echo "$out"
+test "$(head -c 1 "$work/child/ChildZV3.dfm" | od -An -tx1 | tr -d ' ')" = ff
+grep -q '^review rows: [1-9]' <<<"$out"
+"$wine" "$build/zvconvert-cli.exe" form-to-text "Z:$work/child/ChildZV3.dfm" \
+  "Z:$root/child.txt"
+grep -q '^inherited' "$root/child.txt"
+
+for page in 1 2 3 0; do driver page $page; done
+driver close
+wait "$app"
+
+reg=$(LC_ALL=C "$wine" reg query 'HKCU\Software\Halvern\Convert' | tr -d '\r')
+echo "$reg"
+LC_ALL=C grep -q "SourceFile *REG_SZ *Z:.*child.child_bin.pas" <<<"$reg"
+LC_ALL=C grep -q "DestinationFile *REG_SZ *Z:.*child.ChildZV3" <<<"$reg"
+LC_ALL=C grep -q "DfmAsText *REG_SZ *NO" <<<"$reg"
+LC_ALL=C grep -q "ActivePage *REG_SZ *TabSheet1" <<<"$reg"
+LC_ALL=C grep -q "WindowWidth *REG_SZ *[0-9]" <<<"$reg"
+echo "zvconvert.exe converts through its controls under Wine and keeps its settings in the registry"

@@ -1,0 +1,166 @@
+#include "app/convert_controller.h"
+
+#include "app/file_choice.h"
+#include "app/memo_lines.h"
+#include "app/review_rows.h"
+#include "app/settings_store.h"
+#include "app/window_settings.h"
+#include "base/errors.h"
+#include "base/messages.h"
+#include "core/run.h"
+
+#include <exception>
+
+namespace zv {
+
+ConvertController::ConvertController(IMainView& view, IWindowPrompts& prompts,
+                                     ISettingsStore& store)
+    : view_(view), prompts_(prompts), store_(store) {}
+
+ConvertController::~ConvertController() {
+    // The tree pane refers to the context's nodes.
+    if (context_)
+        view_.ShowTree(nullptr);
+}
+
+void ConvertController::FormCreate() {
+    context_ = std::make_unique<ConversionContext>();
+    try {
+        settings::Load(store_, view_);
+    } catch (const std::exception& e) {
+        prompts_.Failure(e.what());
+    }
+}
+
+void ConvertController::FormClose() {
+    if (closed_)
+        return;
+    closed_ = true;
+    view_.ShowTree(nullptr);
+    context_.reset();
+    try {
+        settings::Save(store_, view_);
+    } catch (const std::exception& e) {
+        prompts_.Failure(e.what());
+    }
+}
+
+void ConvertController::btnConvertClick() {
+    if (!context_ || running_)
+        return;
+    running_ = true;
+    view_.RunStarted();
+    // The ancestor is the one typed on the Review page, or else searched.
+    context_->FAncestorDfmName = view_.FieldText(Field::Ancestor);
+    RunOutcome outcome = RunOutcome::Refused;
+    try {
+        outcome = ::zv::btnConvertClick(*context_, *this);
+    } catch (const std::exception& e) {
+        // The tree as far as the run got; the destination panes show nothing
+        // of this pair or of the one before.
+        view_.ShowTree(&context_->Tree);
+        view_.ShowLines(Pane::DestDfm, {});
+        view_.ShowLines(Pane::DestPas, {});
+        EndRun();
+        prompts_.Failure(e.what());
+        return;
+    }
+    if (outcome == RunOutcome::NoSourceUnit)
+        ClearConvertedPanes();
+    EndRun();
+    if (outcome == RunOutcome::NoSourceUnit)
+        prompts_.Error(FormatMessage(msg::SourceUnitMissing, context_->FSrcPasName));
+}
+
+void ConvertController::ClearConvertedPanes() {
+    view_.ShowTree(nullptr);
+    for (Pane pane : {Pane::SrcPas, Pane::NodeLines, Pane::DestDfm, Pane::DestPas})
+        view_.ShowLines(pane, {});
+}
+
+void ConvertController::EndRun() {
+    running_ = false;
+    view_.ShowReview(ReviewRows(context_->Review));
+    view_.RunEnded();
+}
+
+void ConvertController::BrowseClick(Field field) {
+    std::string& last = lastFile_[static_cast<int>(field)];
+    const FileDialogSpec dialog = FileDialogFor(field, view_.FieldText(field), last);
+    if (std::optional<std::string> chosen = prompts_.ChooseFile(dialog)) {
+        last = *chosen;
+        view_.SetFieldText(field, *chosen);
+    }
+}
+
+void ConvertController::tvZVChange(const TreeNode* node) {
+    if (node)
+        view_.ShowLines(Pane::NodeLines, node->Lines);
+}
+
+void ConvertController::lvReviewDblClick(std::size_t row) {
+    if (!context_ || row >= context_->Review.Findings().size())
+        return;
+    const Finding& finding = context_->Review.Findings()[row];
+    view_.ShowPage(Page::Original);
+    view_.GoToLine(finding.File == context_->FSrcPasName ? Pane::SrcPas : Pane::SrcDfm,
+                   finding.Line);
+}
+
+void ConvertController::SetStatus(const std::string& text) {
+    view_.SetStatus(text);
+}
+
+void ConvertController::SetProgress(int position) {
+    view_.SetProgress(position);
+}
+
+void ConvertController::ShowInMemo(const StringList& list, Pane pane) {
+    view_.ShowLines(pane, MemoLines(list));
+}
+
+void ConvertController::ScrollToTop(Pane pane) {
+    view_.ScrollToTop(pane);
+}
+
+void ConvertController::ClearPane(Pane pane) {
+    view_.ShowLines(pane, {});
+}
+
+void ConvertController::ClearTreePane() {
+    view_.ShowTree(nullptr);
+}
+
+void ConvertController::ExpandTree(const ComponentTree& tree) {
+    view_.ShowTree(&tree);
+}
+
+void ConvertController::ShowConversionPage() {
+    view_.ShowPage(Page::Conversion);
+}
+
+void ConvertController::SetConvertEnabled(bool enabled) {
+    view_.SetConvertEnabled(enabled);
+}
+
+std::string ConvertController::SourceText() const {
+    return view_.FieldText(Field::Source);
+}
+
+std::string ConvertController::DestText() const {
+    return view_.FieldText(Field::Dest);
+}
+
+bool ConvertController::SaveDfmAsText() const {
+    return view_.OptionChecked(Option::DfmAsText);
+}
+
+void ConvertController::ShowError(const std::string& message) {
+    prompts_.Error(message);
+}
+
+bool ConvertController::AskOverwrite(const std::string& question) {
+    return prompts_.Warning(question);
+}
+
+} // namespace zv

@@ -1,0 +1,45 @@
+#pragma once
+
+// The window's layout in pixels, as both toolkits place it.
+namespace zv::layout {
+
+struct Place {
+    int X, Y, Width, Height;
+};
+
+inline constexpr int OuterWidth = 640;
+inline constexpr int OuterHeight = 475;
+
+// The header panel Panel4 and the controls on it, in its coordinates.
+inline constexpr int HeaderHeight = 56;
+inline constexpr Place Label1{8, 7, 140, 13};
+inline constexpr Place Label2{8, 31, 141, 13};
+inline constexpr Place SrcEdit{157, 5, 177, 21};
+inline constexpr Place btnSrc{334, 5, 20, 22};
+inline constexpr Place DestEdit{157, 29, 177, 21};
+inline constexpr Place btnDest{334, 29, 20, 22};
+inline constexpr Place btnConvert{368, 4, 75, 25};
+inline constexpr Place chkText{448, 8, 145, 17};
+inline constexpr Place ProgressBar{368, 33, 233, 16};
+
+// The pages: a left pane of this width, a splitter, the right pane; each pane
+// under a title panel.
+inline constexpr int LeftPaneWidth = 250;
+inline constexpr int SplitterWidth = 3;
+inline constexpr int TitleHeight = 20;
+inline constexpr int TreeIndent = 19;
+
+// The Review page: the ancestor bar above the list.
+inline constexpr int AncestorBarHeight = 26;
+inline constexpr Place AncestorLabel{8, 6, 200, 13};
+inline constexpr Place AncestorEdit{210, 3, 300, 21};
+inline constexpr Place btnAncestor{510, 3, 20, 22};
+inline constexpr int ReviewFileWidth = 160;
+inline constexpr int ReviewLineWidth = 50;
+
+// The status bar: panel 0 and panel 1 widths, the bar's height.
+inline constexpr int StatusHeight = 19;
+inline constexpr int StatusPanel0 = 300;
+inline constexpr int StatusPanel1 = 200;
+
+} // namespace zv::layout

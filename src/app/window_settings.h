@@ -1,0 +1,67 @@
+#pragma once
+
+#include "app/window_view.h"
+
+#include <string>
+
+namespace zv {
+
+class ISettingsStore;
+
+namespace settings {
+
+inline constexpr const char* SourceFile = "SourceFile";
+inline constexpr const char* DestinationFile = "DestinationFile";
+inline constexpr const char* DfmAsText = "DfmAsText";
+inline constexpr const char* WindowLeft = "WindowLeft";
+inline constexpr const char* WindowTop = "WindowTop";
+inline constexpr const char* WindowWidth = "WindowWidth";
+inline constexpr const char* WindowHeight = "WindowHeight";
+inline constexpr const char* WindowMaximized = "WindowMaximized";
+inline constexpr const char* ActivePage = "ActivePage";
+
+// The stored edit boxes, check boxes and pages, each with its value name. A
+// new option or page is one more row.
+struct FieldValue {
+    Field Of;
+    const char* Name;
+};
+struct OptionValue {
+    Option Of;
+    const char* Name;
+};
+struct PageValue {
+    Page Of;
+    const char* Name; // stored in ActivePage
+};
+inline constexpr FieldValue StoredFields[] = {{Field::Source, SourceFile},
+                                              {Field::Dest, DestinationFile}};
+inline constexpr OptionValue StoredOptions[] = {{Option::DfmAsText, DfmAsText}};
+inline constexpr PageValue StoredPages[] = {{Page::Original, "TabSheet1"},
+                                            {Page::Intermediate, "TabSheet2"},
+                                            {Page::Conversion, "TabSheet3"},
+                                            {Page::Review, "TabSheet4"}};
+
+// The smallest window a stored size may give.
+inline constexpr int MinWidth = 200;
+inline constexpr int MinHeight = 150;
+
+// Reads the store into the controls: the paths, the options ("YES" ticks,
+// anything else unticks), then the placement and the page. A value that
+// cannot be read fails (zv::Error) and the ones after it are not read; the
+// controls keep what they had. A store that cannot be opened is skipped.
+void Load(ISettingsStore& store, IMainView& view);
+
+// Writes every value from the controls, in the order of Load; the paths as
+// absolute paths. A value that cannot be written fails, and the ones after it
+// are not written. A store that cannot be opened is skipped.
+void Save(ISettingsStore& store, const IMainView& view);
+
+// A path as stored: absolute, against the current folder when it is not.
+// Empty stays empty; a path that starts at a root, a drive or a share is
+// absolute already.
+std::string AbsolutePath(const std::string& path);
+
+} // namespace settings
+
+} // namespace zv

@@ -1,0 +1,62 @@
+#include "winui/native_prompts.h"
+
+#include "app/window_texts.h"
+#include "base/messages.h"
+#include "base/paths.h"
+#include "winui/wide.h"
+
+#include <commdlg.h>
+
+#include <algorithm>
+#include <vector>
+
+namespace zv::winui {
+
+void NativePrompts::Error(const std::string& text) {
+    MessageBoxW(owner_, WideMessage(text).c_str(), Wide(msg::ErrorCaption).c_str(),
+                MB_OK | MB_ICONERROR);
+}
+
+bool NativePrompts::Warning(const std::string& text) {
+    return MessageBoxW(owner_, WideMessage(text).c_str(), Wide(msg::WarningCaption).c_str(),
+                       MB_OKCANCEL | MB_ICONWARNING | MB_DEFBUTTON1) == IDOK;
+}
+
+void NativePrompts::Failure(const std::string& text) {
+    MessageBoxW(owner_, WideMessage(text).c_str(), Wide(ui_text::ApplicationName).c_str(),
+                MB_OK | MB_ICONERROR);
+}
+
+std::optional<std::string> NativePrompts::ChooseFile(const FileDialogSpec& dialog) {
+    // "description|pattern" becomes "description\0pattern\0\0".
+    std::wstring filter = Wide(dialog.Filter);
+    std::replace(filter.begin(), filter.end(), L'|', L'\0');
+    filter.push_back(L'\0');
+    filter.push_back(L'\0');
+    std::vector<wchar_t> file(32768, L'\0');
+    const std::wstring initialName = Wide(ExtractFileName(dialog.InitialFile));
+    std::copy_n(initialName.c_str(), std::min(initialName.size(), file.size() - 1), file.data());
+    std::wstring dir = Wide(dialog.InitialDir);
+    std::replace(dir.begin(), dir.end(), L'/', L'\\');
+    const std::wstring title = Wide(dialog.Title);
+    const std::wstring ext = Wide(dialog.DefaultExt);
+
+    OPENFILENAMEW ofn{};
+    ofn.lStructSize = sizeof ofn;
+    ofn.hwndOwner = owner_;
+    ofn.lpstrFilter = filter.c_str();
+    ofn.lpstrFile = file.data();
+    ofn.nMaxFile = static_cast<DWORD>(file.size());
+    ofn.lpstrInitialDir = dir.empty() ? nullptr : dir.c_str();
+    ofn.lpstrTitle = title.c_str();
+    ofn.lpstrDefExt = ext.c_str();
+    ofn.Flags = OFN_HIDEREADONLY | OFN_ENABLESIZING | OFN_EXPLORER | OFN_NOCHANGEDIR;
+    if (dialog.MustExist)
+        ofn.Flags |= OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST;
+    const BOOL chosen = dialog.Save ? GetSaveFileNameW(&ofn) : GetOpenFileNameW(&ofn);
+    if (!chosen || file[0] == L'\0')
+        return std::nullopt;
+    return Utf8(file.data());
+}
+
+} // namespace zv::winui

@@ -1,0 +1,362 @@
+#include "winui/native_window.h"
+
+#include "app/window_layout.h"
+#include "app/window_texts.h"
+#include "state/component_tree.h"
+#include "winui/control_ids.h"
+#include "winui/registry_store.h"
+#include "winui/wide.h"
+
+#include <commctrl.h>
+
+#include <exception>
+#include <utility>
+#include <vector>
+
+namespace zv::winui {
+
+namespace {
+
+constexpr UINT PostedWork = WM_APP + 1;
+
+std::wstring WindowText(HWND hwnd) {
+    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(hwnd)) + 1, L'\0');
+    text.resize(
+        static_cast<std::size_t>(GetWindowTextW(hwnd, text.data(), static_cast<int>(text.size()))));
+    return text;
+}
+
+} // namespace
+
+NativeWindow::NativeWindow() : store_(std::make_unique<RegistryStore>()) {}
+
+NativeWindow::~NativeWindow() {
+    controller_.reset();
+    if (font_)
+        DeleteObject(font_);
+    if (folderIcon_)
+        DestroyIcon(folderIcon_);
+}
+
+bool NativeWindow::Create(HINSTANCE instance) {
+    instance_ = instance;
+    INITCOMMONCONTROLSEX icc{sizeof icc, ICC_TAB_CLASSES | ICC_TREEVIEW_CLASSES |
+                                             ICC_LISTVIEW_CLASSES | ICC_BAR_CLASSES |
+                                             ICC_PROGRESS_CLASS | ICC_STANDARD_CLASSES};
+    InitCommonControlsEx(&icc);
+    showPageMessage_ = RegisterWindowMessageW(ShowPageMessage);
+
+    WNDCLASSEXW wc{};
+    wc.cbSize = sizeof wc;
+    wc.lpfnWndProc = WindowProc;
+    wc.hInstance = instance;
+    wc.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(1));
+    wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+    wc.lpszClassName = WindowClass;
+    RegisterClassExW(&wc);
+    hwnd_ =
+        CreateWindowExW(WS_EX_CONTROLPARENT, WindowClass, Wide(ui_text::WindowCaption).c_str(),
+                        WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, CW_USEDEFAULT, CW_USEDEFAULT,
+                        layout::OuterWidth, layout::OuterHeight, nullptr, nullptr, instance, this);
+    if (!hwnd_)
+        return false;
+    prompts_.SetOwner(hwnd_);
+    CreateControls();
+    Layout();
+    controller_ = std::make_unique<ConvertController>(*this, prompts_, *store_);
+    controller_->FormCreate();
+    return true;
+}
+
+void NativeWindow::Show(int showCommand) {
+    PlaceAtStart(showCommand);
+    ShowWindow(hwnd_,
+               showCommand == SW_SHOWNORMAL && storedPlacement_ && storedPlacement_->Maximized
+                   ? SW_SHOWMAXIMIZED
+                   : showCommand);
+    UpdateWindow(hwnd_);
+    SetFocus(pageControl_);
+}
+
+LRESULT CALLBACK NativeWindow::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_NCCREATE) {
+        auto* self =
+            static_cast<NativeWindow*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
+        self->hwnd_ = hwnd;
+        SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+    }
+    auto* self = reinterpret_cast<NativeWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+    if (!self || !self->panel4_)
+        return DefWindowProcW(hwnd, message, wParam, lParam);
+    try {
+        return self->Handle(message, wParam, lParam);
+    } catch (const std::exception& e) {
+        // A failure that reached the window is shown, not fatal.
+        MessageBoxW(hwnd, WideMessage(e.what()).c_str(), Wide(ui_text::ApplicationName).c_str(),
+                    MB_OK | MB_ICONERROR);
+        return 0;
+    }
+}
+
+LRESULT NativeWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == showPageMessage_ && showPageMessage_ != 0) {
+        if (wParam < 4)
+            ShowPage(static_cast<Page>(wParam));
+        return 0;
+    }
+    switch (message) {
+    case WM_SIZE:
+        Layout();
+        return 0;
+    case WM_GETMINMAXINFO: {
+        auto* info = reinterpret_cast<MINMAXINFO*>(lParam);
+        info->ptMinTrackSize = POINT{320, 200};
+        return 0;
+    }
+    case WM_GETFONT:
+        return reinterpret_cast<LRESULT>(font_);
+    case WM_COMMAND:
+        OnCommand(LOWORD(wParam), HIWORD(wParam));
+        return 0;
+    case WM_NOTIFY:
+        return OnNotify(*reinterpret_cast<NMHDR*>(lParam));
+    case WM_DRAWITEM: {
+        const auto* item = reinterpret_cast<DRAWITEMSTRUCT*>(lParam);
+        if (item->hwndItem == statusBar_ && item->itemID == 1)
+            PlaceProgressBar(item->rcItem);
+        return TRUE;
+    }
+    case PostedWork:
+        RunQueued();
+        return 0;
+    case WM_CLOSE:
+        if (controller_ && controller_->Running())
+            return 0;
+        if (controller_)
+            controller_->FormClose();
+        DestroyWindow(hwnd_);
+        return 0;
+    case WM_DESTROY:
+        PostQuitMessage(0);
+        return 0;
+    }
+    return DefWindowProcW(hwnd_, message, wParam, lParam);
+}
+
+void NativeWindow::OnCommand(int id, int code) {
+    if (!controller_)
+        return;
+    switch (id) {
+    case IdBtnConvert:
+        if (code == BN_CLICKED)
+            controller_->btnConvertClick();
+        return;
+    case IdBtnSrc:
+        controller_->BrowseClick(Field::Source);
+        return;
+    case IdBtnDest:
+        controller_->BrowseClick(Field::Dest);
+        return;
+    case IdBtnAncestor:
+        controller_->BrowseClick(Field::Ancestor);
+        return;
+    }
+}
+
+bool NativeWindow::PreTranslate(const MSG& msg) {
+    if (msg.message != WM_KEYDOWN || msg.wParam != VK_RETURN || !controller_)
+        return false;
+    if (msg.hwnd != srcEdit_ && msg.hwnd != destEdit_ && msg.hwnd != ancestorEdit_)
+        return false;
+    controller_->btnConvertClick();
+    return true;
+}
+
+LRESULT NativeWindow::OnNotify(const NMHDR& header) {
+    if (!controller_)
+        return 0;
+    if (header.hwndFrom == pageControl_ && header.code == TCN_SELCHANGE) {
+        ShowPage(static_cast<Page>(TabCtrl_GetCurSel(pageControl_)));
+    } else if (header.hwndFrom == treeView_ && header.code == TVN_SELCHANGEDW) {
+        const auto& change = reinterpret_cast<const NMTREEVIEWW&>(header);
+        controller_->tvZVChange(reinterpret_cast<const TreeNode*>(change.itemNew.lParam));
+    } else if (header.hwndFrom == reviewList_ &&
+               (header.code == NM_DBLCLK || header.code == LVN_ITEMACTIVATE)) {
+        const auto& activate = reinterpret_cast<const NMITEMACTIVATE&>(header);
+        if (activate.iItem >= 0)
+            controller_->lvReviewDblClick(static_cast<std::size_t>(activate.iItem));
+    }
+    return 0;
+}
+
+HWND NativeWindow::MemoOf(Pane pane) const {
+    return memos_[static_cast<int>(pane)];
+}
+
+HWND NativeWindow::EditOf(Field field) const {
+    switch (field) {
+    case Field::Source:
+        return srcEdit_;
+    case Field::Dest:
+        return destEdit_;
+    case Field::Ancestor:
+        return ancestorEdit_;
+    }
+    return srcEdit_;
+}
+
+std::string NativeWindow::FieldText(Field field) const {
+    return Utf8(WindowText(EditOf(field)));
+}
+
+void NativeWindow::SetFieldText(Field field, const std::string& text) {
+    SetWindowTextW(EditOf(field), Wide(text).c_str());
+}
+
+bool NativeWindow::OptionChecked(Option) const {
+    return SendMessageW(chkText_, BM_GETCHECK, 0, 0) == BST_CHECKED;
+}
+
+void NativeWindow::SetOptionChecked(Option, bool checked) {
+    SendMessageW(chkText_, BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
+}
+
+Page NativeWindow::CurrentPage() const {
+    const int index = TabCtrl_GetCurSel(pageControl_);
+    return static_cast<Page>(index < 0 ? 0 : index);
+}
+
+void NativeWindow::ShowPage(Page page) {
+    const int index = static_cast<int>(page);
+    TabCtrl_SetCurSel(pageControl_, index);
+    for (int i = 0; i < 4; ++i)
+        ShowWindow(pages_[i], i == index ? SW_SHOW : SW_HIDE);
+}
+
+WindowPlacement NativeWindow::Placement() const {
+    WINDOWPLACEMENT wp{};
+    wp.length = sizeof wp;
+    GetWindowPlacement(hwnd_, &wp);
+    const RECT& r = wp.rcNormalPosition;
+    return {r.left, r.top, r.right - r.left, r.bottom - r.top, wp.showCmd == SW_SHOWMAXIMIZED};
+}
+
+void NativeWindow::SetPlacement(const WindowPlacement& placement) {
+    storedPlacement_ = placement;
+}
+
+void NativeWindow::SetConvertEnabled(bool enabled) {
+    EnableWindow(btnConvert_, enabled);
+}
+
+void NativeWindow::SetStatus(const std::string& text) {
+    SendMessageW(statusBar_, SB_SETTEXTW, 0, reinterpret_cast<LPARAM>(WideMessage(text).c_str()));
+    // The run holds the thread: paint now, the progress bar with it.
+    UpdateWindow(statusBar_);
+    UpdateWindow(progressBar_);
+}
+
+void NativeWindow::SetProgress(int position) {
+    SendMessageW(progressBar_, PBM_SETPOS, static_cast<WPARAM>(position), 0);
+    UpdateWindow(progressBar_);
+}
+
+void NativeWindow::ShowLines(Pane pane, const StringList& lines) {
+    SetWindowTextW(MemoOf(pane), WidePane(lines).c_str());
+}
+
+void NativeWindow::ScrollToTop(Pane pane) {
+    HWND memo = MemoOf(pane);
+    const LRESULT lines = SendMessageW(memo, EM_GETLINECOUNT, 0, 0);
+    SendMessageW(memo, EM_LINESCROLL, 0, -lines);
+}
+
+void NativeWindow::ShowTree(const ComponentTree* tree) {
+    SendMessageW(treeView_, WM_SETREDRAW, FALSE, 0);
+    TreeView_DeleteAllItems(treeView_);
+    if (tree && tree->Root()) {
+        // Depth first without recursion, each node under its parent's item.
+        std::vector<std::pair<const TreeNode*, HTREEITEM>> todo{{tree->Root(), TVI_ROOT}};
+        while (!todo.empty()) {
+            auto [node, parent] = todo.back();
+            todo.pop_back();
+            std::wstring text = WidePaneText(node->Text);
+            TVINSERTSTRUCTW insert{};
+            insert.hParent = parent;
+            insert.hInsertAfter = TVI_LAST;
+            insert.item.mask = TVIF_TEXT | TVIF_PARAM | TVIF_STATE;
+            insert.item.pszText = text.data();
+            insert.item.lParam = reinterpret_cast<LPARAM>(node);
+            insert.item.state = TVIS_EXPANDED;
+            insert.item.stateMask = TVIS_EXPANDED;
+            HTREEITEM item = TreeView_InsertItem(treeView_, &insert);
+            std::vector<const TreeNode*> children;
+            for (const TreeNode* c = node->FirstChild(); c; c = c->NextSibling())
+                children.push_back(c);
+            for (auto it = children.rbegin(); it != children.rend(); ++it)
+                todo.push_back({*it, item});
+        }
+    }
+    SendMessageW(treeView_, WM_SETREDRAW, TRUE, 0);
+    InvalidateRect(treeView_, nullptr, TRUE);
+}
+
+void NativeWindow::ShowReview(const std::vector<ReviewRow>& rows) {
+    SendMessageW(reviewList_, WM_SETREDRAW, FALSE, 0);
+    ListView_DeleteAllItems(reviewList_);
+    int index = 0;
+    for (const ReviewRow& row : rows) {
+        std::wstring cells[] = {WideMessage(row.FileName), WideMessage(row.Line),
+                                WideMessage(row.Text)};
+        LVITEMW item{};
+        item.mask = LVIF_TEXT;
+        item.iItem = index;
+        item.pszText = cells[0].data();
+        SendMessageW(reviewList_, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item));
+        for (int column = 1; column < 3; ++column) {
+            item.iSubItem = column;
+            item.pszText = cells[column].data();
+            SendMessageW(reviewList_, LVM_SETITEMTEXTW, static_cast<WPARAM>(index),
+                         reinterpret_cast<LPARAM>(&item));
+        }
+        ++index;
+    }
+    SendMessageW(reviewList_, WM_SETREDRAW, TRUE, 0);
+    InvalidateRect(reviewList_, nullptr, TRUE);
+}
+
+void NativeWindow::GoToLine(Pane pane, int line) {
+    HWND memo = MemoOf(pane);
+    const LRESULT count = SendMessageW(memo, EM_GETLINECOUNT, 0, 0);
+    // A pane cut to its size limit may end before the line.
+    const WPARAM target = static_cast<WPARAM>(std::min<LRESULT>(std::max(line - 1, 0), count - 1));
+    const LRESULT at = SendMessageW(memo, EM_LINEINDEX, target, 0);
+    SetFocus(memo);
+    SendMessageW(memo, EM_SETSEL, static_cast<WPARAM>(at), at);
+    SendMessageW(memo, EM_SCROLLCARET, 0, 0);
+}
+
+void NativeWindow::Post(std::function<void()> work) {
+    {
+        std::lock_guard<std::mutex> lock(queueLock_);
+        queue_.push_back(std::move(work));
+    }
+    PostMessageW(hwnd_, PostedWork, 0, 0);
+}
+
+void NativeWindow::RunQueued() {
+    for (;;) {
+        std::function<void()> work;
+        {
+            std::lock_guard<std::mutex> lock(queueLock_);
+            if (queue_.empty())
+                return;
+            work = std::move(queue_.front());
+            queue_.pop_front();
+        }
+        work();
+    }
+}
+
+} // namespace zv::winui
