@@ -14,7 +14,7 @@ WINDOWS_PACKAGES := cmake ninja-build g++-mingw-w64-x86-64-posix googletest wine
 WINDOWS_BUILD := build-windows
 WINE_ENV := WINEPREFIX=$(CURDIR)/$(WINDOWS_BUILD)/wine-prefix WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml=
 
-.PHONY: all deps build run test test-sanitize bench fuzz clean format deps-windows build-windows \
+.PHONY: all deps build run test test-slow test-sanitize bench fuzz clean format deps-windows build-windows \
 	test-windows package package-windows test-packages icons
 
 all: build
@@ -43,7 +43,11 @@ run: build
 	else $(BUILD)/zvconvert; fi
 
 test: build
-	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS) -LE slow
+
+# The long tests: migrations killed at random, two at once, full disks.
+test-slow: build
+	cd $(BUILD) && ctest --output-on-failure -L slow
 
 # The core, the command line and their tests with AddressSanitizer and
 # UndefinedBehaviorSanitizer, no recovery; also checks the build without the window.
@@ -52,7 +56,7 @@ test-sanitize: deps
 	  -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1"
 	cmake --build $(BUILD)-asan -j $(JOBS)
 	cd $(BUILD)-asan && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
-	  UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
+	  UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS) -LE slow
 
 # Windows: the command line and its tests, cross-built and run under Wine.
 deps-windows:

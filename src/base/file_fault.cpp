@@ -1,6 +1,7 @@
 #include "base/file_fault.h"
 
 #include <atomic>
+#include <cstdlib>
 
 namespace zv {
 
@@ -9,10 +10,13 @@ namespace {
 std::atomic<long> failAt{0};
 std::atomic<long> taken{0};
 std::atomic<bool> noLinks{false};
+std::atomic<long> killAt{0};
 
 // Counts a step; true when it is the one to fail.
 bool Injected() {
     const long n = ++taken;
+    if (n == killAt.load())
+        std::_Exit(137);
     return n == failAt.load();
 }
 
@@ -31,6 +35,11 @@ long StepsTaken() {
 
 void FailLinks(bool fail) {
     noLinks = fail;
+}
+
+void KillAtStep(long n) {
+    killAt = n;
+    taken = 0;
 }
 
 } // namespace file_fault

@@ -18,6 +18,9 @@ void FailStep(long n);
 long StepsTaken();
 // Makes every link fail, as on a file system without hard links.
 void FailLinks(bool fail);
+// From now on the process ends at once, as if killed, when it is about to
+// take the n-th step; 0 turns it off. Starts the count again.
+void KillAtStep(long n);
 
 } // namespace file_fault
 

@@ -14,6 +14,8 @@ bool FileExists(const std::string& path) {
 
 std::string ReadFileBytes(const std::string& path) {
     os::File file = os::File::OpenRead(path);
+    if (!file.Valid() && os::Status(path).Special)
+        throw Error(FormatMessage(msg::NotARegularFile, path));
     if (!file.Valid() || file.IsDirectory())
         throw Error(FormatMessage(msg::CannotOpenFile, path));
     std::string data;
@@ -29,7 +31,21 @@ std::string ReadFileBytes(const std::string& path) {
     return data;
 }
 
+namespace {
+
+// A byte-order mark of UTF-16, or the zero bytes of plain letters in it.
+bool LooksUtf16(std::string_view text) {
+    if (text.starts_with("\xFF\xFE") || text.starts_with("\xFE\xFF"))
+        return true;
+    return text.size() >= 4 && ((text[1] == '\0' && text[3] == '\0' && text[0] != '\0') ||
+                                (text[0] == '\0' && text[2] == '\0' && text[1] != '\0'));
+}
+
+} // namespace
+
 void RejectNulCharacter(const std::string& path, std::string_view text) {
+    if (LooksUtf16(text))
+        throw Error(FormatMessage(msg::Utf16Text, path));
     const auto at = text.find('\0');
     if (at != std::string_view::npos)
         throw Error(FormatMessage(msg::NulCharacter, path, static_cast<long long>(at)));

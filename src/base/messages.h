@@ -10,6 +10,19 @@ inline constexpr const char* StreamWriteError = "Stream write error";
 inline constexpr const char* InvalidStreamFormat = "Invalid stream format";
 inline constexpr const char* InvalidIndex = "Invalid index";
 inline constexpr const char* NulCharacter = "File %s holds a NUL character at offset %d";
+inline constexpr const char* Utf16Text =
+    "File %s is UTF-16 text; save it as 8-bit text (ANSI or UTF-8) and convert it again";
+// A failed write, with the file and the system's reason.
+inline constexpr const char* StreamWriteErrorIn = "Stream write error: %s (%s)";
+inline constexpr const char* NotARegularFile =
+    "Cannot open file %s: not a regular file (a FIFO, device or socket)";
+
+// Commits interrupted by a killed run, finished by the next one.
+inline constexpr const char* CommitFinished = "Finished the interrupted commit of %s";
+inline constexpr const char* CommitRolledBack = "Rolled back the interrupted commit of %s";
+inline constexpr const char* JournalUnreadable =
+    "Cannot finish the interrupted commit recorded in %s; its files are left as they are";
+inline constexpr const char* WaitingForRun = "Waiting for another zvconvert run on %s to finish...";
 
 inline constexpr const char* SameFileNames =
     "Source and destination filenames can not be the same!";
@@ -71,6 +84,15 @@ inline constexpr const char* SourceUnitMissing =
 inline constexpr const char* SkipAlreadyZorvane3 = "already Zorvane 3";
 inline constexpr const char* SkipNoReport = "no Zorvane 1 report";
 inline constexpr const char* SkipUnitMissing = "unit missing";
+inline constexpr const char* SkipLinkOutside = "link leads outside the tree";
+inline constexpr const char* SkipNotRegularFile = "not a regular file";
+inline constexpr const char* LinkOutside = "%s: link leads outside the tree, not followed";
+inline constexpr const char* CaseTwin = "%s: differs from %s only in letter case; not converted";
+inline constexpr const char* Interrupted = "Interrupted: %d pairs were not started";
+inline constexpr const char* AncestorOriginalMissing =
+    "The ancestor form %s is already converted and its original is not in zvconvert-backup; "
+    "convert this form with: zvconvert-cli convert --ancestor ORIGINAL.dfm";
+inline constexpr const char* CannotWriteReport = "Cannot write the report %s: %s";
 inline constexpr const char* NoSuchPath = "%s: no such file or folder";
 inline constexpr const char* NotAPairFile = "%s: neither a .pas nor a .dfm file";
 inline constexpr const char* NoFormBeside = "%s: no form file beside it";

@@ -20,4 +20,12 @@ File::~File() {
     Close();
 }
 
+FolderLock::FolderLock(FolderLock&& other) noexcept : handle_(std::exchange(other.handle_, -1)) {}
+
+FolderLock& FolderLock::operator=(FolderLock&& other) noexcept {
+    if (this != &other)
+        std::swap(handle_, other.handle_);
+    return *this;
+}
+
 } // namespace zv::os

@@ -6,20 +6,28 @@
 
 // The few file-system calls the file layer is built on, one implementation
 // per system. Paths are UTF-8. Each call reports failure by its result and
-// leaves the message to the caller.
+// leaves the message to the caller; ErrorText says why the last one failed.
 namespace zv::os {
 
 struct FileStatus {
     bool Exists = false;
     bool Directory = false;
+    // A FIFO, device or socket: never opened, since an open or a read may
+    // block for ever.
+    bool Special = false;
 };
 
+// Follows symbolic links.
 FileStatus Status(const std::string& path);
+
+// The system's reason for the last failed call of this thread, in words.
+std::string ErrorText();
 
 // An open file, closed when it goes out of scope.
 class File {
   public:
-    // Invalid when the file cannot be opened for reading.
+    // Invalid when the file cannot be opened for reading. The open never
+    // blocks: a FIFO, device or socket is not opened.
     static File OpenRead(const std::string& path);
     // Creates a file that must not exist yet; invalid on any failure.
     static File CreateNew(const std::string& path);
@@ -37,7 +45,8 @@ class File {
     long long Read(char* buffer, std::size_t size);
     // Writes all of it, or fails.
     bool Write(const char* data, std::size_t size);
-    // Gives the file the permissions of an existing one (where the system has them).
+    // Gives the file the owner, group and permissions of an existing one, as
+    // far as the system has them and the process may set them.
     void CopyPermissionsFrom(const std::string& path);
     // Forces the contents to the disk.
     bool Flush();
@@ -53,5 +62,34 @@ bool Replace(const std::string& from, const std::string& to);
 // A second name for an existing file.
 bool HardLink(const std::string& existing, const std::string& link);
 bool Remove(const std::string& path);
+// Forces the names in a folder (renames, new and removed files) to the disk;
+// a no-op where renames are written through.
+void SyncFolder(const std::string& folder);
+
+// An advisory lock on a folder, held until the object goes. Exclusive locks
+// exclude every other lock on the folder; shared ones only exclusive ones.
+// Take each folder once per process: two locks of one process on a folder
+// exclude each other too. Where the system has no such locks the lock is
+// always granted.
+class FolderLock {
+  public:
+    enum class Kind { Shared, Exclusive };
+    FolderLock() = default;
+    FolderLock(FolderLock&& other) noexcept;
+    FolderLock& operator=(FolderLock&& other) noexcept;
+    FolderLock(const FolderLock&) = delete;
+    FolderLock& operator=(const FolderLock&) = delete;
+    ~FolderLock();
+
+    // False when another process holds a lock in the way (wait: false), or
+    // when the folder cannot be opened.
+    bool Lock(const std::string& folder, Kind kind, bool wait);
+    // Whether the folder could be opened, so a failed Lock means another
+    // process holds it.
+    bool Opened() const;
+
+  private:
+    std::intptr_t handle_ = -1;
+};
 
 } // namespace zv::os

@@ -4,7 +4,9 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -17,17 +19,39 @@ int Fd(std::intptr_t handle) {
     return static_cast<int>(handle);
 }
 
+bool IsSpecial(mode_t mode) {
+    return S_ISFIFO(mode) || S_ISCHR(mode) || S_ISBLK(mode) || S_ISSOCK(mode);
+}
+
 } // namespace
 
 FileStatus Status(const std::string& path) {
     struct stat st {};
     if (path.empty() || ::stat(path.c_str(), &st) != 0)
         return {};
-    return {true, S_ISDIR(st.st_mode)};
+    return {true, S_ISDIR(st.st_mode), IsSpecial(st.st_mode)};
+}
+
+std::string ErrorText() {
+    return std::strerror(errno);
 }
 
 File File::OpenRead(const std::string& path) {
-    return File(path.empty() ? -1 : ::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (path.empty())
+        return File();
+    // Non-blocking, so that opening a FIFO cannot wait for a writer; only a
+    // file or folder is kept open, and then reads block as usual.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return File();
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || IsSpecial(st.st_mode)) {
+        ::close(fd);
+        errno = EINVAL;
+        return File();
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return File(fd);
 }
 
 File File::CreateNew(const std::string& path) {
@@ -67,8 +91,15 @@ bool File::Write(const char* data, std::size_t size) {
 
 void File::CopyPermissionsFrom(const std::string& path) {
     struct stat st {};
-    if (::stat(path.c_str(), &st) == 0)
-        ::fchmod(Fd(handle_), st.st_mode & 07777);
+    if (::stat(path.c_str(), &st) != 0)
+        return;
+    const int saved = errno;
+    // Only a privileged process may give a file away; otherwise the new file
+    // is the process's own, as the old one was when it could be replaced.
+    // The mode comes after, since a change of owner clears set-id bits.
+    (void)::fchown(Fd(handle_), st.st_uid, st.st_gid);
+    ::fchmod(Fd(handle_), st.st_mode & 07777);
+    errno = saved;
 }
 
 bool File::Flush() {
@@ -91,6 +122,36 @@ bool HardLink(const std::string& existing, const std::string& link) {
 
 bool Remove(const std::string& path) {
     return ::unlink(path.c_str()) == 0;
+}
+
+void SyncFolder(const std::string& folder) {
+    const int fd =
+        ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+FolderLock::~FolderLock() {
+    if (handle_ >= 0)
+        ::close(Fd(handle_));
+}
+
+bool FolderLock::Opened() const {
+    return handle_ >= 0;
+}
+
+bool FolderLock::Lock(const std::string& folder, Kind kind, bool wait) {
+    if (handle_ < 0)
+        handle_ = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (handle_ < 0)
+        return false;
+    const int op = (kind == Kind::Exclusive ? LOCK_EX : LOCK_SH) | (wait ? 0 : LOCK_NB);
+    while (::flock(Fd(handle_), op) != 0)
+        if (errno != EINTR)
+            return false;
+    return true;
 }
 
 } // namespace zv::os

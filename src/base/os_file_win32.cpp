@@ -42,15 +42,35 @@ FileStatus Status(const std::string& path) {
     WIN32_FILE_ATTRIBUTE_DATA data{};
     if (!Wide(path, wide) || !::GetFileAttributesExW(wide.c_str(), GetFileExInfoStandard, &data))
         return {};
-    return {true, (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0};
+    return {true, (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0, false};
+}
+
+std::string ErrorText() {
+    const DWORD code = ::GetLastError();
+    wchar_t* text = nullptr;
+    const DWORD n = ::FormatMessageW(
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+        nullptr, code, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+    std::string out = n && text ? NarrowToUtf8(text) : "error " + std::to_string(code);
+    if (text)
+        ::LocalFree(text);
+    while (!out.empty() && (out.back() == '\n' || out.back() == '\r' || out.back() == '.'))
+        out.pop_back();
+    return out;
 }
 
 File File::OpenRead(const std::string& path) {
     std::wstring wide;
     if (!Wide(path, wide))
         return File();
-    return File(Raw(::CreateFileW(wide.c_str(), GENERIC_READ, ShareAll, nullptr, OPEN_EXISTING,
-                                  FILE_ATTRIBUTE_NORMAL, nullptr)));
+    File file(Raw(::CreateFileW(wide.c_str(), GENERIC_READ, ShareAll, nullptr, OPEN_EXISTING,
+                                FILE_ATTRIBUTE_NORMAL, nullptr)));
+    // Only disk files: a pipe or a device could block a read for ever.
+    if (file.Valid() && ::GetFileType(Handle(file.handle_)) != FILE_TYPE_DISK) {
+        file.Close();
+        ::SetLastError(ERROR_INVALID_PARAMETER);
+    }
+    return file;
 }
 
 File File::CreateNew(const std::string& path) {
@@ -123,6 +143,21 @@ bool HardLink(const std::string& existing, const std::string& link) {
 bool Remove(const std::string& path) {
     std::wstring wide;
     return Wide(path, wide) && ::DeleteFileW(wide.c_str()) != 0;
+}
+
+void SyncFolder(const std::string&) {
+    // Renames are written through (MOVEFILE_WRITE_THROUGH).
+}
+
+FolderLock::~FolderLock() = default;
+
+bool FolderLock::Opened() const {
+    return true;
+}
+
+bool FolderLock::Lock(const std::string&, Kind, bool) {
+    // No advisory folder locks here; the lock is granted.
+    return true;
 }
 
 } // namespace zv::os

@@ -1,29 +1,17 @@
 #include "base/staged_files.h"
 
+#include "base/commit_journal.h"
 #include "base/errors.h"
 #include "base/file_fault.h"
 #include "base/messages.h"
 #include "base/os_file.h"
 
-#include <random>
+#include <algorithm>
 #include <utility>
 
 namespace zv {
 
 namespace {
-
-// The folder of a path with its separator, or empty for the current folder.
-std::string FolderOf(const std::string& path) {
-    auto sep = path.find_last_of("/\\");
-    return sep == std::string::npos ? std::string() : path.substr(0, sep + 1);
-}
-
-// A name in the folder of path that is not likely to be taken; hidden on
-// systems where a leading dot hides a file.
-std::string SideName(const std::string& path, const char* suffix) {
-    static thread_local std::mt19937_64 rng{std::random_device{}()};
-    return FolderOf(path) + ".zvconvert-" + std::to_string(rng()) + suffix;
-}
 
 // Removes the temporary file when a step of Stage fails.
 class TempFileGuard {
@@ -45,12 +33,9 @@ class TempFileGuard {
     os::File& file_;
 };
 
-// How an existing target is kept while the targets are replaced.
-struct Kept {
-    std::string name;    // empty: the target did not exist
-    bool linked = false; // a second name of the target; otherwise the target moved aside
-    bool placed = false; // the staged file has replaced the target
-};
+[[noreturn]] void WriteFailed(const std::string& path) {
+    throw Error(FillMessage(msg::StreamWriteErrorIn, {path, os::ErrorText()}));
+}
 
 } // namespace
 
@@ -72,29 +57,38 @@ StagedFiles::~StagedFiles() {
 }
 
 void StagedFiles::Stage(const std::string& path, std::string_view bytes) {
-    StageWith(path, [&](const WriteChunk& write) { return write(bytes); });
+    StageWith(
+        path, [&](const WriteChunk& write) { return write(bytes); }, false);
+}
+
+void StagedFiles::StageNew(const std::string& path, std::string_view bytes) {
+    StageWith(
+        path, [&](const WriteChunk& write) { return write(bytes); }, true);
 }
 
 void StagedFiles::Stage(const std::string& path, const StringList& lines) {
     // In pieces, so a large text is never held a second time as one string.
     constexpr std::size_t kChunk = 1 << 16;
-    StageWith(path, [&](const WriteChunk& write) {
-        std::string chunk;
-        chunk.reserve(kChunk);
-        for (const auto& line : lines.Lines()) {
-            chunk += line;
-            chunk += "\r\n";
-            if (chunk.size() >= kChunk) {
-                if (!write(chunk))
-                    return false;
-                chunk.clear();
+    StageWith(
+        path,
+        [&](const WriteChunk& write) {
+            std::string chunk;
+            chunk.reserve(kChunk);
+            for (const auto& line : lines.Lines()) {
+                chunk += line;
+                chunk += "\r\n";
+                if (chunk.size() >= kChunk) {
+                    if (!write(chunk))
+                        return false;
+                    chunk.clear();
+                }
             }
-        }
-        return chunk.empty() || write(chunk);
-    });
+            return chunk.empty() || write(chunk);
+        },
+        false);
 }
 
-void StagedFiles::StageWith(const std::string& path, const Producer& produce) {
+void StagedFiles::StageWith(const std::string& path, const Producer& produce, bool newOnly) {
     const auto target = os::Status(path);
     if (path.empty() || target.Directory)
         throw Error(FormatMessage(msg::CannotCreateFile, path));
@@ -111,86 +105,87 @@ void StagedFiles::StageWith(const std::string& path, const Producer& produce) {
         throw Error(FormatMessage(msg::CannotCreateFile, path));
     TempFileGuard guard(temp, file);
 
+    ContentHash hash;
+    std::uint64_t size = 0;
     const WriteChunk write = [&](std::string_view bytes) {
+        hash.Add(bytes);
+        size += bytes.size();
         return file_step::Write(file, bytes.data(), bytes.size());
     };
     if (!produce(write))
-        throw Error(msg::StreamWriteError);
-    // An existing file keeps its permissions.
-    if (target.Exists)
+        WriteFailed(path);
+    // An existing file keeps its owner and permissions.
+    if (target.Exists && !newOnly)
         file.CopyPermissionsFrom(path);
     if (!file_step::Flush(file) || !file.Close())
-        throw Error(msg::StreamWriteError);
+        WriteFailed(path);
     guard.Dismiss();
 
     for (auto& s : staged_) {
         if (s.target == path) {
             os::Remove(s.temp);
-            s.temp = temp;
+            s = {path, temp, newOnly, size, hash.Value()};
             return;
         }
     }
-    staged_.push_back({path, temp});
+    staged_.push_back({path, temp, newOnly, size, hash.Value()});
 }
 
 void StagedFiles::Commit() {
-    const std::vector<Staged> staged = std::exchange(staged_, {});
-    std::vector<Kept> kept(staged.size());
+    std::vector<Staged> staged = std::exchange(staged_, {});
+    // Backups first: no original is replaced before its copy is in place.
+    std::stable_partition(staged.begin(), staged.end(), [](const Staged& s) { return s.newOnly; });
+    auto refuse = [&](const std::string& target) {
+        for (const Staged& s : staged)
+            os::Remove(s.temp);
+        throw Error(FormatMessage(msg::CannotCreateFile, target));
+    };
 
-    // Puts every target back as it was and removes every side file.
+    std::vector<JournalEntry> entries;
+    for (const Staged& s : staged) {
+        const auto status = os::Status(s.target);
+        if (status.Directory || (s.newOnly && status.Exists))
+            refuse(s.target);
+        JournalEntry e;
+        e.Target = AbsolutePath(s.target);
+        e.Temp = AbsolutePath(s.temp);
+        e.Existed = status.Exists;
+        e.NewOnly = s.newOnly;
+        e.Size = s.size;
+        e.Hash = s.hash;
+        if (status.Exists && !s.newOnly)
+            e.Kept = SideName(e.Target, ".keep");
+        entries.push_back(std::move(e));
+    }
+    if (entries.empty())
+        return;
+
+    std::string journal;
+    try {
+        journal = WriteJournal(entries);
+    } catch (const Error&) {
+        refuse(staged.front().target);
+    }
+    // Puts every target back as it was and removes every side file; should
+    // that fail, the journal stays for the next run to finish the job.
     auto rollBack = [&](const std::string& failed) {
-        for (std::size_t i = 0; i < staged.size(); ++i) {
-            const Kept& k = kept[i];
-            if (!k.placed)
-                os::Remove(staged[i].temp);
-            if (k.name.empty()) {
-                if (k.placed)
-                    os::Remove(staged[i].target);
-            } else if (k.placed || !k.linked) {
-                // Should this fail, the old file stays under its kept name
-                // rather than being lost.
-                os::Replace(k.name, staged[i].target);
-            } else {
-                os::Remove(k.name);
-            }
-        }
+        if (RollBackEntries(entries))
+            os::Remove(journal);
         throw Error(FormatMessage(msg::CannotCreateFile, failed));
     };
 
-    for (std::size_t i = 0; i < staged.size(); ++i) {
-        const std::string& target = staged[i].target;
-        const auto status = os::Status(target);
-        if (status.Directory)
-            rollBack(target);
-        if (!status.Exists)
+    for (const JournalEntry& e : entries) {
+        if (e.Kept.empty() || file_step::Link(e.Target, e.Kept))
             continue;
-        Kept& k = kept[i];
-        for (int attempt = 0; attempt < 16; ++attempt) {
-            std::string name = SideName(target, ".keep");
-            if (file_step::Link(target, name)) {
-                k = {name, true, false};
-                break;
-            }
-            if (os::Status(name).Exists)
-                continue;
-            // No hard links here: move the old file aside instead.
-            if (file_step::Rename(target, name))
-                k = {name, false, false};
-            break;
-        }
-        if (k.name.empty())
-            rollBack(target);
+        // No hard links here: move the old file aside instead.
+        if (os::Status(e.Kept).Exists || !file_step::Rename(e.Target, e.Kept))
+            rollBack(e.Target);
     }
-
-    for (std::size_t i = 0; i < staged.size(); ++i) {
-        if (!file_step::Rename(staged[i].temp, staged[i].target))
-            rollBack(staged[i].target);
-        kept[i].placed = true;
-    }
-
-    for (const Kept& k : kept)
-        if (!k.name.empty())
-            os::Remove(k.name);
+    for (const JournalEntry& e : entries)
+        if (!PlaceEntry(e))
+            rollBack(e.Target);
+    SettleEntries(entries);
+    os::Remove(journal);
 }
 
 void StagedFiles::Discard() noexcept {

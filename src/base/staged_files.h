@@ -2,6 +2,7 @@
 
 #include "base/string_list.h"
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -12,14 +13,16 @@ namespace zv {
 // Destination files that change together or not at all.
 //
 // Stage writes each file completely to a temporary file in its target's
-// folder and flushes it; the targets are not touched. Commit then puts every
-// staged file in place of its target. Until all of them are in place, each
-// existing target is kept under a second name (a hard link, or the old file
-// renamed aside where the file system has no links), so that when one
-// replacement fails the targets already replaced are put back as they were.
-// After any failure, at any step, every target is what it was before and no
-// temporary or kept file remains. What is staged but never committed is
-// removed by Discard or when the object goes.
+// folder and flushes it; the targets are not touched. Commit first makes a
+// journal of the commit durable (commit_journal.h), then puts every staged
+// file in place of its target. Until all of them are in place, each existing
+// target is kept under a second name (a hard link, or the old file renamed
+// aside where the file system has no links), so that when one replacement
+// fails the targets already replaced are put back as they were. After any
+// failure, at any step, every target is what it was before and no temporary
+// or kept file remains; after a kill, the next run's RecoverFolder finishes
+// or rolls back the commit from its journal. What is staged but never
+// committed is removed by Discard or when the object goes.
 class StagedFiles {
   public:
     StagedFiles() = default;
@@ -29,11 +32,14 @@ class StagedFiles {
     StagedFiles& operator=(const StagedFiles&) = delete;
     ~StagedFiles();
 
-    // Fails with "Cannot create file %s" or "Stream write error"; staging a
-    // target again replaces what was staged for it.
+    // Fails with "Cannot create file %s" or "Stream write error: FILE
+    // (reason)"; staging a target again replaces what was staged for it.
     void Stage(const std::string& path, std::string_view bytes);
     // The lines, each followed by CR LF.
     void Stage(const std::string& path, const StringList& lines);
+    // A file that must not exist yet (a backup): never replaces one, and is
+    // put in place before any other target is replaced.
+    void StageNew(const std::string& path, std::string_view bytes);
     // Replaces every target, or none; fails with "Cannot create file %s".
     // Nothing stays staged afterwards, whether it succeeds or fails.
     void Commit();
@@ -47,11 +53,14 @@ class StagedFiles {
     using WriteChunk = std::function<bool(std::string_view)>;
     // Writes the file's bytes through the given call; false when a write failed.
     using Producer = std::function<bool(const WriteChunk&)>;
-    void StageWith(const std::string& path, const Producer& produce);
+    void StageWith(const std::string& path, const Producer& produce, bool newOnly);
 
     struct Staged {
         std::string target;
         std::string temp;
+        bool newOnly = false;
+        std::uint64_t size = 0;
+        std::uint64_t hash = 0;
     };
     std::vector<Staged> staged_;
 };

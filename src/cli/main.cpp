@@ -10,6 +10,8 @@
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
+#include <atomic>
+#include <csignal>
 #include <exception>
 #include <iostream>
 #include <string>
@@ -37,6 +39,7 @@ constexpr int ExitFailure = 1;
 constexpr int ExitUsage = 2;
 constexpr int ExitNotOverwritten = 3;
 constexpr int ExitNoSourceUnit = 4;
+constexpr int ExitInterrupted = 130;
 
 const char* Usage =
     "Usage:\n"
@@ -44,7 +47,7 @@ const char* Usage =
     "                        [--preserve] [--drop-unknown] SOURCE DEST\n"
     "  zvconvert-cli migrate (--out DIR | --in-place [--no-backup] | --dry-run [--diff])\n"
     "                        [--text | --binary] [-j N] [--quiet] [--report FILE.json]\n"
-    "                        [--preserve] [--drop-unknown] PATH...\n"
+    "                        [--preserve] [--drop-unknown] [--follow-links] PATH...\n"
     "  zvconvert-cli check PATH...\n"
     "  zvconvert-cli form-to-text IN OUT\n"
     "  zvconvert-cli form-to-binary IN OUT\n"
@@ -68,7 +71,8 @@ const char* Usage =
     "migrate: converts every Zorvane 1 report pair (X.pas with X.dfm) in the\n"
     "folders (searched recursively) and files given; others are skipped with the reason.\n"
     "  --out DIR     write the converted pairs under DIR at their relative paths\n"
-    "  --in-place    replace the pairs, keeping the originals as X.~pas and X.~dfm\n"
+    "  --in-place    replace the pairs, keeping the originals under\n"
+    "                PATH/zvconvert-backup/YYYYMMDD-HHMMSS/ at their relative paths\n"
     "  --no-backup   with --in-place: keep no originals\n"
     "  --dry-run     convert in memory and write nothing; --diff prints unified diffs\n"
     "  --text, --binary  destination form format (default: that of the source)\n"
@@ -76,6 +80,9 @@ const char* Usage =
     "  --quiet       print only failures and the summary\n"
     "  --report FILE.json  write every pair's paths, status, message and findings\n"
     "  --preserve, --drop-unknown  as for convert\n"
+    "  --follow-links  follow symbolic links that lead outside the PATHs too\n"
+    "A second run on the same folders waits until the first is done; Ctrl+C stops\n"
+    "taking new pairs, finishes those under way and prints the summary.\n"
     "check: checks the Zorvane 3 form files (text or binary) in the folders\n"
     "(searched recursively) and files given against what Zorvane 3 publishes, and\n"
     "prints a warning for each property that Zorvane 3 does not have.\n"
@@ -83,7 +90,29 @@ const char* Usage =
     "form-to-binary: a text form file to a binary form resource.\n"
     "\n"
     "Exit codes: 0 done, 1 failure (check: a warning or a form it could not read),\n"
-    "2 bad usage, 3 destination not overwritten, 4 source unit missing (nothing converted).\n";
+    "2 bad usage, 3 destination not overwritten, 4 source unit missing (nothing\n"
+    "converted), 130 interrupted.\n";
+
+// Set by SIGINT and SIGTERM (Ctrl+C and Ctrl+Break on a Windows console).
+std::atomic<bool> interrupted{false};
+static_assert(std::atomic<bool>::is_always_lock_free);
+
+extern "C" void OnInterrupt(int) {
+    interrupted = true;
+}
+
+// A migration stops taking pairs on an interrupt; a closed output (| head)
+// stops the printing, not the conversions.
+void CatchInterrupts() {
+    std::signal(SIGINT, OnInterrupt);
+    std::signal(SIGTERM, OnInterrupt);
+#ifdef SIGBREAK
+    std::signal(SIGBREAK, OnInterrupt);
+#endif
+#ifdef SIGPIPE
+    std::signal(SIGPIPE, SIG_IGN);
+#endif
+}
 
 // The arguments as UTF-8. Windows hands main() the arguments in the ANSI code
 // page, which cannot hold every file name, so they are taken from the wide
@@ -227,7 +256,12 @@ int Migrate(MigrateArgs& args) {
     o.Backup = !args.NoBackup;
     if (args.Text || args.Binary)
         o.FormAsText = args.Text;
-    return zv::RunMigration(o, std::cout, std::cerr, StderrIsTerminal());
+    CatchInterrupts();
+    o.Cancel = &interrupted;
+    const int code = zv::RunMigration(o, std::cout, std::cerr, StderrIsTerminal());
+    if (code == zv::MigrateBadUsage)
+        std::cerr << Usage;
+    return code == zv::MigrateInterrupted ? ExitInterrupted : code;
 }
 
 } // namespace
@@ -285,6 +319,7 @@ int main(int argc, char** argv) {
     migrate->add_flag("--quiet", migrateArgs.Options.Quiet);
     migrate->add_option("--report", migrateArgs.Options.ReportFile);
     migrate->add_flag("--preserve", migrateArgs.Options.Preserve);
+    migrate->add_flag("--follow-links", migrateArgs.Options.FollowLinks);
     migrate->add_option("PATH", migrateArgs.Options.Paths);
 
     try {

@@ -1,9 +1,11 @@
 #include "core/run.h"
 
+#include "base/commit_journal.h"
 #include "base/errors.h"
 #include "base/file_io.h"
 #include "base/messages.h"
 #include "base/paths.h"
+#include "base/run_lock.h"
 #include "core/source_lines.h"
 #include "core/vocabulary_check.h"
 #include "form/form_file_text.h"
@@ -13,6 +15,7 @@
 #include "state/quiet_window.h"
 #include "unit/unit_passes.h"
 
+#include <memory>
 #include <optional>
 
 namespace zv {
@@ -26,10 +29,27 @@ void StageDestFile(ConversionContext& ctx, const std::string& path, const Bytes&
         ctx.StagedPair.Stage(path, bytes);
 }
 
+// A run that writes keeps other runs out of the destination folder until it
+// is done, and first finishes or rolls back any commit a killed run left
+// there, so that the question and the conversion see whole pairs.
+std::unique_ptr<RunLock> GuardDestFolder(ConversionContext& ctx, IConvertWindow& win) {
+    if (ctx.DestWrite == PairWrite::DryRun)
+        return nullptr;
+    const std::string folder = ExtractFilePath(ChangeFileExt(win.DestText(), ".pas"));
+    auto lock =
+        std::make_unique<RunLock>(std::vector<std::string>{folder}, [&](const std::string& f) {
+            win.SetStatus(FormatMessage(msg::WaitingForRun, f));
+        });
+    std::vector<std::string> recovered;
+    RecoverFolder(folder, recovered);
+    return lock;
+}
+
 RunOutcome RunSteps(ConversionContext& ctx, IConvertWindow& win) {
     ctx.StagedPair.Discard();
     ctx.Review.Clear();
     RefuseFolderDestination(win.DestText());
+    const auto destGuard = GuardDestFolder(ctx, win);
     if (!ValidateFileNames(ctx, win))
         return RunOutcome::Refused;
 
@@ -105,6 +125,9 @@ bool ValidateFileNames(ConversionContext& ctx, IConvertWindow& win) {
     }
     if (FileExists(ctx.FDestPasName))
         return win.AskOverwrite(FormatMessage(msg::OverwriteQuestion, ctx.FDestPasName));
+    // The form alone would otherwise be replaced without a word.
+    if (FileExists(ctx.FDestDfmName))
+        return win.AskOverwrite(FormatMessage(msg::OverwriteQuestion, ctx.FDestDfmName));
     return true;
 }
 

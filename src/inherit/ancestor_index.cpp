@@ -10,7 +10,7 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <functional>
+#include <iterator>
 #include <set>
 
 namespace zv {
@@ -69,28 +69,39 @@ std::string DeclaredAncestor(const StringList& unit, std::string_view formClass)
 }
 
 FormIndex::FormIndex(const std::vector<std::string>& formPaths) {
-    for (const std::string& path : formPaths) {
-        IndexedForm form;
-        form.Path = path;
-        try {
-            StringList text;
-            text.LoadFromText(FormFileText(ReadFileBytes(path)));
-            form.Root = ParseFormBlocks(text);
-            const std::string unitPath = UnitBeside(path);
-            if (!unitPath.empty()) {
-                StringList unit;
-                unit.LoadFromFile(unitPath);
-                form.AncestorClass = DeclaredAncestor(unit, form.Root.Class);
-            }
-        } catch (const Error&) {
-            continue;
+    for (const std::string& path : formPaths)
+        Add(FormSource{path, {}, {}});
+}
+
+FormIndex::FormIndex(const std::vector<FormSource>& forms) {
+    for (const FormSource& source : forms)
+        Add(source);
+}
+
+void FormIndex::Add(const FormSource& source) {
+    const std::string& readFrom = source.ReadFrom.empty() ? source.Path : source.ReadFrom;
+    IndexedForm form;
+    form.Path = source.Path;
+    form.Unavailable = source.Unavailable;
+    try {
+        StringList text;
+        text.LoadFromText(FormFileText(ReadFileBytes(readFrom)));
+        form.Root = ParseFormBlocks(text);
+        const std::string unitPath = UnitBeside(readFrom);
+        if (!unitPath.empty()) {
+            StringList unit;
+            unit.LoadFromText(ReadFileBytes(unitPath));
+            form.AncestorClass = DeclaredAncestor(unit, form.Root.Class);
         }
-        Add(std::move(form));
+    } catch (const Error&) {
+        return;
     }
+    Add(std::move(form));
 }
 
 void FormIndex::Add(IndexedForm form) {
     const std::string key = UpperAZ(form.Root.Class);
+    byPath_.emplace(form.Path, forms_.size());
     forms_.push_back(std::move(form));
     byClass_.emplace(key, forms_.size() - 1);
 }
@@ -101,10 +112,8 @@ const IndexedForm* FormIndex::FindClass(std::string_view rootClass) const {
 }
 
 const IndexedForm* FormIndex::FindPath(std::string_view path) const {
-    for (const IndexedForm& form : forms_)
-        if (form.Path == path)
-            return &form;
-    return nullptr;
+    const auto found = byPath_.find(std::string(path));
+    return found == byPath_.end() ? nullptr : &forms_[found->second];
 }
 
 std::vector<std::string> FormFilesIn(const std::string& folder) {
@@ -124,28 +133,38 @@ std::vector<std::string> FormFilesIn(const std::string& folder) {
 
 namespace {
 
-std::optional<AncestorChain> Resolve(const FormIndex& index, const IndexedForm& form,
-                                     std::set<std::string>& seen) {
-    if (!seen.insert(UpperAZ(form.Root.Class)).second)
-        throw Error(FormatMessage(msg::AncestorCycle, form.Root.Class));
-    if (!form.Root.IsInherited())
-        return AncestorChain{form.Root, {form.Path}};
-    const IndexedForm* parent = index.FindClass(form.AncestorClass);
-    if (form.AncestorClass.empty() || !parent)
-        return std::nullopt;
-    std::optional<AncestorChain> chain = Resolve(index, *parent, seen);
-    if (!chain)
-        return std::nullopt;
-    chain->Merged = MergeDescendant(chain->Merged, form.Root);
-    chain->Paths.insert(chain->Paths.begin(), form.Path);
-    return chain;
+// The forms of the chain from form up to its first plain ancestor, form
+// first; empty when a link of it is missing.
+std::vector<const IndexedForm*> ChainOf(const FormIndex& index, const IndexedForm& form) {
+    std::vector<const IndexedForm*> chain;
+    std::set<std::string> seen;
+    for (const IndexedForm* at = &form; at;) {
+        if (!seen.insert(UpperAZ(at->Root.Class)).second)
+            throw Error(FormatMessage(msg::AncestorCycle, at->Root.Class));
+        chain.push_back(at);
+        if (!at->Root.IsInherited())
+            return chain;
+        at = at->AncestorClass.empty() ? nullptr : index.FindClass(at->AncestorClass);
+    }
+    return {};
 }
 
 } // namespace
 
 std::optional<AncestorChain> ResolveAncestor(const FormIndex& index, const IndexedForm& form) {
-    std::set<std::string> seen;
-    return Resolve(index, form, seen);
+    const std::vector<const IndexedForm*> chain = ChainOf(index, form);
+    if (chain.empty())
+        return std::nullopt;
+    for (const IndexedForm* link : chain)
+        if (!link->Unavailable.empty())
+            throw Error(link->Unavailable);
+    // From the plain form at the top down to the given one.
+    AncestorChain result{chain.back()->Root, {}};
+    for (auto it = std::next(chain.rbegin()); it != chain.rend(); ++it)
+        result.Merged = MergeDescendant(result.Merged, (*it)->Root);
+    for (const IndexedForm* link : chain)
+        result.Paths.push_back(link->Path);
+    return result;
 }
 
 std::optional<AncestorChain> ResolveAncestor(const FormIndex& index,
@@ -158,24 +177,54 @@ std::optional<AncestorChain> ResolveAncestor(const FormIndex& index,
 
 std::vector<std::size_t> AncestorsFirst(const FormIndex& index,
                                         const std::vector<std::string>& formPaths) {
-    // Depth of each form: 0 for a form without an ancestor in the index.
-    std::vector<std::size_t> depth(formPaths.size(), 0);
-    for (std::size_t i = 0; i < formPaths.size(); ++i) {
-        const IndexedForm* form = index.FindPath(formPaths[i]);
-        std::set<std::string> seen;
-        while (form && form->Root.IsInherited()) {
-            if (!seen.insert(UpperAZ(form->Root.Class)).second)
-                throw Error(FormatMessage(msg::AncestorCycle, form->Root.Class));
-            form = form->AncestorClass.empty() ? nullptr : index.FindClass(form->AncestorClass);
-            if (form)
-                ++depth[i];
+    // Depth of each form of the index: 0 for a form without an ancestor in
+    // the index; each found once, walking up until a known depth.
+    const std::vector<IndexedForm>& forms = index.Forms();
+    constexpr std::size_t Unknown = static_cast<std::size_t>(-1);
+    constexpr std::size_t OnPath = static_cast<std::size_t>(-2);
+    std::vector<std::size_t> depth(forms.size(), Unknown);
+    auto parentOf = [&](std::size_t i) -> std::size_t {
+        const IndexedForm& form = forms[i];
+        if (!form.Root.IsInherited() || form.AncestorClass.empty())
+            return Unknown;
+        const IndexedForm* parent = index.FindClass(form.AncestorClass);
+        return parent ? static_cast<std::size_t>(parent - forms.data()) : Unknown;
+    };
+    std::vector<std::size_t> path;
+    for (std::size_t start = 0; start < forms.size(); ++start) {
+        std::size_t at = start;
+        while (at != Unknown && depth[at] == Unknown) {
+            depth[at] = OnPath;
+            path.push_back(at);
+            at = parentOf(at);
         }
+        if (at != Unknown && depth[at] == OnPath)
+            throw Error(FormatMessage(msg::AncestorCycle, forms[at].Root.Class));
+        std::size_t d = at == Unknown ? 0 : depth[at] + 1;
+        if (at == Unknown && !path.empty()) {
+            depth[path.back()] = 0;
+            path.pop_back();
+            d = 1;
+        }
+        for (auto it = path.rbegin(); it != path.rend(); ++it)
+            depth[*it] = d++;
+        path.clear();
     }
-    std::vector<std::size_t> order(formPaths.size());
-    for (std::size_t i = 0; i < order.size(); ++i)
-        order[i] = i;
-    std::stable_sort(order.begin(), order.end(),
-                     [&](std::size_t a, std::size_t b) { return depth[a] < depth[b]; });
+    std::vector<std::size_t> formDepth(formPaths.size(), 0);
+    for (std::size_t i = 0; i < formPaths.size(); ++i)
+        if (const IndexedForm* form = index.FindPath(formPaths[i]))
+            formDepth[i] = depth[static_cast<std::size_t>(form - forms.data())];
+    // A counting sort keeps the given order within each depth.
+    std::vector<std::vector<std::size_t>> byDepth;
+    for (std::size_t i = 0; i < formPaths.size(); ++i) {
+        if (formDepth[i] >= byDepth.size())
+            byDepth.resize(formDepth[i] + 1);
+        byDepth[formDepth[i]].push_back(i);
+    }
+    std::vector<std::size_t> order;
+    order.reserve(formPaths.size());
+    for (const auto& level : byDepth)
+        order.insert(order.end(), level.begin(), level.end());
     return order;
 }
 

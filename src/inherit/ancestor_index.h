@@ -27,6 +27,18 @@ struct IndexedForm {
     // Declared by the unit beside the form; empty when there is no unit or it
     // declares nothing.
     std::string AncestorClass;
+    // Set when the form cannot serve as an ancestor (it is converted already
+    // and its original is not to be had): why, as the failure of any
+    // descendant that needs it.
+    std::string Unavailable;
+};
+
+// A form to index: the path it is known by, and the file (with its unit
+// beside it) its original text is read from, when that is another.
+struct FormSource {
+    std::string Path;
+    std::string ReadFrom; // empty: Path
+    std::string Unavailable;
 };
 
 // Forms by the class of their root object. Built once from a list of form
@@ -38,8 +50,11 @@ class FormIndex {
     // Files that cannot be read or parsed are left out. When two forms have
     // the same root class the first listed wins.
     explicit FormIndex(const std::vector<std::string>& formPaths);
+    explicit FormIndex(const std::vector<FormSource>& forms);
 
     void Add(IndexedForm form);
+    // Reads the form; one that cannot be read or parsed is left out.
+    void Add(const FormSource& source);
     const IndexedForm* FindClass(std::string_view rootClass) const;
     const IndexedForm* FindPath(std::string_view path) const;
     const std::vector<IndexedForm>& Forms() const { return forms_; }
@@ -47,6 +62,7 @@ class FormIndex {
   private:
     std::vector<IndexedForm> forms_;
     std::unordered_map<std::string, std::size_t> byClass_;
+    std::unordered_map<std::string, std::size_t> byPath_;
 };
 
 // The form files (extension .dfm, any letter case) of a folder, sorted.
@@ -61,7 +77,8 @@ struct AncestorChain {
 
 // The ancestor form whose root class is ancestorClass, merged with its own
 // ancestors; empty when it or an ancestor in its chain is not in the index. A
-// chain that comes back to a class fails with the cycle message.
+// chain that comes back to a class fails with the cycle message, and one
+// with an unavailable form with that form's message. Chains of any length.
 std::optional<AncestorChain> ResolveAncestor(const FormIndex& index,
                                              std::string_view ancestorClass);
 // The same, starting from a form of the index.
@@ -69,7 +86,8 @@ std::optional<AncestorChain> ResolveAncestor(const FormIndex& index, const Index
 
 // An order of the given form files (positions into formPaths) in which every
 // form comes after the forms of the index it descends from; otherwise the
-// given order. Fails with the cycle message on a cycle.
+// given order. Fails with the cycle message on a cycle. Linear in the number
+// of forms.
 std::vector<std::size_t> AncestorsFirst(const FormIndex& index,
                                         const std::vector<std::string>& formPaths);
 

@@ -1,20 +1,29 @@
 #include "migrate/migration.h"
 
+#include "base/commit_journal.h"
 #include "base/errors.h"
+#include "base/file_io.h"
 #include "base/messages.h"
+#include "base/os_file.h"
+#include "base/run_lock.h"
 #include "base/utf8_path.h"
 #include "inherit/ancestor_index.h"
+#include "migrate/backup_folder.h"
 #include "migrate/migrate_report.h"
 #include "migrate/pair_classification.h"
 #include "migrate/pair_conversion.h"
 #include "migrate/pair_discovery.h"
+#include "migrate/report_file.h"
 #include "migrate/spill_file.h"
+
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <atomic>
-#include <fstream>
+#include <filesystem>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <ostream>
 #include <thread>
 #include <vector>
@@ -26,10 +35,14 @@ namespace {
 // The first bytes of a file; empty when it cannot be read.
 std::string ReadFileHead(const std::string& path, std::size_t size) {
     std::string head(size, '\0');
-    std::ifstream in(Utf8Path(path), std::ios::binary);
-    in.read(head.data(), static_cast<std::streamsize>(size));
-    head.resize(static_cast<std::size_t>(std::max<std::streamsize>(in.gcount(), 0)));
+    os::File file = os::File::OpenRead(path);
+    const long long n = file.Valid() ? file.Read(head.data(), size) : 0;
+    head.resize(static_cast<std::size_t>(std::max(n, 0LL)));
     return head;
+}
+
+std::string StringsJson(const std::vector<std::string>& texts) {
+    return nlohmann::json(texts).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
 // Takes the results as the workers finish them and hands them on strictly in
@@ -38,12 +51,51 @@ std::string ReadFileHead(const std::string& path, std::size_t size) {
 // the number of pairs.
 class OrderedOutput {
   public:
-    OrderedOutput(const MigrateOptions& options, std::size_t total, std::ostream& out,
-                  std::ostream& err, bool progressInPlace)
-        : options_(options), total_(total), out_(out), err_(err),
+    OrderedOutput(const MigrateOptions& options, ReportFile& report, std::size_t total,
+                  std::ostream& out, std::ostream& err, bool progressInPlace)
+        : options_(options), report_(report), total_(total), out_(out), err_(err),
           progressInPlace_(progressInPlace && !options.Quiet) {}
 
-    void Finished(std::size_t index, PairResult result) {
+    void Finished(std::size_t index, PairResult result) noexcept {
+        try {
+            Take(index, std::move(result));
+        } catch (...) {
+            // Printing failed (memory, a stream's exception): the pair's
+            // files are already whole, and the run goes on.
+        }
+    }
+
+    // Pairs never started (an interrupted run) leave gaps: what came after
+    // them is handed on now.
+    void Flush() {
+        std::lock_guard lock(mutex_);
+        for (auto& [index, result] : pending_)
+            Retire(result);
+        pending_.clear();
+    }
+
+    void Finish(const std::vector<std::string>& walkFailures, std::size_t notStarted) {
+        if (progressInPlace_ && done_ > 0)
+            err_ << "\r\x1b[K" << std::flush;
+        if (!options_.Quiet)
+            review_.CopyTo(out_);
+        out_ << summary_.Text();
+        if (notStarted > 0)
+            out_ << FormatMessage(msg::Interrupted, "", static_cast<long long>(notStarted)) << "\n";
+        out_ << std::flush;
+        if (report_.Wanted()) {
+            // Each pair was serialised when it was done; only the frame is
+            // added here, so the report is never held in memory as a whole.
+            report_.Write("{\n\"pairs\": [\n", reportBody_,
+                          "\n],\n\"walk failures\": " + StringsJson(walkFailures) +
+                              ",\n\"summary\": " + SummaryJson(summary_) + "\n}\n");
+        }
+    }
+
+    bool AnyFailed() const { return summary_.Failed > 0; }
+
+  private:
+    void Take(std::size_t index, PairResult result) {
         std::lock_guard lock(mutex_);
         ++done_;
         if (progressInPlace_)
@@ -55,29 +107,10 @@ class OrderedOutput {
             Retire(it->second);
     }
 
-    void Finish() {
-        if (progressInPlace_ && done_ > 0)
-            err_ << "\r\x1b[K" << std::flush;
-        if (!options_.Quiet)
-            review_.CopyTo(out_);
-        out_ << summary_.Text() << std::flush;
-        if (!options_.ReportFile.empty()) {
-            // Each pair was serialised when it was done; only the frame is
-            // added here, so the report is never held in memory as a whole.
-            std::ofstream report(Utf8Path(options_.ReportFile), std::ios::binary);
-            report << "{\n\"pairs\": [\n";
-            report_.CopyTo(report);
-            report << "\n],\n\"summary\": " << SummaryJson(summary_) << "\n}\n";
-            if (!report.flush())
-                throw Error(FormatMessage(msg::CannotCreateFile, options_.ReportFile));
-        }
-    }
-
-    bool AnyFailed() const { return summary_.Failed > 0; }
-
-  private:
     void Retire(const PairResult& r) {
         summary_.Add(r);
+        if (options_.PairDone)
+            options_.PairDone(r);
         std::string line;
         if (r.State == PairResult::Status::Failed)
             line = "failed " + r.Relative + ": " + r.Message;
@@ -93,11 +126,13 @@ class OrderedOutput {
             out_ << r.Diff << std::flush;
         for (const auto& f : r.Findings)
             review_.Append(FormatFinding(f) + "\n");
-        if (!options_.ReportFile.empty())
-            report_.Append((next_ > 0 ? ",\n" : "") + PairJson(r));
+        if (report_.Wanted())
+            reportBody_.Append((retired_++ > 0 ? ",\n" : "") + PairJson(r));
     }
 
     const MigrateOptions& options_;
+    ReportFile& report_;
+    std::size_t retired_ = 0;
     std::mutex mutex_;
     std::size_t total_;
     // Results finished ahead of an earlier pair, until that one is done.
@@ -109,17 +144,90 @@ class OrderedOutput {
     bool progressInPlace_;
     MigrationSummary summary_;
     SpillFile review_;
-    SpillFile report_;
+    SpillFile reportBody_;
 };
+
+// The folders a run writes under: the searched folders (a file's own folder)
+// in place, the output folder otherwise; none for a dry run.
+std::vector<std::string> WrittenRoots(const MigrateOptions& options) {
+    std::vector<std::string> roots;
+    if (options.Mode == MigrateOptions::Output::OutFolder) {
+        std::error_code ec;
+        std::filesystem::create_directories(Utf8Path(options.OutDir), ec);
+        roots.push_back(options.OutDir);
+    } else if (options.Mode == MigrateOptions::Output::InPlace) {
+        for (const std::string& path : options.Paths) {
+            std::error_code ec;
+            const auto p = Utf8Path(path);
+            if (std::filesystem::is_directory(p, ec))
+                roots.push_back(path);
+            else if (std::filesystem::exists(p, ec))
+                roots.push_back(PathUtf8(p.parent_path().empty() ? "." : p.parent_path()));
+        }
+    }
+    return roots;
+}
+
+// Every form of the trees, for descendants: a form converted by an earlier
+// run is read from its original in the backups, since descendants are
+// always converted against the original; without one, it cannot serve.
+FormIndex IndexForms(const Discovery& found) {
+    std::vector<FormSource> sources;
+    for (const FormPair& pair : found.Pairs) {
+        if (!pair.Skip.empty())
+            continue;
+        FormSource source{pair.DfmPath(), {}, {}};
+        std::string bytes;
+        try {
+            bytes = ReadFileBytes(pair.DfmPath());
+        } catch (const Error&) {
+            continue;
+        }
+        const FormClasses classes = ScanFormClasses(bytes);
+        if (classes.Zorvane3 && !classes.Zorvane1) {
+            source.ReadFrom = BackupFolders::FindOriginal(pair.DfmPath());
+            if (source.ReadFrom.empty())
+                source.Unavailable = FormatMessage(msg::AncestorOriginalMissing, pair.DfmPath());
+        }
+        sources.push_back(std::move(source));
+    }
+    return FormIndex(sources);
+}
 
 } // namespace
 
 int RunMigration(const MigrateOptions& options, std::ostream& out, std::ostream& err,
                  bool progressInPlace) {
+    std::optional<ReportFile> report;
+    try {
+        report.emplace(options.ReportFile);
+    } catch (const Error& e) {
+        err << "zvconvert-cli: " << e.what() << "\n";
+        return MigrateBadUsage;
+    }
+
+    // One run at a time on a tree; then whatever a killed run left half done
+    // is finished or rolled back before the pairs are looked for.
+    const std::vector<std::string> roots = WrittenRoots(options);
+    const RunLock lock(
+        roots,
+        [&](const std::string& folder) {
+            err << "zvconvert-cli: " << FormatMessage(msg::WaitingForRun, folder) << "\n"
+                << std::flush;
+        },
+        options.Cancel);
+    if (!lock.Held())
+        return MigrateInterrupted;
+    std::vector<std::string> recovered;
+    for (const std::string& root : roots)
+        RecoverTree(root, recovered);
+    for (const auto& message : recovered)
+        err << "zvconvert-cli: " << message << "\n";
+
     std::vector<std::string> skip;
     if (options.Mode == MigrateOptions::Output::OutFolder)
         skip.push_back(options.OutDir);
-    const Discovery found = DiscoverPairs(options.Paths, skip);
+    const Discovery found = DiscoverPairs(options.Paths, skip, options.FollowLinks);
     for (const auto& message : found.Messages)
         err << "zvconvert-cli: " << message << "\n";
 
@@ -130,10 +238,10 @@ int RunMigration(const MigrateOptions& options, std::ostream& out, std::ostream&
         formPaths.push_back(pair.DfmPath());
     // Only a tree with descendants pays for the index, which holds every
     // form: without one, memory stays flat however many pairs there are.
-    const bool descendants = std::any_of(formPaths.begin(), formPaths.end(), [](const auto& p) {
-        return OpensAsDescendant(ReadFileHead(p, 64));
+    const bool descendants = std::any_of(found.Pairs.begin(), found.Pairs.end(), [](const auto& p) {
+        return p.Skip.empty() && OpensAsDescendant(ReadFileHead(p.DfmPath(), 64));
     });
-    const FormIndex index = descendants ? FormIndex(formPaths) : FormIndex();
+    const FormIndex index = descendants ? IndexForms(found) : FormIndex();
     std::vector<std::size_t> order;
     try {
         if (descendants)
@@ -147,13 +255,19 @@ int RunMigration(const MigrateOptions& options, std::ostream& out, std::ostream&
             order[i] = i;
     }
 
-    OrderedOutput output(options, found.Pairs.size(), out, err, progressInPlace);
+    std::optional<BackupFolders> backups;
+    if (options.Mode == MigrateOptions::Output::InPlace && options.Backup)
+        backups.emplace();
+    OrderedOutput output(options, *report, found.Pairs.size(), out, err, progressInPlace);
     std::atomic<std::size_t> next{0};
+    std::atomic<std::size_t> started{0};
+    auto cancelled = [&] { return options.Cancel && options.Cancel->load(); };
     auto work = [&] {
-        for (std::size_t n; (n = next++) < order.size();) {
+        for (std::size_t n; !cancelled() && (n = next++) < order.size();) {
+            ++started;
             const std::size_t i = order[n];
-            output.Finished(i,
-                            ConvertPair(found.Pairs[i], options, descendants ? &index : nullptr));
+            output.Finished(i, ConvertPair(found.Pairs[i], options, descendants ? &index : nullptr,
+                                           backups ? &*backups : nullptr));
         }
     };
     const unsigned jobs = std::max(1u, options.Jobs);
@@ -164,7 +278,16 @@ int RunMigration(const MigrateOptions& options, std::ostream& out, std::ostream&
         for (unsigned j = 0; j < jobs && j < found.Pairs.size(); ++j)
             workers.emplace_back(work);
     }
-    output.Finish();
+    const std::size_t notStarted = order.size() - std::min(order.size(), started.load());
+    output.Flush();
+    try {
+        output.Finish(found.Failures, notStarted);
+    } catch (const Error& e) {
+        err << "zvconvert-cli: " << e.what() << "\n";
+        return MigrateSomeFailed;
+    }
+    if (notStarted > 0 || cancelled())
+        return MigrateInterrupted;
     return found.Failed || output.AnyFailed() ? MigrateSomeFailed : MigrateAllDone;
 }
 

@@ -3,19 +3,21 @@
 #include "base/staged_files.h"
 
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace zv {
 
-// An existing file and the name its old contents are kept under.
-using Backup = std::pair<std::string, std::string>;
+// The original of a file a pair replaces, to be kept under another name.
+struct Backup {
+    std::string Path;  // where the copy goes; must not exist yet
+    std::string Bytes; // the original as it was read and converted
+};
 
-// Commits a staged pair with the file layer's commit: both files change, or
-// neither. Each existing file named in backups is first copied to its backup
-// name, which must not exist yet: otherwise the pair fails with "Backup %s
-// already exists" before anything changes. When the commit fails, the backups
-// made are removed again.
+// Commits a staged pair with the file layer's commit: both files and their
+// backups change, or none of them. A backup that exists already fails the
+// pair with "Backup %s already exists" before anything changes; a backup is
+// never overwritten, and is made from the bytes that were converted, never
+// from what the file holds at the time of the commit.
 void CommitPair(StagedFiles& staged, const std::vector<Backup>& backups);
 
 } // namespace zv

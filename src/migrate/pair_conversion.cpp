@@ -9,30 +9,37 @@
 #include "core/run.h"
 #include "form/form_file_text.h"
 #include "form/form_stream.h"
+#include "migrate/backup_folder.h"
 #include "migrate/migrate_window.h"
 #include "migrate/pair_classification.h"
 #include "migrate/pair_commit.h"
 #include "migrate/staging_folder.h"
 #include "migrate/unified_diff.h"
 
+#include <atomic>
 #include <exception>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <system_error>
 
 namespace zv {
 
 namespace {
 
+// A folder name in the system's temporary folder that nothing uses: the
+// run's destination while it converts in memory.
+std::string UnusedFolderName() {
+    static std::atomic<unsigned long> count{0};
+    std::error_code ec;
+    const std::string temp = PathUtf8(std::filesystem::temp_directory_path(ec));
+    return (ec ? std::string() : temp + "/") + ".zvmigrate-unwritten-" + std::to_string(++count) +
+           "/";
+}
+
 std::string StemOf(const std::string& name) {
     const auto dot = name.rfind('.');
     return dot == std::string::npos ? name : name.substr(0, dot);
-}
-
-// X.pas to X.~pas, X.DFM to X.~DFM.
-std::string BackupName(const std::string& path) {
-    const auto dot = path.rfind('.');
-    return path.substr(0, dot + 1) + "~" + path.substr(dot + 1);
 }
 
 // Paths of the staging folder read as the files they stand for.
@@ -50,8 +57,8 @@ class PathMap {
 };
 
 void Convert(const FormPair& pair, const MigrateOptions& options, const FormIndex* formIndex,
-             const std::string& formBytes, const std::string& unitBytes, PairResult& result,
-             PathMap& paths) {
+             BackupFolders* backupFolders, const std::string& formBytes,
+             const std::string& unitBytes, PairResult& result, PathMap& paths) {
     const bool inPlace = options.Mode == MigrateOptions::Output::InPlace;
     const bool write = options.Mode != MigrateOptions::Output::DryRun;
     std::string destFolder;
@@ -72,24 +79,26 @@ void Convert(const FormPair& pair, const MigrateOptions& options, const FormInde
         result.DestForm = destFolder + pair.DfmName;
     }
     // The run converts in memory, its destination named in a private folder
-    // (the same base name, so the unit line is the same); the pair is then
-    // staged at its real destination and committed as one.
-    StagingFolder stage((std::string()));
+    // that is never made (the same base name, so the unit line is the same);
+    // the pair is then staged at its real destination and committed as one.
     const std::string base = StemOf(pair.PasName);
+    std::optional<StagingFolder> stage;
     MigrateWindow win;
     win.Source = pair.PasPath();
     if (ChangeFileExt(win.Source, ".pas") != pair.PasPath() ||
         ChangeFileExt(win.Source, ".dfm") != pair.DfmPath()) {
         // Names that match only without regard to case: the run derives
         // both names from one, so it reads copies with the derived names.
-        win.Source = stage.Path() + "in/" + base;
-        std::filesystem::create_directory(Utf8Path(stage.Path() + "in"));
+        stage.emplace(std::string());
+        win.Source = stage->Path() + "in/" + base;
+        std::filesystem::create_directory(Utf8Path(stage->Path() + "in"));
         WriteFileAtomic(win.Source + ".pas", unitBytes);
         WriteFileAtomic(win.Source + ".dfm", formBytes);
         paths.Add(win.Source + ".pas", pair.PasPath());
         paths.Add(win.Source + ".dfm", pair.DfmPath());
     }
-    win.Dest = stage.Path() + base;
+    const std::string destFolderName = UnusedFolderName();
+    win.Dest = destFolderName + base;
     win.FormAsText = options.FormAsText.value_or(IsFormText(formBytes));
     if (write) {
         paths.Add(win.Dest + ".pas", result.DestUnit);
@@ -147,22 +156,37 @@ void Convert(const FormPair& pair, const MigrateOptions& options, const FormInde
         staged.Stage(result.DestUnit, unitOut);
         staged.Stage(result.DestForm, formOut);
         std::vector<Backup> backups;
-        if (inPlace && options.Backup)
-            backups = {{result.DestUnit, BackupName(result.DestUnit)},
-                       {result.DestForm, BackupName(result.DestForm)}};
+        if (inPlace && backupFolders)
+            backups = {{backupFolders->Prepare(pair, pair.PasName), unitBytes},
+                       {backupFolders->Prepare(pair, pair.DfmName), formBytes}};
         CommitPair(staged, backups);
     }
     result.State = PairResult::Status::Converted;
 }
 
+std::string FailureText(const std::exception_ptr& failure) {
+    try {
+        std::rethrow_exception(failure);
+    } catch (const std::exception& e) {
+        return e.what();
+    } catch (...) {
+        return "unknown failure";
+    }
+}
+
 } // namespace
 
 PairResult ConvertPair(const FormPair& pair, const MigrateOptions& options,
-                       const FormIndex* formIndex) {
+                       const FormIndex* formIndex, BackupFolders* backups) {
     PairResult result;
     result.Relative = pair.Relative();
     result.SourceUnit = pair.PasPath();
     result.SourceForm = pair.DfmPath();
+    if (!pair.Skip.empty()) {
+        result.State = PairResult::Status::Skipped;
+        result.Message = pair.Skip;
+        return result;
+    }
     PathMap paths;
     try {
         const std::string formBytes = ReadFileBytes(pair.DfmPath());
@@ -175,10 +199,10 @@ PairResult ConvertPair(const FormPair& pair, const MigrateOptions& options,
             result.Message = SkipReason(kind);
             return result;
         }
-        Convert(pair, options, formIndex, formBytes, unitBytes, result, paths);
-    } catch (const std::exception& e) {
+        Convert(pair, options, formIndex, backups, formBytes, unitBytes, result, paths);
+    } catch (...) {
         result.State = PairResult::Status::Failed;
-        result.Message = paths.Apply(e.what());
+        result.Message = paths.Apply(FailureText(std::current_exception()));
         result.DestUnit.clear();
         result.DestForm.clear();
         result.Findings.clear();

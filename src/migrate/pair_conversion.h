@@ -6,14 +6,16 @@
 
 namespace zv {
 
+class BackupFolders;
 class FormIndex;
 
 // Classifies one pair and, when it is a Zorvane 1 report, converts it with
 // the run of `convert` (a fresh context and window of its own), then writes
 // it as the options say. Never throws: a failure is the result's message, and
 // leaves no partial file.
-// formIndex holds every form of the searched trees, for descendant forms.
+// formIndex holds every form of the searched trees, for descendant forms;
+// backups, where the originals of an in-place run go (null: none are kept).
 PairResult ConvertPair(const FormPair& pair, const MigrateOptions& options,
-                       const FormIndex* formIndex);
+                       const FormIndex* formIndex, BackupFolders* backups = nullptr);
 
 } // namespace zv

@@ -35,9 +35,19 @@ std::string WithSeparator(std::string folder) {
     return folder;
 }
 
+// Whether path lies in folder or below it (both canonical).
+bool Inside(const fs::path& path, const fs::path& folder) {
+    auto p = path.begin();
+    for (auto f = folder.begin(); f != folder.end(); ++f, ++p)
+        if (p == path.end() || *p != *f)
+            return false;
+    return true;
+}
+
 class Walker {
   public:
-    Walker(Discovery& result, const std::vector<std::string>& skipFolders) : result_(result) {
+    Walker(Discovery& result, const std::vector<std::string>& skipFolders, bool followLinks)
+        : result_(result), followLinks_(followLinks) {
         for (const auto& skip : skipFolders) {
             std::error_code ec;
             fs::path canon = fs::weakly_canonical(Utf8Path(skip), ec);
@@ -46,7 +56,15 @@ class Walker {
         }
     }
 
-    void Folder(const fs::path& dir, const std::string& relFolder) {
+    // A folder the links may lead into.
+    void AddRoot(const fs::path& folder) {
+        std::error_code ec;
+        const fs::path canon = fs::canonical(folder, ec);
+        if (!ec)
+            roots_.push_back(canon);
+    }
+
+    void Folder(const fs::path& dir, const std::string& relFolder, const std::string& root) {
         std::error_code ec;
         const fs::path canon = fs::canonical(dir, ec);
         if (ec) {
@@ -61,6 +79,7 @@ class Walker {
         }
         std::vector<std::string> files;
         std::vector<std::string> folders;
+        std::map<std::string, std::string> skipped; // file name -> reason
         fs::directory_iterator it(dir, ec), end;
         if (ec) {
             Fail(FormatMessage(msg::CannotReadFolder, PathUtf8(dir)));
@@ -69,23 +88,45 @@ class Walker {
         for (; it != end; it.increment(ec)) {
             std::error_code typeError;
             const std::string name = PathUtf8(it->path().filename());
-            if (it->is_directory(typeError))
-                folders.push_back(name);
-            else if (it->is_regular_file(typeError))
+            const auto status = it->status(typeError);
+            const bool outside = it->is_symlink() && !typeError && LeadsOutside(it->path());
+            if (fs::is_directory(status)) {
+                if (outside)
+                    result_.Messages.push_back(
+                        FormatMessage(msg::LinkOutside, PathUtf8(it->path())));
+                else if (name != BackupFolderName)
+                    folders.push_back(name);
+            } else if (fs::is_regular_file(status) || fs::is_fifo(status) ||
+                       fs::is_block_file(status) || fs::is_character_file(status) ||
+                       fs::is_socket(status)) {
                 files.push_back(name);
-            else if (typeError && it->is_symlink())
+                if (outside)
+                    skipped[name] = msg::SkipLinkOutside;
+                else if (!fs::is_regular_file(status))
+                    skipped[name] = msg::SkipNotRegularFile;
+            } else if (typeError && it->is_symlink()) {
                 // A link that cannot be resolved (a loop of links, for one).
                 result_.Messages.push_back(FormatMessage(msg::LinkLoop, PathUtf8(it->path())));
+            }
         }
         if (ec) {
             Fail(FormatMessage(msg::CannotReadFolder, PathUtf8(dir)));
             return;
         }
-        for (auto& pair : MatchPairsInFolder(WithSeparator(PathUtf8(dir)), relFolder, files))
+        const std::string folder = WithSeparator(PathUtf8(dir));
+        std::vector<std::pair<std::string, std::string>> twins;
+        for (auto& pair : MatchPairsInFolder(folder, relFolder, files, &twins)) {
+            pair.Root = root;
+            for (const std::string* name : {&pair.DfmName, &pair.PasName})
+                if (auto why = skipped.find(*name); why != skipped.end() && pair.Skip.empty())
+                    pair.Skip = why->second;
             result_.Pairs.push_back(std::move(pair));
+        }
+        for (const auto& [twin, taken] : twins)
+            result_.Messages.push_back(FillMessage(msg::CaseTwin, {folder + twin, taken}));
         std::sort(folders.begin(), folders.end());
         for (const auto& sub : folders)
-            Folder(dir / Utf8Path(sub), relFolder + sub + "/");
+            Folder(dir / Utf8Path(sub), relFolder + sub + "/", root);
     }
 
     void File(const fs::path& file) {
@@ -112,6 +153,7 @@ class Walker {
         const std::string folder = dir.empty() ? std::string() : WithSeparator(PathUtf8(dir));
         for (auto& pair : MatchPairsInFolder(folder, "", files)) {
             if (pair.DfmName == name || pair.PasName == name) {
+                pair.Root = folder;
                 result_.Pairs.push_back(std::move(pair));
                 return;
             }
@@ -120,20 +162,38 @@ class Walker {
     }
 
     void Fail(std::string message) {
-        result_.Messages.push_back(std::move(message));
+        result_.Messages.push_back(message);
+        result_.Failures.push_back(std::move(message));
         result_.Failed = true;
     }
 
   private:
+    bool LeadsOutside(const fs::path& link) const {
+        if (followLinks_)
+            return false;
+        std::error_code ec;
+        const fs::path target = fs::canonical(link, ec);
+        if (ec)
+            return false;
+        for (const fs::path& root : roots_)
+            if (Inside(target, root))
+                return false;
+        return true;
+    }
+
     Discovery& result_;
+    bool followLinks_;
+    std::vector<fs::path> roots_;
     std::set<fs::path> skip_;
     std::set<fs::path> visited_;
 };
 
 } // namespace
 
-std::vector<FormPair> MatchPairsInFolder(const std::string& folder, const std::string& relFolder,
-                                         std::vector<std::string> fileNames) {
+std::vector<FormPair>
+MatchPairsInFolder(const std::string& folder, const std::string& relFolder,
+                   std::vector<std::string> fileNames,
+                   std::vector<std::pair<std::string, std::string>>* caseTwins) {
     // Sorted first, so that of names differing only in case (possible off
     // Windows) the same one wins every time.
     std::sort(fileNames.begin(), fileNames.end());
@@ -150,9 +210,11 @@ std::vector<FormPair> MatchPairsInFolder(const std::string& folder, const std::s
                 pair.Folder = folder;
                 pair.RelFolder = relFolder;
                 pair.DfmName = name;
+            } else if (caseTwins) {
+                caseTwins->emplace_back(name, pair.DfmName);
             }
-        } else {
-            units.emplace(key, name);
+        } else if (auto [unit, added] = units.emplace(key, name); !added && caseTwins) {
+            caseTwins->emplace_back(name, unit->second);
         }
     }
     std::vector<FormPair> pairs;
@@ -166,9 +228,14 @@ std::vector<FormPair> MatchPairsInFolder(const std::string& folder, const std::s
 }
 
 Discovery DiscoverPairs(const std::vector<std::string>& paths,
-                        const std::vector<std::string>& skipFolders) {
+                        const std::vector<std::string>& skipFolders, bool followLinks) {
     Discovery result;
-    Walker walker(result, skipFolders);
+    Walker walker(result, skipFolders, followLinks);
+    for (const auto& path : paths) {
+        std::error_code ec;
+        if (fs::is_directory(Utf8Path(path), ec))
+            walker.AddRoot(Utf8Path(path));
+    }
     for (const auto& path : paths) {
         const fs::path p = Utf8Path(path);
         std::error_code ec;
@@ -176,7 +243,7 @@ Discovery DiscoverPairs(const std::vector<std::string>& paths,
         if (ec || !fs::exists(status))
             walker.Fail(FormatMessage(msg::NoSuchPath, path));
         else if (fs::is_directory(status))
-            walker.Folder(p, "");
+            walker.Folder(p, "", WithSeparator(path));
         else
             walker.File(p);
     }
@@ -185,10 +252,14 @@ Discovery DiscoverPairs(const std::vector<std::string>& paths,
                          return a.Relative() < b.Relative() ||
                                 (a.Relative() == b.Relative() && a.DfmPath() < b.DfmPath());
                      });
-    // The same form named twice (a folder and a file in it) is one pair.
-    std::set<std::string> seen;
-    std::erase_if(result.Pairs,
-                  [&](const FormPair& p) { return !seen.insert(p.DfmPath()).second; });
+    // The same form named twice (a folder and a file in it, or two spellings
+    // of one path) is one pair, converted once.
+    std::set<fs::path> seen;
+    std::erase_if(result.Pairs, [&](const FormPair& p) {
+        std::error_code ec;
+        fs::path canon = fs::weakly_canonical(Utf8Path(p.DfmPath()), ec);
+        return !seen.insert(ec ? Utf8Path(p.DfmPath()) : canon).second;
+    });
     return result;
 }
 

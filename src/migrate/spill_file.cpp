@@ -1,35 +1,96 @@
 #include "migrate/spill_file.h"
 
-#include "base/errors.h"
-#include "base/messages.h"
+#include "base/utf8_path.h"
 
+#include <filesystem>
 #include <ostream>
+#include <system_error>
+
+#ifndef _WIN32
+#include <cstdlib>
+#include <unistd.h>
+#endif
 
 namespace zv {
 
-SpillFile::SpillFile() : file_(std::tmpfile()) {
-    if (!file_)
-        throw Error(FormatMessage(msg::CannotCreateFile, "(temporary file)"));
+namespace {
+
+// An anonymous file in the temporary folder the environment names (TMPDIR),
+// gone when closed; null where none can be made.
+std::FILE* AnonymousFile() {
+#ifdef _WIN32
+    return std::tmpfile();
+#else
+    std::error_code ec;
+    const std::filesystem::path folder = std::filesystem::temp_directory_path(ec);
+    if (ec)
+        return nullptr;
+    std::string name = PathUtf8(folder / ".zvspill-XXXXXX");
+    const int fd = ::mkstemp(name.data());
+    if (fd < 0)
+        return nullptr;
+    ::unlink(name.c_str());
+    std::FILE* file = ::fdopen(fd, "w+b");
+    if (!file)
+        ::close(fd);
+    return file;
+#endif
 }
 
+} // namespace
+
+SpillFile::SpillFile() : file_(AnonymousFile()) {}
+
 SpillFile::~SpillFile() {
-    std::fclose(file_);
+    if (file_)
+        std::fclose(file_);
 }
 
 void SpillFile::Append(std::string_view text) {
-    if (std::fwrite(text.data(), 1, text.size(), file_) != text.size())
-        throw Error(msg::StreamWriteError);
     size_ += text.size();
+    if (file_ && truncateAt_ < 0) {
+        const long at = std::ftell(file_);
+        if (std::fwrite(text.data(), 1, text.size(), file_) == text.size() &&
+            std::fflush(file_) == 0)
+            return;
+        // The disk is full: what did not fit goes to memory from here on.
+        if (at < 0) {
+            std::fclose(file_);
+            file_ = nullptr;
+        } else {
+            std::fseek(file_, at, SEEK_SET);
+            clearerr(file_);
+            truncateAt_ = at;
+        }
+    }
+    memory_.append(text);
 }
 
 void SpillFile::CopyTo(std::ostream& out) {
-    std::fflush(file_);
-    std::rewind(file_);
-    char buffer[65536];
-    std::size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, file_)) > 0)
-        out.write(buffer, static_cast<std::streamsize>(n));
-    std::fseek(file_, 0, SEEK_END);
+    CopyTo([&](std::string_view text) {
+        out.write(text.data(), static_cast<std::streamsize>(text.size()));
+        return true;
+    });
+}
+
+bool SpillFile::CopyTo(const std::function<bool(std::string_view)>& write) {
+    if (file_) {
+        std::fflush(file_);
+        std::rewind(file_);
+        char buffer[65536];
+        long left = truncateAt_;
+        std::size_t n;
+        while (left != 0 && (n = std::fread(buffer, 1, sizeof buffer, file_)) > 0) {
+            if (left > 0 && static_cast<long>(n) > left)
+                n = static_cast<std::size_t>(left);
+            if (!write(std::string_view(buffer, n)))
+                return false;
+            if (left > 0)
+                left -= static_cast<long>(n);
+        }
+        std::fseek(file_, 0, SEEK_END);
+    }
+    return write(memory_);
 }
 
 } // namespace zv

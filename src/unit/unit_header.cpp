@@ -7,6 +7,8 @@ namespace zv {
 
 namespace {
 
+constexpr std::string_view Utf8Mark = "\xEF\xBB\xBF";
+
 // The destination file name without its directory, cut before its first ".".
 std::string DestUnitBaseName(const std::string& destPasName) {
     std::string name = ExtractFileName(destPasName);
@@ -62,8 +64,10 @@ void ConvertUnitHeader(ConversionContext& ctx) {
     const std::size_t count = lines.Count();
     for (std::size_t i = 0; i < count; ++i) {
         std::string& line = lines[i];
-        if (StartsWith(line, "unit"))
-            line = unitLine;
+        // A UTF-8 byte-order mark before the first line stays where it is.
+        const std::size_t mark = i == 0 && StartsWith(line, Utf8Mark) ? Utf8Mark.size() : 0;
+        if (StartsWith(std::string_view(line).substr(mark), "unit"))
+            line = line.substr(0, mark) + unitLine;
         if (StartsWith(line, "uses")) {
             inUses = true;
             review.Opened(i);

@@ -13,12 +13,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::set<std::string> Listing(const fs::path& dir) {
-    std::set<std::string> names;
-    for (const auto& entry : fs::directory_iterator(dir))
-        names.insert(entry.path().filename().string());
-    return names;
-}
+using test::Listing;
 
 std::string Failure(const std::function<void()>& f) {
     try {

@@ -95,7 +95,8 @@ TEST(FullDisk, TheOldPairSurvives) {
     } catch (const Error& e) {
         error = e.what();
     }
-    EXPECT_EQ(error, "Stream write error");
+    // The file and the system's reason are named.
+    EXPECT_EQ(error, "Stream write error: " + disk.File("New1.pas") + " (No space left on device)");
     EXPECT_EQ(ReadBytes(disk.File("New1.dfm")), oldForm);
     EXPECT_EQ(ReadBytes(disk.File("New1.pas")), oldUnit);
     EXPECT_EQ(Listing(disk.Path()), (std::set<std::string>{"New1.dfm", "New1.pas", "ballast"}));

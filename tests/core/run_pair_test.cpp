@@ -30,12 +30,7 @@ const char* SourceUnit = "unit Rep1;\r\n\r\ninterface\r\n\r\nuses Zorvan;\r\n\r\
 const char* OldForm = "old form, Zorvane 1";
 const char* OldUnit = "old unit, Zorvane 1";
 
-std::set<std::string> Listing(const fs::path& dir) {
-    std::set<std::string> names;
-    for (const auto& entry : fs::directory_iterator(dir))
-        names.insert(entry.path().filename().string());
-    return names;
-}
+using test::Listing;
 
 // Lets every step of the file layer through again when a test ends.
 struct FaultReset {
@@ -110,7 +105,7 @@ TEST_F(PairFixture, AFailureAtAnyFileStepLeavesTheOldPair) {
                         break;
                     continue;
                 }
-                EXPECT_TRUE(error == "Stream write error" ||
+                EXPECT_TRUE(error.starts_with("Stream write error: ") ||
                             error == "Cannot create file " + dir.File("New1.dfm") ||
                             error == "Cannot create file " + dir.File("New1.pas"))
                     << "step " << n << ": " << error;

@@ -216,11 +216,13 @@ TEST_F(RunFixture, OverwriteQuestionNamesTheDestinationUnit) {
     EXPECT_EQ(dir.Read("New1.dfm"), SimpleForm);
 }
 
-TEST_F(RunFixture, ExistingDestinationFormAloneIsReplacedWithoutAsking) {
+TEST_F(RunFixture, ExistingDestinationFormAloneIsAskedAboutToo) {
     WritePair();
     dir.Write("New1.dfm", "old form");
     EXPECT_EQ(btnConvertClick(ctx, win), RunOutcome::Converted);
-    EXPECT_TRUE(win.Only("ask: ").empty());
+    EXPECT_EQ(win.Only("ask: "),
+              std::vector<std::string>{"ask: The file " + dir.File("New1.dfm") +
+                                       " already exists.  Do you want to overwrite it?"});
     EXPECT_EQ(dir.Read("New1.dfm"), SimpleForm);
 }
 

@@ -31,7 +31,7 @@ TEST(DeclaredAncestor, FindsTheClassHeadingOfTheForm) {
 
 IndexedForm Form(const std::string& path, const std::string& text,
                  const std::string& ancestorClass = {}) {
-    return IndexedForm{path, ParseFormBlocks(Lines(text)), ancestorClass};
+    return IndexedForm{path, ParseFormBlocks(Lines(text)), ancestorClass, {}};
 }
 
 FormIndex Chain() {
@@ -75,6 +75,44 @@ TEST(FormIndex, OrdersAncestorsFirst) {
     const std::vector<std::string> paths{"leaf.dfm", "other.dfm", "mid.dfm", "base.dfm",
                                          "unindexed.dfm"};
     EXPECT_EQ(AncestorsFirst(index, paths), (std::vector<std::size_t>{1, 3, 4, 2, 0}));
+}
+
+TEST(FormIndex, ResolvesAndOrdersChainsOfAnyLength) {
+    // Listed leaf first, each form the descendant of the next.
+    constexpr int Depth = 20000;
+    FormIndex index;
+    std::vector<std::string> paths;
+    for (int i = Depth - 1; i >= 0; --i) {
+        const std::string n = std::to_string(i);
+        paths.push_back("f" + n + ".dfm");
+        index.Add(i == 0 ? Form(paths.back(), "object F0: TF0\n  Tag = 1\nend\n")
+                         : Form(paths.back(), "inherited F" + n + ": TF" + n + "\nend\n",
+                                "TF" + std::to_string(i - 1)));
+    }
+    const std::optional<AncestorChain> chain =
+        ResolveAncestor(index, "TF" + std::to_string(Depth - 1));
+    ASSERT_TRUE(chain);
+    EXPECT_EQ(chain->Paths.size(), static_cast<std::size_t>(Depth));
+    EXPECT_EQ(chain->Paths.back(), "f0.dfm");
+    const std::vector<std::size_t> order = AncestorsFirst(index, paths);
+    ASSERT_EQ(order.size(), paths.size());
+    for (std::size_t i = 0; i < order.size(); ++i)
+        EXPECT_EQ(order[i], paths.size() - 1 - i);
+}
+
+TEST(FormIndex, AnUnavailableAncestorFailsItsDescendantsWithItsReason) {
+    FormIndex index = Chain();
+    IndexedForm base = Form("base2.dfm", "object Base2: TBase2\nend\n");
+    base.Unavailable = "no original of base2.dfm";
+    index.Add(std::move(base));
+    index.Add(Form("leaf2.dfm", "inherited Leaf2: TLeaf2\nend\n", "TBase2"));
+    try {
+        ResolveAncestor(index, "TLeaf2");
+        FAIL();
+    } catch (const Error& e) {
+        EXPECT_EQ(std::string(e.what()), "no original of base2.dfm");
+    }
+    EXPECT_TRUE(ResolveAncestor(index, "TLeaf"));
 }
 
 TEST(FormIndex, CyclesFail) {

@@ -3,6 +3,7 @@
 #include "core/run.h"
 #include "form/form_stream.h"
 #include "migrate/migrate_window.h"
+#include "migrate/migration.h"
 
 #include <filesystem>
 #include <fstream>
@@ -90,6 +91,15 @@ ConvertedPair ConvertLikeConvert(const std::string& unitPath, const std::string&
     if (btnConvertClick(ctx, win) != RunOutcome::Converted)
         return {};
     return {work.Read(base + ".pas"), work.Read(base + ".dfm")};
+}
+
+Outcome Migrate(const MigrateOptions& options) {
+    std::ostringstream out, err;
+    Outcome o;
+    o.Code = RunMigration(options, out, err, false);
+    o.Out = out.str();
+    o.Err = err.str();
+    return o;
 }
 
 } // namespace zv::test

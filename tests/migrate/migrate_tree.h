@@ -1,5 +1,6 @@
 #pragma once
 
+#include "migrate/migrate_options.h"
 #include "support/temp_dir.h"
 
 #include <map>
@@ -29,5 +30,13 @@ struct ConvertedPair {
 };
 ConvertedPair ConvertLikeConvert(const std::string& unitPath, const std::string& formPath,
                                  bool formAsText);
+
+// A migration run in this process, with what it printed.
+struct Outcome {
+    int Code = -1;
+    std::string Out;
+    std::string Err;
+};
+Outcome Migrate(const MigrateOptions& options);
 
 } // namespace zv::test

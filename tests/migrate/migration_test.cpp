@@ -14,20 +14,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Outcome {
-    int Code = -1;
-    std::string Out;
-    std::string Err;
-};
-
-Outcome Migrate(MigrateOptions options) {
-    std::ostringstream out, err;
-    Outcome o;
-    o.Code = RunMigration(options, out, err, false);
-    o.Out = out.str();
-    o.Err = err.str();
-    return o;
-}
+using test::Migrate;
+using test::Outcome;
 
 MigrateOptions Options(const std::string& root, MigrateOptions::Output mode) {
     MigrateOptions o;
@@ -121,9 +109,20 @@ TEST(Migration, FormFormatCanBeForced) {
     }
 }
 
+// The one run folder under ROOT/zvconvert-backup, with its "/".
+std::string BackupRun(const std::string& root) {
+    std::vector<std::string> runs;
+    for (const auto& e : fs::directory_iterator(root + "/zvconvert-backup"))
+        runs.push_back(e.path().filename().string());
+    EXPECT_EQ(runs.size(), 1u);
+    return runs.empty() ? std::string() : "zvconvert-backup/" + runs.front() + "/";
+}
+
 TEST(Migration, InPlaceKeepsBackupsAndASecondRunConvertsNothing) {
     test::TempDir dir;
     test::MigrateTree tree(dir);
+    // Files named as the old backups were are ordinary files, never pairs.
+    test::MigrateTree::Put(tree.Root + "/text/Sales.~dfm", "an older backup");
     const auto before = test::ReadTree(tree.Root);
     const auto expected = test::ConvertLikeConvert(tree.Root + "/text/Sales.pas",
                                                    tree.Root + "/text/Sales.dfm", true);
@@ -132,42 +131,44 @@ TEST(Migration, InPlaceKeepsBackupsAndASecondRunConvertsNothing) {
     auto after = test::ReadTree(tree.Root);
     EXPECT_EQ(after.at("text/Sales.pas"), expected.Unit);
     EXPECT_EQ(after.at("text/Sales.dfm"), expected.Form);
-    EXPECT_EQ(after.at("text/Sales.~pas"), before.at("text/Sales.pas"));
-    EXPECT_EQ(after.at("text/Sales.~dfm"), before.at("text/Sales.dfm"));
-    EXPECT_EQ(after.at("Mixed/ZVRUB.~PAS"), before.at("Mixed/ZVRUB.PAS"));
-    EXPECT_EQ(after.at("Mixed/zvrub.~dfm"), before.at("Mixed/zvrub.dfm"));
+    EXPECT_EQ(after.at("text/Sales.~dfm"), "an older backup");
+    const std::string run = BackupRun(tree.Root);
+    EXPECT_EQ(after.at(run + "text/Sales.pas"), before.at("text/Sales.pas"));
+    EXPECT_EQ(after.at(run + "text/Sales.dfm"), before.at("text/Sales.dfm"));
+    EXPECT_EQ(after.at(run + "Mixed/ZVRUB.PAS"), before.at("Mixed/ZVRUB.PAS"));
+    EXPECT_EQ(after.at(run + "Mixed/zvrub.dfm"), before.at("Mixed/zvrub.dfm"));
     EXPECT_EQ(after.at("binary/deep/Sales.dfm")[0], '\xFF');
+    // The list names every original kept, relative to the root.
+    const std::string list = after.at(run + "backup-list.txt");
+    for (const char* name : {"text/Sales.pas\n", "text/Sales.dfm\n", "Mixed/ZVRUB.PAS\n"})
+        EXPECT_NE(list.find(name), std::string::npos) << name;
     // Skipped and failed pairs are left as they were, without backups.
     for (const char* name :
-         {"bad/Broken.dfm", "bad/Broken.pas", "done/NewRep.pas", "plain/Form1.dfm"})
+         {"bad/Broken.dfm", "bad/Broken.pas", "done/NewRep.pas", "plain/Form1.dfm"}) {
         EXPECT_EQ(after.at(name), before.at(name)) << name;
-    EXPECT_EQ(after.size(), before.size() + 6);
+        EXPECT_EQ(after.count(run + name), 0u) << name;
+    }
+    EXPECT_EQ(after.size(), before.size() + 7);
     EXPECT_FALSE(HasStagingLeft(tree.Root));
 
+    // The second run takes nothing from the backups for a pair.
     o = Migrate(Options(tree.Root, MigrateOptions::Output::InPlace));
     EXPECT_NE(o.Out.find("0 converted, 7 skipped, 1 failed"), std::string::npos) << o.Out;
     EXPECT_NE(o.Out.find("  skipped (already Zorvane 3): 5\n"), std::string::npos) << o.Out;
     EXPECT_EQ(test::ReadTree(tree.Root), after);
 }
 
-TEST(Migration, InPlaceNeverOverwritesABackup) {
+TEST(Migration, InPlaceWithoutBackupsKeepsNoOriginals) {
     test::TempDir dir;
     test::MigrateTree tree(dir);
-    test::MigrateTree::Put(tree.Root + "/text/Sales.~dfm", "an older backup");
     const auto before = test::ReadTree(tree.Root);
     MigrateOptions options = Options(tree.Root + "/text", MigrateOptions::Output::InPlace);
-    const Outcome o = Migrate(options);
-    EXPECT_EQ(o.Code, 1);
-    EXPECT_EQ(o.Err, "failed Sales.dfm: Backup " + tree.Root + "/text/Sales.~dfm already exists\n");
-    EXPECT_EQ(test::ReadTree(tree.Root), before);
-
-    // Without backups the pair converts and no backup is made.
     options.Backup = false;
     EXPECT_EQ(Migrate(options).Code, 0);
     const auto after = test::ReadTree(tree.Root);
     EXPECT_EQ(after.size(), before.size());
-    EXPECT_EQ(after.at("text/Sales.~dfm"), "an older backup");
     EXPECT_NE(after.at("text/Sales.pas"), before.at("text/Sales.pas"));
+    EXPECT_FALSE(fs::exists(tree.Root + "/text/zvconvert-backup"));
 }
 
 TEST(Migration, DryRunWritesNothingAndDiffsEachConvertedFile) {

@@ -20,22 +20,19 @@ StagedFiles StagePair(test::TempDir& dir) {
     return staged;
 }
 
-std::vector<Backup> Backups(test::TempDir& dir) {
-    return {{dir.File("X.pas"), dir.File("X.~pas")}, {dir.File("X.dfm"), dir.File("X.~dfm")}};
-}
-
 } // namespace
 
-TEST(PairCommit, ReplacesBothAndKeepsBackups) {
+TEST(PairCommit, ReplacesBothAndKeepsBackupsOfWhatWasConverted) {
     test::TempDir dir;
     dir.Write("X.pas", "old unit");
+    fs::create_directory(dir.File("bk"));
     StagedFiles staged = StagePair(dir);
-    CommitPair(staged, Backups(dir));
+    // Changed after it was read: the backup is what was read and converted.
+    dir.Write("X.pas", "changed meanwhile");
+    CommitPair(staged, {{dir.File("bk/X.pas"), "old unit"}});
     EXPECT_EQ(dir.Read("X.pas"), "new unit");
     EXPECT_EQ(dir.Read("X.dfm"), "new form");
-    EXPECT_EQ(dir.Read("X.~pas"), "old unit");
-    // No old form, so no backup of it.
-    EXPECT_FALSE(fs::exists(dir.File("X.~dfm")));
+    EXPECT_EQ(dir.Read("bk/X.pas"), "old unit");
 }
 
 TEST(PairCommit, AFailedSecondFileLeavesThePairAsItWas) {
@@ -44,25 +41,25 @@ TEST(PairCommit, AFailedSecondFileLeavesThePairAsItWas) {
     StagedFiles staged = StagePair(dir);
     // The form's target becomes a folder that is not empty: it cannot be replaced.
     fs::create_directories(dir.File("X.dfm/inside"));
-    EXPECT_THROW(CommitPair(staged, {{dir.File("X.pas"), dir.File("X.~pas")}}), std::exception);
+    EXPECT_THROW(CommitPair(staged, {{dir.File("X.pas.bak"), "old unit"}}), std::exception);
     EXPECT_EQ(dir.Read("X.pas"), "old unit");
-    EXPECT_FALSE(fs::exists(dir.File("X.~pas")));
+    EXPECT_FALSE(fs::exists(dir.File("X.pas.bak")));
     EXPECT_TRUE(fs::is_directory(dir.File("X.dfm/inside")));
 }
 
 TEST(PairCommit, AnExistingBackupStopsThePairBeforeAnyChange) {
     test::TempDir dir;
     dir.Write("X.pas", "old unit");
-    dir.Write("X.~pas", "older");
+    dir.Write("X.pas.bak", "older");
     StagedFiles staged = StagePair(dir);
     try {
-        CommitPair(staged, Backups(dir));
+        CommitPair(staged, {{dir.File("X.pas.bak"), "old unit"}});
         FAIL();
     } catch (const std::exception& e) {
-        EXPECT_EQ(std::string(e.what()), "Backup " + dir.File("X.~pas") + " already exists");
+        EXPECT_EQ(std::string(e.what()), "Backup " + dir.File("X.pas.bak") + " already exists");
     }
     EXPECT_EQ(dir.Read("X.pas"), "old unit");
-    EXPECT_EQ(dir.Read("X.~pas"), "older");
+    EXPECT_EQ(dir.Read("X.pas.bak"), "older");
     EXPECT_FALSE(fs::exists(dir.File("X.dfm")));
 }
 

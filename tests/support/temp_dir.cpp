@@ -56,6 +56,13 @@ std::string Slashes(std::string path) {
     return path;
 }
 
+std::set<std::string> Listing(const std::filesystem::path& dir) {
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir))
+        names.insert(entry.path().filename().string());
+    return names;
+}
+
 std::string ReadFixture(const std::string& relative) {
     std::ifstream in(std::string(ZV_FIXTURES) + "/" + relative, std::ios::binary);
     if (!in)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <set>
 #include <string>
 
 namespace zv::test {
@@ -23,6 +24,9 @@ class TempDir {
     std::filesystem::path root_;
     std::filesystem::path path_;
 };
+
+// The names in a folder.
+std::set<std::string> Listing(const std::filesystem::path& dir);
 
 // Paths to and from UTF-8, whatever the system's narrow encoding.
 std::filesystem::path Utf8Path(const std::string& utf8);

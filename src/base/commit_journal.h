@@ -1,0 +1,77 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zv {
+
+// The record of a commit of staged files, made durable in the folder of its
+// first target before anything is renamed and removed once the commit is
+// done. A run that finds one left by a run that was killed finishes that
+// commit when every staged file is still whole, or rolls it back otherwise,
+// so that the targets are all new or all old. Paths in it are absolute.
+struct JournalEntry {
+    std::string Target;
+    std::string Temp;     // the staged file, complete and flushed
+    std::string Kept;     // the old target's second name while the commit runs
+    bool Existed = false; // the target existed when the commit began
+    bool NewOnly = false; // a file that must not exist yet (a backup)
+    std::uint64_t Size = 0;
+    std::uint64_t Hash = 0; // of the staged bytes
+};
+
+// A running hash of the bytes of a file, to tell a staged file whole.
+class ContentHash {
+  public:
+    void Add(std::string_view bytes);
+    std::uint64_t Value() const { return hash_; }
+
+  private:
+    std::uint64_t hash_ = 14695981039346656037ull;
+};
+
+// Whether the file at path holds exactly size bytes with that hash.
+bool FileHolds(const std::string& path, std::uint64_t size, std::uint64_t hash);
+
+// Journal files are named ".zvconvert-N.journal" in the folder of the first
+// target; written whole under another name and renamed, so one that exists is
+// complete. Fails with "Cannot create file %s".
+std::string WriteJournal(const std::vector<JournalEntry>& entries);
+bool ReadJournal(const std::string& path, std::vector<JournalEntry>& entries);
+
+// Puts one staged file at its target (see JournalEntry::NewOnly).
+bool PlaceEntry(const JournalEntry& entry);
+// The path made absolute, so that a journal holds where its files are
+// whatever the current folder of the next run.
+std::string AbsolutePath(const std::string& path);
+
+// Once every staged file is in place: makes the renames durable and removes
+// the kept files.
+void SettleEntries(const std::vector<JournalEntry>& entries);
+// Puts every target back as it was before the commit and removes the staged
+// and kept files; true when everything was put back.
+bool RollBackEntries(const std::vector<JournalEntry>& entries);
+// Puts every staged file in place and removes the kept files; false when a
+// staged file is no longer whole or a rename failed.
+bool RollForwardEntries(const std::vector<JournalEntry>& entries);
+
+// A name in the folder of path that is not likely to be taken,
+// ".zvconvert-N" followed by the suffix; hidden where a leading dot hides.
+std::string SideName(const std::string& path, const char* suffix);
+
+// Whether a file name is one of the temporary names of the file layer.
+bool IsCommitTempName(std::string_view name);
+bool IsJournalName(std::string_view name);
+
+// Finishes or rolls back every commit whose journal lies in the folder, then
+// removes the temporary files of the file layer left there. Each pair met is
+// told in messages ("Finished the interrupted commit of %s", ...). Only call
+// it while no other run may be writing in the folder.
+void RecoverFolder(const std::string& folder, std::vector<std::string>& messages);
+// The same in the folder and every folder below it (symbolic links not
+// followed); only folders that hold a file of the file layer are touched.
+void RecoverTree(const std::string& root, std::vector<std::string>& messages);
+
+} // namespace zv

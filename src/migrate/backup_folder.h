@@ -1,0 +1,40 @@
+#pragma once
+
+#include "migrate/pair_discovery.h"
+
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace zv {
+
+// Where an in-place run keeps the originals it replaces:
+// ROOT/zvconvert-backup/YYYYMMDD-HHMMSS/ under each searched folder ROOT,
+// each file at its path relative to ROOT, so the originals can be copied back
+// as a tree. The folder's backup-list.txt names every file kept there, one
+// relative path a line ("/" between folders, UTF-8), after comment lines
+// that begin with "#"; a line is added just before its pair is committed.
+class BackupFolders {
+  public:
+    // The run's folder name is taken from the time now; a second run in the
+    // same second gets "-2", "-3"... appended.
+    BackupFolders();
+
+    // The backup path of a file of the pair (its unit or form name), with its
+    // folders made, and the file added to the list. Fails with "Cannot create
+    // folder %s".
+    std::string Prepare(const FormPair& pair, const std::string& fileName);
+
+    // The original of a file a run converted earlier: its copy in the
+    // newest run folder that lists it, of the zvconvert-backup folders in
+    // the file's folder and every folder above; empty when none does.
+    static std::string FindOriginal(const std::string& path);
+
+  private:
+    std::string RunFolder(const std::string& root);
+    std::mutex mutex_;
+    std::string stamp_;
+    std::vector<std::pair<std::string, std::string>> made_; // root -> run folder
+};
+
+} // namespace zv
