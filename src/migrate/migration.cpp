@@ -184,7 +184,7 @@ FormIndex IndexForms(const Discovery& found) {
             continue;
         }
         const FormClasses classes = ScanFormClasses(bytes);
-        if (classes.Zorvane3 && !classes.Zorvane1) {
+        if (classes.Zorvane3Report && !classes.Zorvane1Report && !classes.Zorvane1Parts) {
             source.ReadFrom = BackupFolders::FindOriginal(pair.DfmPath());
             if (source.ReadFrom.empty())
                 source.Unavailable = FormatMessage(msg::AncestorOriginalMissing, pair.DfmPath());
