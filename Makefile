@@ -12,6 +12,8 @@ PACKAGES := cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbenchm
 WINDOWS_PACKAGES := cmake ninja-build g++-mingw-w64-x86-64-posix googletest wine64 wine \
 	xvfb x11-utils nsis
 WINDOWS_BUILD := build-windows
+WINE := $(firstword $(wildcard /usr/lib/wine/wine64) wine)
+WINESERVER := $(firstword $(wildcard /usr/lib/wine/wineserver64 /usr/lib/wine/wineserver) wineserver)
 WINE_ENV := WINEPREFIX=$(CURDIR)/$(WINDOWS_BUILD)/wine-prefix WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml=
 
 .PHONY: all deps build run test test-slow test-sanitize bench fuzz clean format deps-windows build-windows \
@@ -71,6 +73,9 @@ build-windows: deps-windows $(WINDOWS_BUILD)/build.ninja
 # Then the native window under Wine on a display of its own, driven through
 # its controls.
 test-windows: build-windows
+	@# The Wine prefix is made once here: tests started side by side would race to make it.
+	$(WINE_ENV) $(WINE) wineboot -i >/dev/null 2>&1 || true
+	$(WINE_ENV) $(WINESERVER) -w
 	cd $(WINDOWS_BUILD) && ctest --output-on-failure -j $(JOBS)
 	packaging/check-window.sh $(WINDOWS_BUILD)
 

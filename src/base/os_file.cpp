@@ -20,11 +20,14 @@ File::~File() {
     Close();
 }
 
-FolderLock::FolderLock(FolderLock&& other) noexcept : handle_(std::exchange(other.handle_, -1)) {}
+FolderLock::FolderLock(FolderLock&& other) noexcept
+    : handle_(std::exchange(other.handle_, -1)), held_(std::exchange(other.held_, false)) {}
 
 FolderLock& FolderLock::operator=(FolderLock&& other) noexcept {
-    if (this != &other)
+    if (this != &other) {
         std::swap(handle_, other.handle_);
+        std::swap(held_, other.held_);
+    }
     return *this;
 }
 

@@ -90,6 +90,7 @@ class FolderLock {
 
   private:
     std::intptr_t handle_ = -1;
+    bool held_ = false;
 };
 
 } // namespace zv::os

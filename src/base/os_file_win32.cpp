@@ -5,6 +5,8 @@
 #include "base/wide_text.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cwchar>
 #include <utility>
 #include <windows.h>
 
@@ -149,15 +151,45 @@ void SyncFolder(const std::string&) {
     // Renames are written through (MOVEFILE_WRITE_THROUGH).
 }
 
-FolderLock::~FolderLock() = default;
+// A named mutex per folder stands for the lock: Windows has no advisory lock
+// on a folder, and a mutex is given up by the system when its holder dies. A
+// shared lock is always granted, so runs exclude each other on the same
+// folder only.
+FolderLock::~FolderLock() {
+    if (handle_ == -1)
+        return;
+    if (held_)
+        ::ReleaseMutex(Handle(handle_));
+    ::CloseHandle(Handle(handle_));
+}
 
 bool FolderLock::Opened() const {
     return true;
 }
 
-bool FolderLock::Lock(const std::string&, Kind, bool) {
-    // No advisory folder locks here; the lock is granted.
-    return true;
+bool FolderLock::Lock(const std::string& folder, Kind kind, bool wait) {
+    if (kind == Kind::Shared || held_)
+        return true;
+    if (handle_ == -1) {
+        std::wstring wide;
+        if (!Wide(folder, wide))
+            return true;
+        // Folder names differ in case only in their spelling.
+        ::CharLowerBuffW(wide.data(), static_cast<DWORD>(wide.size()));
+        std::uint64_t hash = 14695981039346656037ull;
+        for (const wchar_t c : wide)
+            hash = (hash ^ static_cast<std::uint16_t>(c)) * 1099511628211ull;
+        wchar_t name[64];
+        ::swprintf(name, 64, L"Local\\zvconvert-folder-%016llx",
+                   static_cast<unsigned long long>(hash));
+        const HANDLE mutex = ::CreateMutexW(nullptr, FALSE, name);
+        if (mutex == nullptr)
+            return true;
+        handle_ = Raw(mutex);
+    }
+    const DWORD got = ::WaitForSingleObject(Handle(handle_), wait ? INFINITE : 0);
+    held_ = got == WAIT_OBJECT_0 || got == WAIT_ABANDONED;
+    return held_;
 }
 
 } // namespace zv::os
