@@ -101,6 +101,24 @@ inline constexpr const char* LinkLoop =
     "%s: symbolic link to a folder already searched, not followed";
 inline constexpr const char* BackupExists = "Backup %s already exists";
 inline constexpr const char* CannotCreateFolder = "Cannot create folder %s";
+// Runs that cannot be meant, refused before anything is written, and a run
+// that found nothing.
+inline constexpr const char* OutIsSourceFolder =
+    "The output folder %s is the folder %s given to convert: the converted pairs would replace "
+    "their sources; use --in-place to replace them (with backups)";
+inline constexpr const char* OutInsideSource =
+    "The output folder %s lies inside the folder %s given to convert: a later run would read the "
+    "converted pairs as sources; give a folder outside it";
+inline constexpr const char* OutHoldsSource =
+    "The output folder %s holds the folder %s given to convert: the converted pairs would be "
+    "written among the sources; give a folder outside it";
+inline constexpr const char* PairOwnDestination =
+    "The output folder %s is the folder of %s given to convert: the pair would be its own "
+    "destination; give another folder, or use --in-place to replace it (with backups)";
+inline constexpr const char* ThroughLinks = " (the folders once links are followed: %s and %s)";
+inline constexpr const char* NoPairsFound =
+    "No report form pair (X.pas with X.dfm) was found in %s; is the path right?";
+inline constexpr const char* DestinationExists = "%s already exists; use --force to replace it";
 inline constexpr const char* SummaryCounts =
     "%d converted, %d skipped, %d failed, %d warnings, %d notes";
 inline constexpr const char* SummarySkipped = "  skipped (%s): %d";

@@ -311,6 +311,7 @@ int main(int argc, char** argv) {
     migrate->add_flag("--in-place", migrateArgs.InPlace);
     migrate->add_flag("--dry-run", migrateArgs.DryRun);
     migrate->add_flag("--no-backup", migrateArgs.NoBackup);
+    migrate->add_flag("--force", migrateArgs.Options.Force);
     migrate->add_flag("--diff", migrateArgs.Options.Diff);
     auto* text = migrate->add_flag("--text", migrateArgs.Text);
     migrate->add_flag("--binary", migrateArgs.Binary)->excludes(text);

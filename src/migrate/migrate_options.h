@@ -16,6 +16,7 @@ struct MigrateOptions {
     std::vector<std::string> Paths;
     Output Mode = Output::DryRun;
     std::string OutDir;             // with OutFolder
+    bool Force = false;             // with OutFolder: replace existing destination files
     bool Backup = true;             // with InPlace: copy originals to zvconvert-backup
     bool Diff = false;              // with DryRun
     std::optional<bool> FormAsText; // --text / --binary; unset keeps the source's format

@@ -10,6 +10,7 @@
 #include "inherit/ancestor_index.h"
 #include "migrate/backup_folder.h"
 #include "migrate/migrate_report.h"
+#include "migrate/out_folder_check.h"
 #include "migrate/pair_classification.h"
 #include "migrate/pair_conversion.h"
 #include "migrate/pair_discovery.h"
@@ -198,6 +199,13 @@ FormIndex IndexForms(const Discovery& found) {
 
 int RunMigration(const MigrateOptions& options, std::ostream& out, std::ostream& err,
                  bool progressInPlace) {
+    if (options.Mode == MigrateOptions::Output::OutFolder) {
+        const std::string refusal = RefuseOutFolder(options.OutDir, options.Paths);
+        if (!refusal.empty()) {
+            err << "zvconvert-cli: " << refusal << "\n";
+            return MigrateBadUsage;
+        }
+    }
     std::optional<ReportFile> report;
     try {
         report.emplace(options.ReportFile);
@@ -230,6 +238,9 @@ int RunMigration(const MigrateOptions& options, std::ostream& out, std::ostream&
     const Discovery found = DiscoverPairs(options.Paths, skip, options.FollowLinks);
     for (const auto& message : found.Messages)
         err << "zvconvert-cli: " << message << "\n";
+    // Most likely a wrong path: say where the run looked.
+    if (found.Pairs.empty() && !found.Failed)
+        err << "zvconvert-cli: " << NoPairsFound(options.Paths) << "\n";
 
     // Descendant forms: every form of the trees read once into an index the
     // workers share read-only, and ancestors taken before their descendants.
@@ -288,7 +299,8 @@ int RunMigration(const MigrateOptions& options, std::ostream& out, std::ostream&
     }
     if (notStarted > 0 || cancelled())
         return MigrateInterrupted;
-    return found.Failed || output.AnyFailed() ? MigrateSomeFailed : MigrateAllDone;
+    return found.Failed || found.Pairs.empty() || output.AnyFailed() ? MigrateSomeFailed
+                                                                     : MigrateAllDone;
 }
 
 } // namespace zv

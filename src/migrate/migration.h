@@ -8,8 +8,8 @@ namespace zv {
 
 // Exit codes of a migration.
 constexpr int MigrateAllDone = 0;
-constexpr int MigrateSomeFailed = 1;
-constexpr int MigrateBadUsage = 2;      // the report file cannot be made
+constexpr int MigrateSomeFailed = 1;    // or no pair was found at all
+constexpr int MigrateBadUsage = 2;      // the report file cannot be made, an output folder clashes
 constexpr int MigrateInterrupted = 130; // cancelled: pairs were left unstarted
 
 // Finds every pair under the options' paths, converts them on Jobs worker

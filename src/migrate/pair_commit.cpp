@@ -15,4 +15,10 @@ void CommitPair(StagedFiles& staged, const std::vector<Backup>& backups) {
     staged.Commit();
 }
 
+void RefuseExisting(const std::vector<std::string>& destinations) {
+    for (const std::string& path : destinations)
+        if (os::Status(path).Exists)
+            throw Error(FormatMessage(msg::DestinationExists, path));
+}
+
 } // namespace zv

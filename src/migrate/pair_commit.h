@@ -20,4 +20,8 @@ struct Backup {
 // from what the file holds at the time of the commit.
 void CommitPair(StagedFiles& staged, const std::vector<Backup>& backups);
 
+// Fails the pair with "... already exists; use --force to replace it" when
+// one of its destination files is there already.
+void RefuseExisting(const std::vector<std::string>& destinations);
+
 } // namespace zv

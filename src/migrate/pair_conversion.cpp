@@ -152,6 +152,8 @@ void Convert(const FormPair& pair, const MigrateOptions& options, const FormInde
             UnifiedDiff(ctx.FConvert.DfmIn, ctx.FConvert.DfmOut, pair.RelFolder + pair.DfmName);
     }
     if (write) {
+        if (!inPlace && !options.Force)
+            RefuseExisting({result.DestUnit, result.DestForm});
         StagedFiles staged;
         staged.Stage(result.DestUnit, unitOut);
         staged.Stage(result.DestForm, formOut);

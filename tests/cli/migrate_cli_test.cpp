@@ -26,7 +26,8 @@ TEST(CliMigrate, BadUsageIsExitTwo) {
              "migrate --in-place --dry-run" + src, "migrate --in-place --diff" + src,
              "migrate --dry-run --text --binary" + src, "migrate --dry-run -j 0" + src,
              "migrate --dry-run -j x" + src, "migrate --dry-run --bogus" + src,
-             "migrate --out" + src}) {
+             "migrate --out" + src, "migrate --out" + src + src,
+             "migrate --force --out " + tree.Root + "/out" + src}) {
         const CliRun r = Cli(args, dir);
         EXPECT_EQ(r.code, 2) << args;
         EXPECT_TRUE(r.err.starts_with("zvconvert-cli: ")) << args;

@@ -1,0 +1,86 @@
+#include "migrate/out_folder_check.h"
+
+#include "base/errors.h"
+#include "base/messages.h"
+#include "base/utf8_path.h"
+
+#include <filesystem>
+#include <system_error>
+
+namespace zv {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Absolute, without "." or "..", without a trailing separator.
+fs::path Plain(const fs::path& path) {
+    std::error_code ec;
+    fs::path p = fs::absolute(path, ec).lexically_normal();
+    if (!p.has_filename() && p.has_relative_path())
+        p = p.parent_path();
+    return p;
+}
+
+// Links resolved as far as the path exists.
+fs::path Canonical(const fs::path& path) {
+    std::error_code ec;
+    const fs::path canon = fs::weakly_canonical(path, ec);
+    return ec ? Plain(path) : Plain(canon);
+}
+
+bool Inside(const fs::path& path, const fs::path& folder) {
+    auto p = path.begin();
+    for (auto f = folder.begin(); f != folder.end(); ++f, ++p)
+        if (p == path.end() || *p != *f)
+            return false;
+    return true;
+}
+
+std::string Refusal(const char* text, const std::string& out, const std::string& source,
+                    const fs::path& outCanon, const fs::path& sourceFolder,
+                    const fs::path& sourceCanon) {
+    std::string message = FillMessage(text, {out, source});
+    // A link makes the clash invisible in the names typed: show where they lead.
+    if (Plain(Utf8Path(out)) != outCanon || Plain(sourceFolder) != sourceCanon)
+        message += FillMessage(msg::ThroughLinks, {PathUtf8(outCanon), PathUtf8(sourceCanon)});
+    return message;
+}
+
+} // namespace
+
+std::string RefuseOutFolder(const std::string& outDir, const std::vector<std::string>& paths) {
+    const fs::path out = Canonical(Utf8Path(outDir));
+    for (const std::string& path : paths) {
+        const fs::path given = Utf8Path(path);
+        std::error_code ec;
+        const fs::file_status st = fs::status(given, ec);
+        if (ec || !fs::exists(st))
+            continue;
+        if (fs::is_directory(st)) {
+            const fs::path folder = Canonical(given);
+            const char* text = out == folder         ? msg::OutIsSourceFolder
+                               : Inside(out, folder) ? msg::OutInsideSource
+                               : Inside(folder, out) ? msg::OutHoldsSource
+                                                     : nullptr;
+            if (text)
+                return Refusal(text, outDir, path, out, given, folder);
+        } else {
+            // A file given by name goes to the top of the output folder.
+            const fs::path parent = given.has_parent_path() ? given.parent_path() : fs::path(".");
+            const fs::path folder = Canonical(parent);
+            if (out == folder)
+                return Refusal(msg::PairOwnDestination, outDir, path, out, parent, folder);
+        }
+    }
+    return {};
+}
+
+std::string NoPairsFound(const std::vector<std::string>& paths) {
+    std::string list;
+    for (const std::string& path : paths)
+        list += (list.empty() ? "" : ", ") + path;
+    return FormatMessage(msg::NoPairsFound, list);
+}
+
+} // namespace zv

@@ -1,0 +1,120 @@
+// Output folders that cannot be meant are refused before anything is
+// written; existing destinations are replaced only when asked to.
+#include "migrate/migrate_tree.h"
+#include "migrate/migration.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace zv {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+using test::Migrate;
+using test::Outcome;
+
+MigrateOptions Out(const std::string& out, std::vector<std::string> paths) {
+    MigrateOptions o;
+    o.Mode = MigrateOptions::Output::OutFolder;
+    o.OutDir = out;
+    o.Paths = std::move(paths);
+    return o;
+}
+
+void PutSales(const std::string& folder, const std::string& name) {
+    test::MigrateTree::Put(folder + "/" + name + ".dfm", test::ReadFixture("cli/Sales.dfm"));
+    test::MigrateTree::Put(folder + "/" + name + ".pas", test::ReadFixture("cli/Sales.pas"));
+}
+
+} // namespace
+
+TEST(OutFolder, ClashesWithTheSourcesAreBadUsageAndWriteNothing) {
+    test::TempDir dir;
+    PutSales(dir.File("src"), "Sales");
+    PutSales(dir.File("src/sub"), "Deep");
+    const std::string src = dir.File("src");
+    struct Case {
+        std::string out;
+        std::vector<std::string> paths;
+        std::string says;
+    };
+    std::vector<Case> cases = {
+        {src, {src}, "is the folder"},
+        {src + "/sub/..", {src + "/"}, "is the folder"},
+        {src + "/converted", {src}, "lies inside the folder"},
+        {src + "/sub", {src}, "lies inside the folder"},
+        {dir.File(""), {src + "/sub"}, "holds the folder"},
+        // cd src && migrate --out . Sales.pas
+        {src + "/sub/..", {src + "/Sales.pas"}, "the pair would be its own destination"},
+        {src + "/sub", {dir.File("elsewhere"), src + "/sub/Deep.dfm"}, "its own destination"},
+    };
+#ifndef _WIN32
+    fs::create_directory_symlink(src, dir.File("src-link"));
+    fs::create_directory_symlink(src + "/sub", dir.File("sub-link"));
+    cases.push_back({dir.File("src-link/out"), {src}, "lies inside the folder"});
+    cases.push_back({dir.File("src-link"), {src}, "once links are followed"});
+    cases.push_back({src, {dir.File("sub-link")}, "holds the folder"});
+    cases.push_back({dir.File("sub-link"), {src + "/sub/Deep.pas"}, "its own destination"});
+#endif
+    const auto before = test::ReadTree(dir.File(""));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.out);
+        MigrateOptions options = Out(c.out, c.paths);
+        options.ReportFile = dir.File("report.json");
+        const Outcome o = Migrate(options);
+        EXPECT_EQ(o.Code, MigrateBadUsage);
+        EXPECT_TRUE(o.Err.starts_with("zvconvert-cli: The output folder ")) << o.Err;
+        EXPECT_NE(o.Err.find(c.says), std::string::npos) << o.Err;
+        EXPECT_EQ(o.Out, "");
+        EXPECT_EQ(test::ReadTree(dir.File("")), before);
+        EXPECT_FALSE(fs::exists(test::Utf8Path(src + "/converted")));
+    }
+
+    // Beside the sources, or a file given by name below the output folder's
+    // own place, is what a user means.
+    EXPECT_EQ(Migrate(Out(dir.File("out"), {src})).Code, MigrateAllDone);
+    EXPECT_EQ(Migrate(Out(src, {src + "/sub/Deep.pas"})).Code, MigrateAllDone);
+    EXPECT_TRUE(fs::exists(test::Utf8Path(src + "/Deep.pas")));
+}
+
+TEST(OutFolder, ExistingDestinationsAreReplacedOnlyWithForce) {
+    test::TempDir dir;
+    PutSales(dir.File("src"), "Sales");
+    PutSales(dir.File("src"), "Other");
+    test::MigrateTree::Put(dir.File("out/Sales.dfm"), "mine");
+    const Outcome o = Migrate(Out(dir.File("out"), {dir.File("src")}));
+    EXPECT_EQ(o.Code, MigrateSomeFailed);
+    EXPECT_NE(o.Err.find("failed Sales.dfm: " + dir.File("out/") +
+                         "Sales.dfm already exists; use --force to replace it\n"),
+              std::string::npos)
+        << o.Err;
+    // The other pair goes on; the refused one is left as it was.
+    EXPECT_NE(o.Err.find("converted Other.dfm\n"), std::string::npos) << o.Err;
+    EXPECT_EQ(dir.Read("out/Sales.dfm"), "mine");
+    EXPECT_FALSE(fs::exists(dir.Path() / "out" / "Sales.pas"));
+
+    MigrateOptions force = Out(dir.File("out"), {dir.File("src")});
+    force.Force = true;
+    EXPECT_EQ(Migrate(force).Code, MigrateAllDone);
+    EXPECT_EQ(dir.Read("out/Sales.dfm"), dir.Read("out/Other.dfm"));
+}
+
+TEST(OutFolder, ARunThatFindsNoPairSaysWhereItLooked) {
+    test::TempDir dir;
+    test::MigrateTree::Put(dir.File("empty/readme.txt"), "no forms here");
+    test::MigrateTree::Put(dir.File("units/Lone.pas"), "unit Lone;");
+    MigrateOptions options;
+    options.Paths = {dir.File("empty"), dir.File("units")};
+    const Outcome o = Migrate(options);
+    EXPECT_EQ(o.Code, MigrateSomeFailed);
+    EXPECT_NE(o.Err.find("zvconvert-cli: No report form pair (X.pas with X.dfm) was found in " +
+                         dir.File("empty") + ", " + dir.File("units") + "; is the path right?\n"),
+              std::string::npos)
+        << o.Err;
+    EXPECT_NE(o.Out.find("0 converted, 0 skipped, 0 failed"), std::string::npos) << o.Out;
+}
+
+} // namespace zv
