@@ -149,13 +149,14 @@ std::string WriteJournal(const std::vector<JournalEntry>& entries) {
     const std::string temp = name.substr(0, name.size() - 8) + ".jtmp";
     os::File file = file_step::CreateNew(temp);
     if (!file.Valid())
-        throw Error(FormatMessage(msg::CannotCreateFile, first));
+        throw Error(WithReason(FormatMessage(msg::CannotCreateFile, first), os::ErrorText()));
     const bool written =
         file_step::Write(file, text.data(), text.size()) && file_step::Flush(file) && file.Close();
     if (!written || !file_step::Rename(temp, name)) {
+        const std::string why = os::ErrorText();
         file.Close();
         os::Remove(temp);
-        throw Error(FormatMessage(msg::CannotCreateFile, first));
+        throw Error(WithReason(FormatMessage(msg::CannotCreateFile, first), why));
     }
     os::SyncFolder(FolderOf(name));
     return name;

@@ -23,6 +23,12 @@ std::string FormatMessage(std::string_view text, std::string_view arg, long long
     return ReplaceToken(first, "%d", std::to_string(number));
 }
 
+std::string WithReason(std::string message, std::string_view reason) {
+    if (!reason.empty())
+        message.append(": ").append(reason);
+    return message;
+}
+
 std::string FillMessage(std::string_view text, std::initializer_list<std::string_view> args) {
     std::string out;
     out.reserve(text.size() + 64);

@@ -19,6 +19,10 @@ std::string FormatMessage(std::string_view text, std::string_view arg);
 // Fills a "%s on line %d" style message: the first "%s" and the first "%d".
 std::string FormatMessage(std::string_view text, std::string_view arg, long long number);
 
+// A file error with the system's reason after it: "Cannot create file X:
+// Permission denied". An empty reason adds nothing.
+std::string WithReason(std::string message, std::string_view reason);
+
 // Fills every "%s" of a message text, in order, with the arguments; a "%s"
 // without an argument stays.
 std::string FillMessage(std::string_view text, std::initializer_list<std::string_view> args);

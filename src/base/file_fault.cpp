@@ -17,7 +17,10 @@ bool Injected() {
     const long n = ++taken;
     if (n == killAt.load())
         std::_Exit(137);
-    return n == failAt.load();
+    if (n != failAt.load())
+        return false;
+    os::SetIoError();
+    return true;
 }
 
 } // namespace

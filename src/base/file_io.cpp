@@ -14,16 +14,20 @@ bool FileExists(const std::string& path) {
 
 std::string ReadFileBytes(const std::string& path) {
     os::File file = os::File::OpenRead(path);
-    if (!file.Valid() && os::Status(path).Special)
+    const std::string why = path.empty() || file.Valid() ? std::string() : os::ErrorText();
+    const os::FileStatus status = os::Status(path);
+    if (!file.Valid() && status.Special)
         throw Error(FormatMessage(msg::NotARegularFile, path));
-    if (!file.Valid() || file.IsDirectory())
-        throw Error(FormatMessage(msg::CannotOpenFile, path));
+    if (file.IsDirectory() || status.Directory)
+        throw Error(WithReason(FormatMessage(msg::CannotOpenFile, path), msg::ReasonIsFolder));
+    if (!file.Valid())
+        throw Error(WithReason(FormatMessage(msg::CannotOpenFile, path), why));
     std::string data;
     char buf[65536];
     while (true) {
         long long n = file.Read(buf, sizeof buf);
         if (n < 0)
-            throw Error(msg::StreamReadError);
+            throw Error(WithReason(msg::StreamReadError, os::ErrorText()));
         if (n == 0)
             break;
         data.append(buf, static_cast<std::size_t>(n));

@@ -5,6 +5,9 @@ namespace zv::msg {
 
 inline constexpr const char* CannotOpenFile = "Cannot open file %s";
 inline constexpr const char* CannotCreateFile = "Cannot create file %s";
+// Reasons of the file layer's own, where no system call failed.
+inline constexpr const char* ReasonIsFolder = "it is a folder";
+inline constexpr const char* ReasonExists = "it exists already";
 inline constexpr const char* StreamReadError = "Stream read error";
 inline constexpr const char* StreamWriteError = "Stream write error";
 inline constexpr const char* InvalidStreamFormat = "Invalid stream format";

@@ -22,6 +22,9 @@ FileStatus Status(const std::string& path);
 
 // The system's reason for the last failed call of this thread, in words.
 std::string ErrorText();
+// Makes ErrorText say "input/output error" (in the system's words): the
+// reason of a failure made on purpose.
+void SetIoError();
 
 // An open file, closed when it goes out of scope.
 class File {

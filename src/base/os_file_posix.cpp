@@ -36,6 +36,10 @@ std::string ErrorText() {
     return std::strerror(errno);
 }
 
+void SetIoError() {
+    errno = EIO;
+}
+
 File File::OpenRead(const std::string& path) {
     if (path.empty())
         return File();

@@ -47,6 +47,10 @@ FileStatus Status(const std::string& path) {
     return {true, (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0, false};
 }
 
+void SetIoError() {
+    ::SetLastError(ERROR_WRITE_FAULT);
+}
+
 std::string ErrorText() {
     const DWORD code = ::GetLastError();
     wchar_t* text = nullptr;

@@ -90,19 +90,24 @@ void StagedFiles::Stage(const std::string& path, const StringList& lines) {
 
 void StagedFiles::StageWith(const std::string& path, const Producer& produce, bool newOnly) {
     const auto target = os::Status(path);
-    if (path.empty() || target.Directory)
+    if (path.empty())
         throw Error(FormatMessage(msg::CannotCreateFile, path));
+    if (target.Directory)
+        throw Error(WithReason(FormatMessage(msg::CannotCreateFile, path), msg::ReasonIsFolder));
 
     std::string temp;
     os::File file;
+    std::string why;
     for (int attempt = 0; attempt < 16 && !file.Valid(); ++attempt) {
         temp = SideName(path, ".tmp");
         file = file_step::CreateNew(temp);
+        if (!file.Valid())
+            why = os::ErrorText();
         if (!file.Valid() && !os::Status(temp).Exists)
             break;
     }
     if (!file.Valid())
-        throw Error(FormatMessage(msg::CannotCreateFile, path));
+        throw Error(WithReason(FormatMessage(msg::CannotCreateFile, path), why));
     TempFileGuard guard(temp, file);
 
     ContentHash hash;
@@ -135,17 +140,19 @@ void StagedFiles::Commit() {
     std::vector<Staged> staged = std::exchange(staged_, {});
     // Backups first: no original is replaced before its copy is in place.
     std::stable_partition(staged.begin(), staged.end(), [](const Staged& s) { return s.newOnly; });
-    auto refuse = [&](const std::string& target) {
+    auto removeTemps = [&] {
         for (const Staged& s : staged)
             os::Remove(s.temp);
-        throw Error(FormatMessage(msg::CannotCreateFile, target));
     };
 
     std::vector<JournalEntry> entries;
     for (const Staged& s : staged) {
         const auto status = os::Status(s.target);
-        if (status.Directory || (s.newOnly && status.Exists))
-            refuse(s.target);
+        if (status.Directory || (s.newOnly && status.Exists)) {
+            removeTemps();
+            throw Error(WithReason(FormatMessage(msg::CannotCreateFile, s.target),
+                                   status.Directory ? msg::ReasonIsFolder : msg::ReasonExists));
+        }
         JournalEntry e;
         e.Target = AbsolutePath(s.target);
         e.Temp = AbsolutePath(s.temp);
@@ -164,14 +171,16 @@ void StagedFiles::Commit() {
     try {
         journal = WriteJournal(entries);
     } catch (const Error&) {
-        refuse(staged.front().target);
+        removeTemps();
+        throw;
     }
     // Puts every target back as it was and removes every side file; should
     // that fail, the journal stays for the next run to finish the job.
     auto rollBack = [&](const std::string& failed) {
+        const std::string why = os::ErrorText();
         if (RollBackEntries(entries))
             os::Remove(journal);
-        throw Error(FormatMessage(msg::CannotCreateFile, failed));
+        throw Error(WithReason(FormatMessage(msg::CannotCreateFile, failed), why));
     };
 
     for (const JournalEntry& e : entries) {

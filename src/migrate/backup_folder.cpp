@@ -6,7 +6,9 @@
 #include "base/utf8_path.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -65,7 +67,8 @@ std::string BackupFolders::RunFolder(const std::string& root) {
         if (ec && !fs::exists(Utf8Path(folder)))
             break;
     }
-    throw Error(FormatMessage(msg::CannotCreateFolder, base + stamp_));
+    throw Error(WithReason(FormatMessage(msg::CannotCreateFolder, base + stamp_),
+                           ec ? ec.message() : std::string()));
 }
 
 std::string BackupFolders::Prepare(const FormPair& pair, const std::string& fileName) {
@@ -75,11 +78,13 @@ std::string BackupFolders::Prepare(const FormPair& pair, const std::string& file
     std::error_code ec;
     fs::create_directories(Utf8Path(folder + pair.RelFolder), ec);
     if (ec)
-        throw Error(FormatMessage(msg::CannotCreateFolder, folder + pair.RelFolder));
+        throw Error(WithReason(FormatMessage(msg::CannotCreateFolder, folder + pair.RelFolder),
+                               ec.message()));
     std::ofstream list(Utf8Path(folder + ListName), std::ios::binary | std::ios::app);
     list << relative << "\n";
     if (!list.flush())
-        throw Error(FormatMessage(msg::CannotCreateFile, folder + ListName));
+        throw Error(WithReason(FormatMessage(msg::CannotCreateFile, folder + ListName),
+                               std::strerror(errno)));
     return folder + relative;
 }
 

@@ -70,7 +70,8 @@ void Convert(const FormPair& pair, const MigrateOptions& options, const FormInde
         std::error_code ec;
         std::filesystem::create_directories(Utf8Path(destFolder), ec);
         if (ec)
-            throw Error(FormatMessage(msg::CannotCreateFolder, destFolder));
+            throw Error(
+                WithReason(FormatMessage(msg::CannotCreateFolder, destFolder), ec.message()));
     } else if (inPlace) {
         destFolder = pair.Folder;
     }

@@ -11,13 +11,16 @@ ReportFile::ReportFile(const std::string& path) : path_(path) {
     if (path_.empty())
         return;
     if (os::Status(path_).Directory)
-        throw Error(FormatMessage(msg::CannotCreateFile, path_));
+        throw Error(WithReason(FormatMessage(msg::CannotCreateFile, path_), msg::ReasonIsFolder));
+    std::string why;
     for (int attempt = 0; attempt < 16 && !file_.Valid(); ++attempt) {
         temp_ = SideName(path_, ".report");
         file_ = os::File::CreateNew(temp_);
+        if (!file_.Valid())
+            why = os::ErrorText();
     }
     if (!file_.Valid())
-        throw Error(FormatMessage(msg::CannotCreateFile, path_));
+        throw Error(WithReason(FormatMessage(msg::CannotCreateFile, path_), why));
 }
 
 ReportFile::~ReportFile() {

@@ -23,7 +23,8 @@ StagingFolder::StagingFolder(const std::string& parent) {
             return;
         }
     }
-    throw Error(FormatMessage(msg::CannotCreateFolder, PathUtf8(base)));
+    throw Error(WithReason(FormatMessage(msg::CannotCreateFolder, PathUtf8(base)),
+                           ec ? ec.message() : std::string()));
 }
 
 StagingFolder::~StagingFolder() {

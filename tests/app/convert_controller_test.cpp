@@ -3,6 +3,7 @@
 #include "app/window_settings.h"
 #include "base/paths.h"
 #include "fake_view.h"
+#include "support/system_reason.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -103,6 +104,9 @@ TEST_F(ControllerTest, FailureEmptiesTheDestinationPanesAndIsShownAfterTheCleanU
     controller_.btnConvertClick();
     ASSERT_EQ(prompts_.Events.size(), 1u);
     EXPECT_EQ(prompts_.Events[0].rfind("failure: Cannot create file ", 0), 0u)
+        << prompts_.Events[0];
+    // With the system's reason.
+    EXPECT_TRUE(prompts_.Events[0].ends_with(".dfm: " + test::NoSuchFolderReason()))
         << prompts_.Events[0];
     EXPECT_TRUE(view_.Panes[Pane::DestDfm].Empty());
     EXPECT_TRUE(view_.Panes[Pane::DestPas].Empty());

@@ -1,6 +1,7 @@
 #include "base/errors.h"
 #include "base/file_io.h"
 #include "base/os_file.h"
+#include "support/system_reason.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -55,8 +56,9 @@ TEST(FileLayer, FailuresNameThePathAndLeaveNothingBehind) {
         std::string message;
     };
     const Case cases[] = {
-        {dir.File("Ordner"), "Cannot create file " + dir.File("Ordner")},
-        {dir.File("fehlt/Neu.dfm"), "Cannot create file " + dir.File("fehlt/Neu.dfm")},
+        {dir.File("Ordner"), "Cannot create file " + dir.File("Ordner") + ": it is a folder"},
+        {dir.File("fehlt/Neu.dfm"),
+         "Cannot create file " + dir.File("fehlt/Neu.dfm") + ": " + test::NoSuchFolderReason()},
         {"", "Cannot create file "},
     };
     for (const auto& c : cases) {
@@ -70,12 +72,18 @@ TEST(FileLayer, FailuresNameThePathAndLeaveNothingBehind) {
     EXPECT_EQ(Names(dir), std::set<std::string>{"Ordner"});
     EXPECT_TRUE(std::filesystem::is_empty(dir.Path() / test::Utf8Path("Ordner")));
 
-    for (const std::string& path : {dir.File("Ordner"), dir.File("fehlt.dfm"), std::string()}) {
+    const Case reads[] = {
+        {dir.File("Ordner"), "Cannot open file " + dir.File("Ordner") + ": it is a folder"},
+        {dir.File("fehlt.dfm"),
+         "Cannot open file " + dir.File("fehlt.dfm") + ": " + test::NoSuchFileReason()},
+        {"", "Cannot open file "},
+    };
+    for (const auto& c : reads) {
         try {
-            ReadFileBytes(path);
-            ADD_FAILURE() << "no error for " << path;
+            ReadFileBytes(c.path);
+            ADD_FAILURE() << "no error for " << c.path;
         } catch (const Error& e) {
-            EXPECT_EQ(std::string(e.what()), "Cannot open file " + path);
+            EXPECT_EQ(std::string(e.what()), c.message);
         }
     }
 }

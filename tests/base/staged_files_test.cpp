@@ -1,5 +1,6 @@
 #include "base/errors.h"
 #include "base/staged_files.h"
+#include "support/system_reason.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -64,9 +65,9 @@ TEST(StagedFiles, TargetsThatCannotBeWritten) {
     fs::create_directory(dir.Path() / "sub");
     StagedFiles staged;
     EXPECT_EQ(Failure([&] { staged.Stage(dir.File("sub"), "x"); }),
-              "Cannot create file " + dir.File("sub"));
+              "Cannot create file " + dir.File("sub") + ": it is a folder");
     EXPECT_EQ(Failure([&] { staged.Stage(dir.File("none/a.pas"), "x"); }),
-              "Cannot create file " + dir.File("none/a.pas"));
+              "Cannot create file " + dir.File("none/a.pas") + ": " + test::NoSuchFolderReason());
     EXPECT_EQ(Failure([&] { staged.Stage("", "x"); }), "Cannot create file ");
     EXPECT_TRUE(staged.Empty());
     EXPECT_EQ(Listing(dir.Path()), std::set<std::string>{"sub"});
@@ -84,7 +85,8 @@ TEST(StagedFiles, ReplacementFailingLatePutsTheEarlierTargetsBack) {
     staged.Stage(dir.File("c.pas"), "new c");
     fs::create_directory(dir.Path() / "c.pas");
     fs::create_directory(dir.Path() / "c.pas" / "in");
-    EXPECT_EQ(Failure([&] { staged.Commit(); }), "Cannot create file " + dir.File("c.pas"));
+    EXPECT_EQ(Failure([&] { staged.Commit(); }),
+              "Cannot create file " + dir.File("c.pas") + ": it is a folder");
     EXPECT_TRUE(staged.Empty());
     EXPECT_EQ(dir.Read("a.dfm"), "old a");
     EXPECT_EQ(dir.Read("b.dfm"), "old b");

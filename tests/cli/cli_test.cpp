@@ -5,6 +5,10 @@
 
 #include <filesystem>
 
+#ifndef _WIN32
+#include <unistd.h>
+#endif
+
 namespace zv {
 
 namespace {
@@ -145,5 +149,39 @@ TEST(Cli, FailureIsOneLineAndKeepsTheOldDestination) {
     EXPECT_EQ(r.err, "zvconvert-cli: Invalid stream format\n");
     EXPECT_EQ(dir.Read("New1.dfm"), "old");
 }
+
+#ifndef _WIN32
+// File errors say why, in convert and migrate alike: a folder that cannot be
+// written (not as root, who may write anyway) and a file where a folder
+// should be.
+TEST(Cli, FileErrorsGiveTheSystemsReason) {
+    test::TempDir dir;
+    dir.Write("Rep1.dfm", Form);
+    dir.Write("Rep1.pas", "x");
+    dir.Write("plain", "a file, not a folder");
+    Result r = Cli("convert " + dir.File("Rep1") + " " + dir.File("plain/New1"), dir);
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.err, "zvconvert-cli: Cannot create file " + dir.File("plain/New1.dfm") +
+                         ": Not a directory\n");
+
+    namespace fs = std::filesystem;
+    fs::create_directory(dir.Path() / "ro");
+    fs::permissions(dir.Path() / "ro", fs::perms::owner_read | fs::perms::owner_exec);
+    if (::access(dir.File("ro").c_str(), W_OK) == 0) {
+        fs::permissions(dir.Path() / "ro", fs::perms::owner_all);
+        GTEST_SKIP() << "this user may write into a read-only folder";
+    }
+    r = Cli("convert " + dir.File("Rep1") + " " + dir.File("ro/New1"), dir);
+    EXPECT_EQ(r.err, "zvconvert-cli: Cannot create file " + dir.File("ro/New1.dfm") +
+                         ": Permission denied\n");
+    fs::create_directory(dir.Path() / "src");
+    dir.Write("src/Sales.dfm", test::ReadFixture("cli/Sales.dfm"));
+    dir.Write("src/Sales.pas", test::ReadFixture("cli/Sales.pas"));
+    r = Cli("migrate --quiet --out " + dir.File("ro") + " " + dir.File("src"), dir);
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.err.find(": Permission denied"), std::string::npos) << r.err;
+    fs::permissions(dir.Path() / "ro", fs::perms::owner_all);
+}
+#endif
 
 } // namespace zv

@@ -4,6 +4,7 @@
 #include "base/file_fault.h"
 #include "core/run.h"
 #include "support/recording_window.h"
+#include "support/system_reason.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -105,14 +106,15 @@ TEST_F(PairFixture, AFailureAtAnyFileStepLeavesTheOldPair) {
                         break;
                     continue;
                 }
+                const std::string why = ": " + test::IoReason();
                 EXPECT_TRUE(error.starts_with("Stream write error: ") ||
-                            error == "Cannot create file " + dir.File("New1.dfm") ||
-                            error == "Cannot create file " + dir.File("New1.pas"))
+                            error == "Cannot create file " + dir.File("New1.dfm") + why ||
+                            error == "Cannot create file " + dir.File("New1.pas") + why)
                     << "step " << n << ": " << error;
                 EXPECT_EQ(dir.Read("New1.dfm"), OldForm) << "step " << n;
                 EXPECT_EQ(dir.Read("New1.pas"), OldUnit) << "step " << n;
                 // The unit failed to replace its target after the form had replaced its own.
-                lateFailure |= error == "Cannot create file " + dir.File("New1.pas");
+                lateFailure |= error == "Cannot create file " + dir.File("New1.pas") + why;
                 ASSERT_LT(n, 100) << "the run never got through";
             }
             EXPECT_TRUE(lateFailure);

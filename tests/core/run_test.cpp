@@ -1,6 +1,7 @@
 #include "base/errors.h"
 #include "core/run.h"
 #include "support/recording_window.h"
+#include "support/system_reason.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -259,7 +260,8 @@ TEST_F(RunFixture, ReadFailuresComeAfterTheCleanUp) {
         EXPECT_EQ(ctx.FConvert.DfmIn.Text(), "before\r\n");
     }
     std::filesystem::remove(dir.File("Rep1.dfm"));
-    EXPECT_EQ(RunExpectingError(), "Cannot open file " + dir.File("Rep1.dfm"));
+    EXPECT_EQ(RunExpectingError(),
+              "Cannot open file " + dir.File("Rep1.dfm") + ": " + test::NoSuchFileReason());
 }
 
 TEST_F(RunFixture, FormWithoutObjectsFailsInTheFirstPass) {
@@ -294,7 +296,8 @@ TEST_F(RunFixture, FailedSaveLeavesTheExistingDestinationUntouched) {
 TEST_F(RunFixture, UnwritableDestinationFails) {
     WritePair();
     win.Dest = dir.File("missing-folder/New1");
-    EXPECT_EQ(RunExpectingError(), "Cannot create file " + dir.File("missing-folder/New1.dfm"));
+    EXPECT_EQ(RunExpectingError(), "Cannot create file " + dir.File("missing-folder/New1.dfm") +
+                                       ": " + test::NoSuchFolderReason());
     ExpectCleanUpLast();
 }
 

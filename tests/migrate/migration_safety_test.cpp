@@ -3,6 +3,7 @@
 #include "migrate/migrate_tree.h"
 #include "migrate/migration.h"
 #include "migrate/pair_discovery.h"
+#include "support/system_reason.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -130,7 +131,8 @@ TEST(MigrationSafety, TheReportIsMadeFirstAndReplacedOnlyWhenComplete) {
     const auto before = test::ReadTree(dir.File("tree"));
     const Outcome bad = Migrate(o);
     EXPECT_EQ(bad.Code, MigrateBadUsage);
-    EXPECT_EQ(bad.Err, "zvconvert-cli: Cannot create file " + o.ReportFile + "\n");
+    EXPECT_EQ(bad.Err, "zvconvert-cli: Cannot create file " + o.ReportFile + ": " +
+                           test::NoSuchFolderReason() + "\n");
     EXPECT_EQ(test::ReadTree(dir.File("tree")), before);
 
     // Walk failures are in it with the pairs.
