@@ -2,6 +2,7 @@
 #include "base/errors.h"
 #include "base/file_io.h"
 #include "cli/console_window.h"
+#include "cli/help_texts.h"
 #include "core/run.h"
 #include "form/form_stream.h"
 #include "migrate/migration.h"
@@ -40,58 +41,6 @@ constexpr int ExitUsage = 2;
 constexpr int ExitNotOverwritten = 3;
 constexpr int ExitNoSourceUnit = 4;
 constexpr int ExitInterrupted = 130;
-
-const char* Usage =
-    "Usage:\n"
-    "  zvconvert-cli convert [--binary] [--force] [--trace] [--quiet] [--ancestor FILE]\n"
-    "                        [--preserve] [--drop-unknown] SOURCE DEST\n"
-    "  zvconvert-cli migrate (--out DIR | --in-place [--no-backup] | --dry-run [--diff])\n"
-    "                        [--text | --binary] [-j N] [--quiet] [--report FILE.json]\n"
-    "                        [--preserve] [--drop-unknown] [--follow-links] PATH...\n"
-    "  zvconvert-cli check PATH...\n"
-    "  zvconvert-cli form-to-text IN OUT\n"
-    "  zvconvert-cli form-to-binary IN OUT\n"
-    "  zvconvert-cli --help | --version\n"
-    "\n"
-    "convert: converts the Zorvane 1 report form SOURCE (unit and form file) to\n"
-    "the Zorvane 3 report form DEST. Both names get the extensions .pas and .dfm.\n"
-    "  --binary    write the destination form as a binary form resource (default: text)\n"
-    "  --force     overwrite an existing destination unit without asking\n"
-    "  --trace     print every status text and progress position on stderr\n"
-    "  --quiet     do not print the review list (what to check by hand) on stderr\n"
-    "  --ancestor  the ancestor form of a descendant SOURCE (default: searched\n"
-    "              among the forms in SOURCE's folder)\n"
-    "  --preserve  keep what Zorvane 3 can carry: band, group header and detail-link\n"
-    "              event handlers whose headings fit (the headings get the Sender\n"
-    "              parameter), band fonts, links, Tag, Enabled and frames, and a\n"
-    "              calculation's PrintMask as Mask\n"
-    "  --drop-unknown  remove the properties Zorvane 3 does not publish (each with a\n"
-    "              note) instead of warning of them\n"
-    "  A form that is already Zorvane 3, or a DEST that is a folder, is refused.\n"
-    "migrate: converts every Zorvane 1 report pair (X.pas with X.dfm) in the\n"
-    "folders (searched recursively) and files given; others are skipped with the reason.\n"
-    "  --out DIR     write the converted pairs under DIR at their relative paths\n"
-    "  --in-place    replace the pairs, keeping the originals under\n"
-    "                PATH/zvconvert-backup/YYYYMMDD-HHMMSS/ at their relative paths\n"
-    "  --no-backup   with --in-place: keep no originals\n"
-    "  --dry-run     convert in memory and write nothing; --diff prints unified diffs\n"
-    "  --text, --binary  destination form format (default: that of the source)\n"
-    "  -j N          convert N pairs at a time (default: the number of cores)\n"
-    "  --quiet       print only failures and the summary\n"
-    "  --report FILE.json  write every pair's paths, status, message and findings\n"
-    "  --preserve, --drop-unknown  as for convert\n"
-    "  --follow-links  follow symbolic links that lead outside the PATHs too\n"
-    "A second run on the same folders waits until the first is done; Ctrl+C stops\n"
-    "taking new pairs, finishes those under way and prints the summary.\n"
-    "check: checks the Zorvane 3 form files (text or binary) in the folders\n"
-    "(searched recursively) and files given against what Zorvane 3 publishes, and\n"
-    "prints a warning for each property that Zorvane 3 does not have.\n"
-    "form-to-text: a binary form resource to a text form file.\n"
-    "form-to-binary: a text form file to a binary form resource.\n"
-    "\n"
-    "Exit codes: 0 done, 1 failure (check: a warning or a form it could not read),\n"
-    "2 bad usage, 3 destination not overwritten, 4 source unit missing (nothing\n"
-    "converted), 130 interrupted.\n";
 
 // Set by SIGINT and SIGTERM (Ctrl+C and Ctrl+Break on a Windows console).
 std::atomic<bool> interrupted{false};
@@ -154,9 +103,41 @@ bool StderrIsTerminal() {
 #endif
 }
 
-int BadUsage(const std::string& why) {
-    std::cerr << "zvconvert-cli: " << why << "\n" << Usage;
+// The message, then the usage of the command it is about (of all without one).
+int BadUsage(const std::string& why, std::string_view command = {}) {
+    const std::string help = zv::cli::CommandHelp(command);
+    std::cerr << "zvconvert-cli: " << why << "\n" << (help.empty() ? zv::cli::GeneralHelp() : help);
     return ExitUsage;
+}
+
+// The first command named on the command line, for the usage after an error.
+std::string_view CommandNamed(const std::vector<std::string>& args) {
+    for (const std::string& arg : args)
+        for (std::string_view command : zv::cli::Commands)
+            if (arg == command)
+                return command;
+    return {};
+}
+
+// A parser error about an option's value says what the option takes, with
+// the option as it was typed (-j or --jobs).
+std::string ParseErrorText(const CLI::ParseError& e, const std::vector<std::string>& args) {
+    const std::string what = e.what();
+    std::string option = what.substr(0, what.find(':'));
+    if (zv::cli::OptionTakes(option).empty())
+        return what;
+    if (option == "--jobs" && std::find(args.begin(), args.end(), "--jobs") == args.end())
+        option = "-j";
+    return zv::cli::OptionError(option, "", true);
+}
+
+// -j N: a number of threads from 1 to 1024.
+bool ParseJobs(const std::string& text, unsigned& jobs) {
+    if (text.empty() || text.size() > 4 ||
+        text.find_first_not_of("0123456789") != std::string::npos)
+        return false;
+    jobs = static_cast<unsigned>(std::stoul(text));
+    return jobs >= 1 && jobs <= 1024;
 }
 
 // Options a command does not know are left over by the parser; the first one
@@ -179,11 +160,11 @@ struct ConvertArgs {
 
 int Convert(CLI::App& command, ConvertArgs& args) {
     if (auto option = UnknownOption(command.remaining()); !option.empty())
-        return BadUsage("unknown option " + option);
+        return BadUsage("unknown option " + option, "convert");
     for (const auto& extra : command.remaining())
         args.Names.push_back(extra);
     if (args.Names.size() != 2)
-        return BadUsage("convert takes SOURCE and DEST");
+        return BadUsage("convert takes SOURCE and DEST", "convert");
     args.Window.Source = args.Names[0];
     args.Window.Dest = args.Names[1];
     args.Window.Interactive = StdinIsTerminal();
@@ -215,7 +196,7 @@ int FormTool(CLI::App& command, std::vector<std::string> names, bool toText) {
     for (const auto& extra : command.remaining())
         names.push_back(extra);
     if (names.size() != 2)
-        return BadUsage("takes IN and OUT");
+        return BadUsage(command.get_name() + " takes IN and OUT", command.get_name());
     const std::string input = zv::ReadFileBytes(names[0]);
     zv::WriteFileAtomic(names[1],
                         toText ? zv::ObjectResourceToText(input) : zv::ObjectTextToResource(input));
@@ -224,7 +205,7 @@ int FormTool(CLI::App& command, std::vector<std::string> names, bool toText) {
 
 int Check(const std::vector<std::string>& paths) {
     if (paths.empty())
-        return BadUsage("check takes at least one PATH");
+        return BadUsage("check takes at least one PATH", "check");
     const zv::TreeCheckResult result = zv::CheckTrees(paths, std::cout, std::cerr);
     return result.Warnings > 0 || result.Failed ? ExitFailure : ExitOk;
 }
@@ -237,6 +218,8 @@ struct MigrateArgs {
     bool NoBackup = false;
     bool Text = false;
     bool Binary = false;
+    std::string Jobs;
+    std::string JobsOption = "-j"; // as typed, for the message
 };
 
 int Migrate(MigrateArgs& args) {
@@ -244,11 +227,15 @@ int Migrate(MigrateArgs& args) {
     const int modes =
         (args.OutDir.empty() ? 0 : 1) + (args.InPlace ? 1 : 0) + (args.DryRun ? 1 : 0);
     if (modes != 1)
-        return BadUsage("migrate takes exactly one of --out, --in-place and --dry-run");
+        return BadUsage("migrate takes exactly one of --out, --in-place and --dry-run", "migrate");
     if (o.Diff && !args.DryRun)
-        return BadUsage("--diff goes with --dry-run");
+        return BadUsage("--diff goes with --dry-run", "migrate");
+    if (o.Force && args.OutDir.empty())
+        return BadUsage("--force goes with --out", "migrate");
+    if (!args.Jobs.empty() && !ParseJobs(args.Jobs, o.Jobs))
+        return BadUsage(zv::cli::OptionError(args.JobsOption, args.Jobs, false), "migrate");
     if (o.Paths.empty())
-        return BadUsage("migrate takes at least one PATH");
+        return BadUsage("migrate takes at least one PATH", "migrate");
     o.Mode = args.DryRun    ? zv::MigrateOptions::Output::DryRun
              : args.InPlace ? zv::MigrateOptions::Output::InPlace
                             : zv::MigrateOptions::Output::OutFolder;
@@ -260,7 +247,7 @@ int Migrate(MigrateArgs& args) {
     o.Cancel = &interrupted;
     const int code = zv::RunMigration(o, std::cout, std::cerr, StderrIsTerminal());
     if (code == zv::MigrateBadUsage)
-        std::cerr << Usage;
+        std::cerr << zv::cli::CommandHelp("migrate");
     return code == zv::MigrateInterrupted ? ExitInterrupted : code;
 }
 
@@ -277,10 +264,13 @@ int main(int argc, char** argv) {
     bool help = false, version = false;
     app.add_flag("-h,--help", help);
     app.add_flag("--version", version);
+    // -h and --help after a command: that command's help.
+    bool commandHelp = false;
 
     ConvertArgs convertArgs;
     CLI::App* convert = app.add_subcommand("convert");
     convert->set_help_flag();
+    convert->add_flag("-h,--help", commandHelp);
     convert->allow_extras();
     convert->add_flag("--binary", convertArgs.Window.Binary);
     convert->add_flag("--force", convertArgs.Window.Force);
@@ -293,6 +283,7 @@ int main(int argc, char** argv) {
     std::vector<std::string> checkPaths;
     CLI::App* check = app.add_subcommand("check");
     check->set_help_flag();
+    check->add_flag("-h,--help", commandHelp);
     check->add_option("PATH", checkPaths);
 
     std::vector<std::string> toTextNames, toBinaryNames;
@@ -300,6 +291,7 @@ int main(int argc, char** argv) {
     CLI::App* toBinary = app.add_subcommand("form-to-binary");
     for (CLI::App* tool : {toText, toBinary}) {
         tool->set_help_flag();
+        tool->add_flag("-h,--help", commandHelp);
         tool->allow_extras();
     }
 
@@ -307,6 +299,7 @@ int main(int argc, char** argv) {
     migrateArgs.Options.Jobs = std::max(1u, std::thread::hardware_concurrency());
     CLI::App* migrate = app.add_subcommand("migrate");
     migrate->set_help_flag();
+    migrate->add_flag("-h,--help", commandHelp);
     migrate->add_option("--out", migrateArgs.OutDir);
     migrate->add_flag("--in-place", migrateArgs.InPlace);
     migrate->add_flag("--dry-run", migrateArgs.DryRun);
@@ -315,7 +308,7 @@ int main(int argc, char** argv) {
     migrate->add_flag("--diff", migrateArgs.Options.Diff);
     auto* text = migrate->add_flag("--text", migrateArgs.Text);
     migrate->add_flag("--binary", migrateArgs.Binary)->excludes(text);
-    migrate->add_option("-j,--jobs", migrateArgs.Options.Jobs)->check(CLI::Range(1u, 1024u));
+    migrate->add_option("-j,--jobs", migrateArgs.Jobs);
     migrate->add_flag("--drop-unknown", migrateArgs.Options.DropUnknown);
     migrate->add_flag("--quiet", migrateArgs.Options.Quiet);
     migrate->add_option("--report", migrateArgs.Options.ReportFile);
@@ -323,17 +316,26 @@ int main(int argc, char** argv) {
     migrate->add_flag("--follow-links", migrateArgs.Options.FollowLinks);
     migrate->add_option("PATH", migrateArgs.Options.Paths);
 
+    if (std::find(args.begin(), args.end(), "--jobs") != args.end())
+        migrateArgs.JobsOption = "--jobs";
+    const std::string_view named = CommandNamed(args);
     try {
         // The parser takes the arguments last first.
-        std::reverse(args.begin(), args.end());
-        app.parse(args);
+        std::vector<std::string> reversed(args.rbegin(), args.rend());
+        app.parse(reversed);
     } catch (const CLI::ParseError& e) {
-        return BadUsage(e.what());
+        return BadUsage(ParseErrorText(e, args), named);
     }
 
     try {
+        for (CLI::App* command : app.get_subcommands()) {
+            if (commandHelp) {
+                std::cout << zv::cli::CommandHelp(command->get_name());
+                return ExitOk;
+            }
+        }
         if (help) {
-            std::cout << Usage;
+            std::cout << zv::cli::GeneralHelp();
             return ExitOk;
         }
         if (version) {
@@ -344,7 +346,7 @@ int main(int argc, char** argv) {
             return Convert(*convert, convertArgs);
         if (*check) {
             if (!check->remaining().empty())
-                return BadUsage("unknown option " + check->remaining().front());
+                return BadUsage("unknown option " + check->remaining().front(), "check");
             return Check(checkPaths);
         }
         if (*toText)
@@ -353,7 +355,7 @@ int main(int argc, char** argv) {
             return FormTool(*toBinary, toBinaryNames, false);
         if (*migrate) {
             if (!migrate->remaining().empty())
-                return BadUsage("unknown option " + migrate->remaining().front());
+                return BadUsage("unknown option " + migrate->remaining().front(), "migrate");
             return Migrate(migrateArgs);
         }
         if (!app.remaining().empty())

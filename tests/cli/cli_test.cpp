@@ -35,6 +35,53 @@ TEST(Cli, UsageVersionAndHelp) {
     EXPECT_EQ(r.out.rfind("zvconvert-cli ", 0), 0u) << r.out;
 }
 
+TEST(Cli, HelpAfterEveryCommand) {
+    test::TempDir dir;
+    const Result general = Cli("--help", dir);
+    Result r;
+    for (const char* command : {"convert", "migrate", "check", "form-to-text", "form-to-binary"}) {
+        EXPECT_NE(general.out.find(std::string("\n  ") + command + " "), std::string::npos)
+            << command;
+        // Help wins over what else is given, even what would be bad usage.
+        for (const std::string& args :
+             {std::string(command) + " --help", std::string(command) + " -h",
+              std::string(command) + " a b c --help"}) {
+            r = Cli(args, dir);
+            EXPECT_EQ(r.code, 0) << args;
+            EXPECT_TRUE(r.out.starts_with(std::string("Usage: zvconvert-cli ") + command + " "))
+                << args << "\n"
+                << r.out;
+            EXPECT_NE(r.out.find("Exit codes:"), std::string::npos) << args;
+            EXPECT_EQ(r.err, "") << args;
+        }
+    }
+}
+
+TEST(Cli, OptionErrorsSayWhatTheOptionTakes) {
+    test::TempDir dir;
+    const std::string src = " " + dir.File("");
+    const std::pair<std::string, std::string> cases[] = {
+        {"migrate --dry-run -j abc" + src,
+         "option -j takes a number of threads from 1 to 1024, not 'abc'"},
+        {"migrate --dry-run --jobs 0" + src,
+         "option --jobs takes a number of threads from 1 to 1024, not '0'"},
+        {"migrate --dry-run -j 1025" + src,
+         "option -j takes a number of threads from 1 to 1024, not '1025'"},
+        {"migrate --dry-run" + src + " -j", "option -j takes a number of threads from 1 to 1024"},
+        {"migrate" + src + " --out",
+         "option --out takes a folder (DIR) to write the converted pairs under"},
+        {"convert a b --ancestor", "option --ancestor takes the ancestor's form file (FILE)"},
+    };
+    for (const auto& [args, message] : cases) {
+        const Result r = Cli(args, dir);
+        EXPECT_EQ(r.code, 2) << args;
+        EXPECT_TRUE(r.err.starts_with("zvconvert-cli: " + message + "\nUsage: zvconvert-cli " +
+                                      args.substr(0, args.find(' ')) + " "))
+            << args << "\n"
+            << r.err;
+    }
+}
+
 TEST(Cli, NamesOutsideAsciiReachTheFilesAndTheTrace) {
     test::TempDir dir;
     dir.Write("Käse.dfm", Form);
