@@ -1,5 +1,7 @@
 #include "cli/console_window.h"
 
+#include "cli/terminal_text.h"
+
 #include <istream>
 #include <ostream>
 #include <string>
@@ -24,7 +26,7 @@ void ConsoleWindow::SetProgress(int position) {
 
 void ConsoleWindow::ShowError(const std::string& message) {
     errorShown_ = true;
-    err_ << "zvconvert-cli: " << message << '\n';
+    err_ << "zvconvert-cli: " << cli::NativeSeparators(message) << '\n';
 }
 
 bool ConsoleWindow::AskOverwrite(const std::string& question) {
@@ -32,11 +34,11 @@ bool ConsoleWindow::AskOverwrite(const std::string& question) {
         return true;
     if (!options_.Interactive) {
         overwriteRefused_ = true;
-        err_ << "zvconvert-cli: " << question << '\n'
+        err_ << "zvconvert-cli: " << cli::NativeSeparators(question) << '\n'
              << "zvconvert-cli: not overwriting without --force\n";
         return false;
     }
-    err_ << question << " [y/N] " << std::flush;
+    err_ << cli::NativeSeparators(question) << " [y/N] " << std::flush;
     std::string answer;
     if (!std::getline(in_, answer))
         return false;

@@ -3,6 +3,7 @@
 #include "base/file_io.h"
 #include "cli/console_window.h"
 #include "cli/help_texts.h"
+#include "cli/terminal_text.h"
 #include "core/run.h"
 #include "form/form_stream.h"
 #include "migrate/migration.h"
@@ -180,15 +181,17 @@ int Convert(CLI::App& command, ConvertArgs& args) {
             return ExitNotOverwritten;
         return win.ErrorShown() ? ExitFailure : ExitNotOverwritten;
     case zv::RunOutcome::NoSourceUnit:
-        std::cerr << "zvconvert-cli: source unit " << ctx.FSrcPasName
+        std::cerr << "zvconvert-cli: source unit " << zv::cli::NativeSeparators(ctx.FSrcPasName)
                   << " does not exist; nothing was converted\n";
         return ExitNoSourceUnit;
     case zv::RunOutcome::Converted:
         break;
     }
     if (!args.Quiet)
-        for (const auto& finding : ctx.Review.Findings())
+        for (zv::Finding finding : ctx.Review.Findings()) {
+            finding.File = zv::cli::NativeSeparators(finding.File);
             std::cerr << zv::FormatFinding(finding) << '\n';
+        }
     return ExitOk;
 }
 
@@ -245,6 +248,9 @@ int Migrate(MigrateArgs& args) {
         o.FormAsText = args.Text;
     CatchInterrupts();
     o.Cancel = &interrupted;
+    o.ShowPaths = zv::cli::NativeSeparators;
+    if (zv::cli::TerminalIsUtf8())
+        o.ShowFormText = zv::cli::Win1252ToUtf8;
     const int code = zv::RunMigration(o, std::cout, std::cerr, StderrIsTerminal());
     if (code == zv::MigrateBadUsage)
         std::cerr << zv::cli::CommandHelp("migrate");
@@ -362,7 +368,7 @@ int main(int argc, char** argv) {
             return BadUsage("unknown command " + app.remaining().front());
         return BadUsage("no command given");
     } catch (const std::exception& e) {
-        std::cerr << "zvconvert-cli: " << e.what() << "\n";
+        std::cerr << "zvconvert-cli: " << zv::cli::NativeSeparators(e.what()) << "\n";
         return ExitFailure;
     }
 }

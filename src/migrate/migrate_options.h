@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace zv {
@@ -36,6 +37,14 @@ struct MigrateOptions {
     // Called with each pair's result as it is retired, in the pairs' order,
     // on one of the run's threads, one call at a time.
     std::function<void(const PairResult&)> PairDone;
+    // How the terminal shows what is printed, the front end's choice; unset,
+    // it is printed as it is. ShowPaths takes a line the program writes that
+    // names paths (never text from a form) and gives it the system's
+    // separators; ShowFormText takes the form text of a diff (Windows-1252)
+    // and gives it the terminal's encoding. The report keeps the paths as
+    // they are.
+    std::function<std::string(std::string_view)> ShowPaths;
+    std::function<std::string(std::string_view)> ShowFormText;
 };
 
 } // namespace zv

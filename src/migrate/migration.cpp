@@ -80,7 +80,7 @@ class OrderedOutput {
             err_ << "\r\x1b[K" << std::flush;
         if (!options_.Quiet)
             review_.CopyTo(out_);
-        out_ << summary_.Text();
+        out_ << Shown(summary_.Text());
         if (notStarted > 0)
             out_ << FormatMessage(msg::Interrupted, "", static_cast<long long>(notStarted)) << "\n";
         out_ << std::flush;
@@ -96,11 +96,15 @@ class OrderedOutput {
     bool AnyFailed() const { return summary_.Failed > 0; }
 
   private:
+    std::string Shown(std::string line) const {
+        return options_.ShowPaths ? options_.ShowPaths(line) : line;
+    }
+
     void Take(std::size_t index, PairResult result) {
         std::lock_guard lock(mutex_);
         ++done_;
         if (progressInPlace_)
-            err_ << "\r[" << done_ << "/" << total_ << "] " << result.Relative << "\x1b[K"
+            err_ << "\r[" << done_ << "/" << total_ << "] " << Shown(result.Relative) << "\x1b[K"
                  << std::flush;
         pending_.emplace(index, std::move(result));
         for (auto it = pending_.begin(); it != pending_.end() && it->first == next_;
@@ -121,12 +125,14 @@ class OrderedOutput {
         if (!line.empty()) {
             if (progressInPlace_)
                 err_ << "\r\x1b[K";
-            err_ << line << "\n" << std::flush;
+            err_ << Shown(line) << "\n" << std::flush;
         }
         if (!r.Diff.empty())
             out_ << r.Diff << std::flush;
-        for (const auto& f : r.Findings)
+        for (Finding f : r.Findings) {
+            f.File = Shown(f.File);
             review_.Append(FormatFinding(f) + "\n");
+        }
         if (report_.Wanted())
             reportBody_.Append((retired_++ > 0 ? ",\n" : "") + PairJson(r));
     }
@@ -199,10 +205,13 @@ FormIndex IndexForms(const Discovery& found) {
 
 int RunMigration(const MigrateOptions& options, std::ostream& out, std::ostream& err,
                  bool progressInPlace) {
+    auto shown = [&](const std::string& line) {
+        return options.ShowPaths ? options.ShowPaths(line) : line;
+    };
     if (options.Mode == MigrateOptions::Output::OutFolder) {
         const std::string refusal = RefuseOutFolder(options.OutDir, options.Paths);
         if (!refusal.empty()) {
-            err << "zvconvert-cli: " << refusal << "\n";
+            err << "zvconvert-cli: " << shown(refusal) << "\n";
             return MigrateBadUsage;
         }
     }
@@ -210,7 +219,7 @@ int RunMigration(const MigrateOptions& options, std::ostream& out, std::ostream&
     try {
         report.emplace(options.ReportFile);
     } catch (const Error& e) {
-        err << "zvconvert-cli: " << e.what() << "\n";
+        err << "zvconvert-cli: " << shown(e.what()) << "\n";
         return MigrateBadUsage;
     }
 
@@ -220,7 +229,7 @@ int RunMigration(const MigrateOptions& options, std::ostream& out, std::ostream&
     const RunLock lock(
         roots,
         [&](const std::string& folder) {
-            err << "zvconvert-cli: " << FormatMessage(msg::WaitingForRun, folder) << "\n"
+            err << "zvconvert-cli: " << shown(FormatMessage(msg::WaitingForRun, folder)) << "\n"
                 << std::flush;
         },
         options.Cancel);
@@ -230,17 +239,17 @@ int RunMigration(const MigrateOptions& options, std::ostream& out, std::ostream&
     for (const std::string& root : roots)
         RecoverTree(root, recovered);
     for (const auto& message : recovered)
-        err << "zvconvert-cli: " << message << "\n";
+        err << "zvconvert-cli: " << shown(message) << "\n";
 
     std::vector<std::string> skip;
     if (options.Mode == MigrateOptions::Output::OutFolder)
         skip.push_back(options.OutDir);
     const Discovery found = DiscoverPairs(options.Paths, skip, options.FollowLinks);
     for (const auto& message : found.Messages)
-        err << "zvconvert-cli: " << message << "\n";
+        err << "zvconvert-cli: " << shown(message) << "\n";
     // Most likely a wrong path: say where the run looked.
     if (found.Pairs.empty() && !found.Failed)
-        err << "zvconvert-cli: " << NoPairsFound(options.Paths) << "\n";
+        err << "zvconvert-cli: " << shown(NoPairsFound(options.Paths)) << "\n";
 
     // Descendant forms: every form of the trees read once into an index the
     // workers share read-only, and ancestors taken before their descendants.
@@ -294,7 +303,7 @@ int RunMigration(const MigrateOptions& options, std::ostream& out, std::ostream&
     try {
         output.Finish(found.Failures, notStarted);
     } catch (const Error& e) {
-        err << "zvconvert-cli: " << e.what() << "\n";
+        err << "zvconvert-cli: " << shown(e.what()) << "\n";
         return MigrateSomeFailed;
     }
     if (notStarted > 0 || cancelled())

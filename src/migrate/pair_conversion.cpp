@@ -149,8 +149,10 @@ void Convert(const FormPair& pair, const MigrateOptions& options, const FormInde
         f.File = paths.Apply(f.File);
     if (options.Diff) {
         result.Diff =
-            UnifiedDiff(ctx.FConvert.PasIn, ctx.FConvert.PasOut, pair.RelFolder + pair.PasName) +
+            UnifiedDiff(ctx.FConvert.PasIn, ctx.FConvert.PasOut, pair.RelFolder + pair.PasName);
+        const std::string formDiff =
             UnifiedDiff(ctx.FConvert.DfmIn, ctx.FConvert.DfmOut, pair.RelFolder + pair.DfmName);
+        result.Diff += options.ShowFormText ? options.ShowFormText(formDiff) : formDiff;
     }
     if (write) {
         if (!inPlace && !options.Force)
