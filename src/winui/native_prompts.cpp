@@ -12,18 +12,28 @@
 
 namespace zv::winui {
 
+namespace {
+
+// Messages name paths joined with "/" inside; Windows shows them with "\".
+std::wstring Shown(const std::string& text) {
+    std::wstring wide = WideMessage(text);
+    std::replace(wide.begin(), wide.end(), L'/', L'\\');
+    return wide;
+}
+
+} // namespace
+
 void NativePrompts::Error(const std::string& text) {
-    MessageBoxW(owner_, WideMessage(text).c_str(), Wide(msg::ErrorCaption).c_str(),
-                MB_OK | MB_ICONERROR);
+    MessageBoxW(owner_, Shown(text).c_str(), Wide(msg::ErrorCaption).c_str(), MB_OK | MB_ICONERROR);
 }
 
 bool NativePrompts::Warning(const std::string& text) {
-    return MessageBoxW(owner_, WideMessage(text).c_str(), Wide(msg::WarningCaption).c_str(),
+    return MessageBoxW(owner_, Shown(text).c_str(), Wide(msg::WarningCaption).c_str(),
                        MB_OKCANCEL | MB_ICONWARNING | MB_DEFBUTTON1) == IDOK;
 }
 
 void NativePrompts::Failure(const std::string& text) {
-    MessageBoxW(owner_, WideMessage(text).c_str(), Wide(ui_text::ApplicationName).c_str(),
+    MessageBoxW(owner_, Shown(text).c_str(), Wide(ui_text::ApplicationName).c_str(),
                 MB_OK | MB_ICONERROR);
 }
 

@@ -1,3 +1,4 @@
+#include "cli/terminal_text.h"
 #include "migrate/migrate_tree.h"
 #include "support/run_cli.h"
 
@@ -40,13 +41,17 @@ TEST(CliMigrate, ExitCodeSaysWhetherAPairFailed) {
     test::MigrateTree tree(dir);
     CliRun r = Cli("migrate --dry-run -j 2 " + tree.Root, dir);
     EXPECT_EQ(r.code, 1);
-    EXPECT_TRUE(r.err.starts_with("converted Mixed/zvrub.dfm\nfailed bad/Broken.dfm: "
-                                  "Invalid stream format\nconverted binary/deep/Sales.dfm\n"))
+    // Printed paths have the system's separator.
+    EXPECT_TRUE(r.err.starts_with(
+        cli::NativeSeparators("converted Mixed/zvrub.dfm\nfailed bad/Broken.dfm: "
+                              "Invalid stream format\nconverted binary/deep/Sales.dfm\n")))
         << r.err;
-    EXPECT_TRUE(r.out.ends_with("  failed: bad/Broken.dfm: Invalid stream format\n")) << r.out;
+    EXPECT_TRUE(
+        r.out.ends_with(cli::NativeSeparators("  failed: bad/Broken.dfm: Invalid stream format\n")))
+        << r.out;
 
     r = Cli("migrate --dry-run --quiet " + tree.Root, dir);
-    EXPECT_EQ(r.err, "failed bad/Broken.dfm: Invalid stream format\n");
+    EXPECT_EQ(r.err, cli::NativeSeparators("failed bad/Broken.dfm: Invalid stream format\n"));
 
     std::filesystem::remove_all(tree.Root + "/bad");
     r = Cli("migrate --out " + dir.File("out") + " " + tree.Root, dir);
