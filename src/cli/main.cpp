@@ -227,6 +227,8 @@ struct MigrateArgs {
 
 int Migrate(MigrateArgs& args) {
     zv::MigrateOptions& o = args.Options;
+    if (!args.Jobs.empty() && !ParseJobs(args.Jobs, o.Jobs))
+        return BadUsage(zv::cli::OptionError(args.JobsOption, args.Jobs, false), "migrate");
     const int modes =
         (args.OutDir.empty() ? 0 : 1) + (args.InPlace ? 1 : 0) + (args.DryRun ? 1 : 0);
     if (modes != 1)
@@ -235,8 +237,6 @@ int Migrate(MigrateArgs& args) {
         return BadUsage("--diff goes with --dry-run", "migrate");
     if (o.Force && args.OutDir.empty())
         return BadUsage("--force goes with --out", "migrate");
-    if (!args.Jobs.empty() && !ParseJobs(args.Jobs, o.Jobs))
-        return BadUsage(zv::cli::OptionError(args.JobsOption, args.Jobs, false), "migrate");
     if (o.Paths.empty())
         return BadUsage("migrate takes at least one PATH", "migrate");
     o.Mode = args.DryRun    ? zv::MigrateOptions::Output::DryRun

@@ -61,6 +61,7 @@ TEST(Cli, OptionErrorsSayWhatTheOptionTakes) {
     test::TempDir dir;
     const std::string src = " " + dir.File("");
     const std::pair<std::string, std::string> cases[] = {
+        {"migrate -j abc" + src, "option -j takes a number of threads from 1 to 1024, not 'abc'"},
         {"migrate --dry-run -j abc" + src,
          "option -j takes a number of threads from 1 to 1024, not 'abc'"},
         {"migrate --dry-run --jobs 0" + src,
