@@ -106,8 +106,14 @@ bool StderrIsTerminal() {
 
 // The message, then the usage of the command it is about (of all without one).
 int BadUsage(const std::string& why, std::string_view command = {}) {
+    // The synopsis only, so that the reason stays in sight.
     const std::string help = zv::cli::CommandHelp(command);
-    std::cerr << "zvconvert-cli: " << why << "\n" << (help.empty() ? zv::cli::GeneralHelp() : help);
+    const std::string synopsis = help.substr(0, help.find("\n\n") + 1);
+    std::cerr << "zvconvert-cli: " << why << "\n";
+    if (help.empty())
+        std::cerr << zv::cli::GeneralHelp();
+    else
+        std::cerr << synopsis << "Run 'zvconvert-cli " << command << " --help' for more.\n";
     return ExitUsage;
 }
 
