@@ -1,6 +1,7 @@
 // zvconvert-cli: the conversion of the desktop program, for scripts and batches.
 #include "base/errors.h"
 #include "base/file_io.h"
+#include "base/messages.h"
 #include "cli/console_window.h"
 #include "core/run.h"
 #include "form/form_stream.h"
@@ -43,10 +44,10 @@ constexpr int ExitInterrupted = 130;
 
 const char* Usage =
     "Usage:\n"
-    "  zvconvert-cli convert [--binary] [--force] [--trace] [--quiet] [--ancestor FILE]\n"
+    "  zvconvert-cli convert [--binary] [--force] [--trace] [--quiet] [--notes] [--ancestor FILE]\n"
     "                        [--preserve] [--drop-unknown] SOURCE DEST\n"
     "  zvconvert-cli migrate (--out DIR | --in-place [--no-backup] | --dry-run [--diff])\n"
-    "                        [--text | --binary] [-j N] [--quiet] [--report FILE.json]\n"
+    "                        [--text | --binary] [-j N] [--quiet] [--notes] [--report FILE.json]\n"
     "                        [--preserve] [--drop-unknown] [--follow-links] PATH...\n"
     "  zvconvert-cli check PATH...\n"
     "  zvconvert-cli form-to-text IN OUT\n"
@@ -59,6 +60,7 @@ const char* Usage =
     "  --force     overwrite an existing destination unit without asking\n"
     "  --trace     print every status text and progress position on stderr\n"
     "  --quiet     do not print the review list (what to check by hand) on stderr\n"
+    "  --notes     print the notes of the review list too, not only its warnings\n"
     "  --ancestor  the ancestor form of a descendant SOURCE (default: searched\n"
     "              among the forms in SOURCE's folder)\n"
     "  --preserve  keep what Zorvane 3 can carry: band, group header and detail-link\n"
@@ -78,6 +80,9 @@ const char* Usage =
     "  --text, --binary  destination form format (default: that of the source)\n"
     "  -j N          convert N pairs at a time (default: the number of cores)\n"
     "  --quiet       print only failures and the summary\n"
+    "  --notes       print the notes of the review list too, not only its warnings;\n"
+    "                after the list come the findings by kind and the reports with\n"
+    "                most warnings\n"
     "  --report FILE.json  write every pair's paths, status, message and findings\n"
     "  --preserve, --drop-unknown  as for convert\n"
     "  --follow-links  follow symbolic links that lead outside the PATHs too\n"
@@ -171,11 +176,22 @@ std::string UnknownOption(const std::vector<std::string>& left) {
 struct ConvertArgs {
     zv::ConsoleWindow::Options Window;
     bool Quiet = false;
+    bool Notes = false;
     bool Preserve = false;
     bool DropUnknown = false;
     std::string Ancestor;
     std::vector<std::string> Names;
 };
+
+// Warnings ask for work by hand; the notes only when asked for.
+void PrintReviewList(const zv::ReviewList& review, bool notes) {
+    for (const auto& finding : review.Findings())
+        if (notes || finding.Level == zv::Finding::Severity::Warning)
+            std::cerr << zv::FormatFinding(finding) << '\n';
+    const auto hidden = static_cast<long long>(review.Count(zv::Finding::Severity::Note));
+    if (!notes && hidden > 0)
+        std::cerr << zv::FormatMessage(zv::msg::NotesHidden, "", hidden) << '\n';
+}
 
 int Convert(CLI::App& command, ConvertArgs& args) {
     if (auto option = UnknownOption(command.remaining()); !option.empty())
@@ -206,8 +222,7 @@ int Convert(CLI::App& command, ConvertArgs& args) {
         break;
     }
     if (!args.Quiet)
-        for (const auto& finding : ctx.Review.Findings())
-            std::cerr << zv::FormatFinding(finding) << '\n';
+        PrintReviewList(ctx.Review, args.Notes);
     return ExitOk;
 }
 
@@ -286,6 +301,7 @@ int main(int argc, char** argv) {
     convert->add_flag("--force", convertArgs.Window.Force);
     convert->add_flag("--trace", convertArgs.Window.Trace);
     convert->add_flag("--quiet", convertArgs.Quiet);
+    convert->add_flag("--notes", convertArgs.Notes);
     convert->add_option("--ancestor", convertArgs.Ancestor);
     convert->add_flag("--preserve", convertArgs.Preserve);
     convert->add_flag("--drop-unknown", convertArgs.DropUnknown);
@@ -317,6 +333,7 @@ int main(int argc, char** argv) {
     migrate->add_option("-j,--jobs", migrateArgs.Options.Jobs)->check(CLI::Range(1u, 1024u));
     migrate->add_flag("--drop-unknown", migrateArgs.Options.DropUnknown);
     migrate->add_flag("--quiet", migrateArgs.Options.Quiet);
+    migrate->add_flag("--notes", migrateArgs.Options.Notes);
     migrate->add_option("--report", migrateArgs.Options.ReportFile);
     migrate->add_flag("--preserve", migrateArgs.Options.Preserve);
     migrate->add_flag("--follow-links", migrateArgs.Options.FollowLinks);

@@ -22,6 +22,7 @@ struct MigrateOptions {
     bool DropUnknown = false;       // --drop-unknown: remove what Zorvane 3 does not publish
     unsigned Jobs = 1;
     bool Quiet = false;
+    bool Notes = false;    // --notes: the review list shows notes too, not only warnings
     bool Preserve = false; // --preserve: keep band handlers, fonts and links
 
     std::string ReportFile;

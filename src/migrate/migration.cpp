@@ -14,6 +14,7 @@
 #include "migrate/pair_conversion.h"
 #include "migrate/pair_discovery.h"
 #include "migrate/report_file.h"
+#include "migrate/review_summary.h"
 #include "migrate/spill_file.h"
 
 #include <nlohmann/json.hpp>
@@ -51,6 +52,8 @@ std::string StringsJson(const std::vector<std::string>& texts) {
 // the number of pairs.
 class OrderedOutput {
   public:
+    static constexpr std::size_t MostWarningsShown = 10;
+
     OrderedOutput(const MigrateOptions& options, ReportFile& report, std::size_t total,
                   std::ostream& out, std::ostream& err, bool progressInPlace)
         : options_(options), report_(report), total_(total), out_(out), err_(err),
@@ -77,8 +80,10 @@ class OrderedOutput {
     void Finish(const std::vector<std::string>& walkFailures, std::size_t notStarted) {
         if (progressInPlace_ && done_ > 0)
             err_ << "\r\x1b[K" << std::flush;
-        if (!options_.Quiet)
+        if (!options_.Quiet) {
             review_.CopyTo(out_);
+            out_ << kinds_.Text(MostWarningsShown);
+        }
         out_ << summary_.Text();
         if (notStarted > 0)
             out_ << FormatMessage(msg::Interrupted, "", static_cast<long long>(notStarted)) << "\n";
@@ -124,8 +129,10 @@ class OrderedOutput {
         }
         if (!r.Diff.empty())
             out_ << r.Diff << std::flush;
+        kinds_.Add(r.Relative, r.Findings);
         for (const auto& f : r.Findings)
-            review_.Append(FormatFinding(f) + "\n");
+            if (options_.Notes || f.Level == Finding::Severity::Warning)
+                review_.Append(FormatFinding(f) + "\n");
         if (report_.Wanted())
             reportBody_.Append((retired_++ > 0 ? ",\n" : "") + PairJson(r));
     }
@@ -143,6 +150,7 @@ class OrderedOutput {
     std::ostream& err_;
     bool progressInPlace_;
     MigrationSummary summary_;
+    ReviewSummary kinds_;
     SpillFile review_;
     SpillFile reportBody_;
 };

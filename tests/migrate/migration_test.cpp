@@ -95,6 +95,35 @@ TEST(Migration, OutFolderConvertsEveryZorvane1PairLikeConvert) {
     EXPECT_FALSE(HasStagingLeft(dir.Path().string()));
 }
 
+TEST(Migration, ReviewListShowsWarningsThenTheKindsAndNotesOnlyWhenAsked) {
+    test::TempDir dir;
+    test::MigrateTree tree(dir);
+    MigrateOptions options = Options(tree.Root + "/text", MigrateOptions::Output::DryRun);
+    const Outcome warnings = Migrate(options);
+    options.Notes = true;
+    const Outcome all = Migrate(options);
+
+    const std::string warning = "Sales.dfm(72): Warning: Group1 (TZVGroup): the OnNeedData event "
+                                "handler Group1NeedData was removed; re-attach it by hand\n";
+    for (const Outcome* o : {&warnings, &all}) {
+        EXPECT_NE(o->Out.find(warning), std::string::npos) << o->Out;
+        // The kinds and the report with most warnings come after the list,
+        // before the counts.
+        const std::size_t kinds = o->Out.find("\nWarnings by kind:\n  the ... event handler ... "
+                                              "was removed; re-attach it by hand: ");
+        const std::size_t most = o->Out.find("\nReports with most warnings:\n  Sales.dfm: ");
+        const std::size_t counts = o->Out.find("\n1 converted, 0 skipped, 0 failed, ");
+        EXPECT_LT(o->Out.rfind("): Warning: "), kinds) << o->Out;
+        EXPECT_LT(kinds, most) << o->Out;
+        EXPECT_LT(most, counts) << o->Out;
+        EXPECT_NE(o->Out.find("\nNotes by kind:\n"), std::string::npos);
+    }
+    EXPECT_EQ(warnings.Out.find("): Note: "), std::string::npos) << warnings.Out;
+    EXPECT_NE(all.Out.find("Sales.dfm(14): Note: Title (TZVBand): property Left = 4 was removed\n"),
+              std::string::npos)
+        << all.Out;
+}
+
 TEST(Migration, FormFormatCanBeForced) {
     test::TempDir dir;
     test::MigrateTree tree(dir);
