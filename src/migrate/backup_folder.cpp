@@ -68,6 +68,11 @@ std::string BackupFolders::RunFolder(const std::string& root) {
     throw Error(FormatMessage(msg::CannotCreateFolder, base + stamp_));
 }
 
+std::string BackupFolders::Folder(const std::string& root) {
+    std::lock_guard lock(mutex_);
+    return RunFolder(root);
+}
+
 std::string BackupFolders::Prepare(const FormPair& pair, const std::string& fileName) {
     std::lock_guard lock(mutex_);
     const std::string folder = RunFolder(pair.Root);

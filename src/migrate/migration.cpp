@@ -33,6 +33,9 @@ namespace zv {
 
 namespace {
 
+constexpr const char* ReportName = "report.json";
+constexpr const char* BesideTreeReportName = "zvconvert-report.json";
+
 // The first bytes of a file; empty when it cannot be read.
 std::string ReadFileHead(const std::string& path, std::size_t size) {
     std::string head(size, '\0');
@@ -52,8 +55,6 @@ std::string StringsJson(const std::vector<std::string>& texts) {
 // the number of pairs.
 class OrderedOutput {
   public:
-    static constexpr std::size_t MostWarningsShown = 10;
-
     OrderedOutput(const MigrateOptions& options, ReportFile& report, std::size_t total,
                   std::ostream& out, std::ostream& err, bool progressInPlace)
         : options_(options), report_(report), total_(total), out_(out), err_(err),
@@ -82,7 +83,7 @@ class OrderedOutput {
             err_ << "\r\x1b[K" << std::flush;
         if (!options_.Quiet) {
             review_.CopyTo(out_);
-            out_ << kinds_.Text(MostWarningsShown);
+            out_ << kinds_.Text(MostWarningsListed);
         }
         out_ << summary_.Text();
         if (notStarted > 0)
@@ -91,9 +92,11 @@ class OrderedOutput {
         if (report_.Wanted()) {
             // Each pair was serialised when it was done; only the frame is
             // added here, so the report is never held in memory as a whole.
-            report_.Write("{\n\"pairs\": [\n", reportBody_,
-                          "\n],\n\"walk failures\": " + StringsJson(walkFailures) +
-                              ",\n\"summary\": " + SummaryJson(summary_) + "\n}\n");
+            report_.Write("{\n\"version\": " + std::to_string(ReportVersion) + ",\n\"pairs\": [\n",
+                          reportBody_,
+                          "\n],\n\"walk_failures\": " + StringsJson(walkFailures) +
+                              ",\n\"summary\": " + SummaryJson(summary_, kinds_, notStarted) +
+                              "\n}\n");
         }
     }
 
@@ -202,10 +205,37 @@ FormIndex IndexForms(const Discovery& found) {
     return FormIndex(sources);
 }
 
+// Where a run keeps its report when --report names no file: in the output
+// folder, in the run's backup folder, or else beside the tree; a dry run
+// writes none.
+std::string DefaultReport(const MigrateOptions& options, std::optional<BackupFolders>& backups) {
+    if (options.Mode == MigrateOptions::Output::OutFolder) {
+        std::error_code ec;
+        std::filesystem::create_directories(Utf8Path(options.OutDir), ec);
+        return PathUtf8(Utf8Path(options.OutDir) / ReportName);
+    }
+    if (options.Mode != MigrateOptions::Output::InPlace || options.Paths.empty())
+        return {};
+    // The folder the first PATH's pairs are kept under, as discovery names it.
+    const std::string& first = options.Paths.front();
+    std::error_code ec;
+    std::string root = first;
+    if (!std::filesystem::is_directory(Utf8Path(first), ec))
+        root = PathUtf8(Utf8Path(first).parent_path());
+    if (!root.empty() && root.back() != '/')
+        root += '/';
+    if (backups)
+        return backups->Folder(root) + ReportName;
+    return root + BesideTreeReportName;
+}
+
 } // namespace
 
 int RunMigration(const MigrateOptions& options, std::ostream& out, std::ostream& err,
                  bool progressInPlace) {
+    std::optional<BackupFolders> backups;
+    if (options.Mode == MigrateOptions::Output::InPlace && options.Backup)
+        backups.emplace();
     std::optional<ReportFile> report;
     try {
         report.emplace(options.ReportFile);
@@ -231,6 +261,16 @@ int RunMigration(const MigrateOptions& options, std::ostream& out, std::ostream&
         RecoverTree(root, recovered);
     for (const auto& message : recovered)
         err << "zvconvert-cli: " << message << "\n";
+    if (options.ReportFile.empty()) {
+        try {
+            const std::string place = DefaultReport(options, backups);
+            report.reset();
+            report.emplace(place, true);
+        } catch (const Error& e) {
+            // The run goes on without the report it would have kept.
+            err << "zvconvert-cli: " << e.what() << "\n";
+        }
+    }
 
     std::vector<std::string> skip;
     if (options.Mode == MigrateOptions::Output::OutFolder)
@@ -263,9 +303,6 @@ int RunMigration(const MigrateOptions& options, std::ostream& out, std::ostream&
             order[i] = i;
     }
 
-    std::optional<BackupFolders> backups;
-    if (options.Mode == MigrateOptions::Output::InPlace && options.Backup)
-        backups.emplace();
     OrderedOutput output(options, *report, found.Pairs.size(), out, err, progressInPlace);
     std::atomic<std::size_t> next{0};
     std::atomic<std::size_t> started{0};

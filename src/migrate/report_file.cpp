@@ -7,17 +7,21 @@
 
 namespace zv {
 
-ReportFile::ReportFile(const std::string& path) : path_(path) {
-    if (path_.empty())
+ReportFile::ReportFile(const std::string& path, bool deferred) : path_(path) {
+    if (path_.empty() || deferred)
         return;
-    if (os::Status(path_).Directory)
+    if (!Open(".report"))
         throw Error(FormatMessage(msg::CannotCreateFile, path_));
+}
+
+bool ReportFile::Open(const char* suffix) {
+    if (os::Status(path_).Directory)
+        return false;
     for (int attempt = 0; attempt < 16 && !file_.Valid(); ++attempt) {
-        temp_ = SideName(path_, ".report");
+        temp_ = SideName(path_, suffix);
         file_ = os::File::CreateNew(temp_);
     }
-    if (!file_.Valid())
-        throw Error(FormatMessage(msg::CannotCreateFile, path_));
+    return file_.Valid();
 }
 
 ReportFile::~ReportFile() {
@@ -30,8 +34,9 @@ ReportFile::~ReportFile() {
 
 void ReportFile::Write(const std::string& head, SpillFile& body, const std::string& tail) {
     auto write = [&](std::string_view text) { return file_.Write(text.data(), text.size()); };
-    if (!write(head) || !body.CopyTo(write) || !write(tail) || !file_.Flush() || !file_.Close() ||
-        !os::Replace(temp_, path_))
+    // ".tmp" is a name the recovery of a killed run removes.
+    if ((!file_.Valid() && !Open(".tmp")) || !write(head) || !body.CopyTo(write) || !write(tail) ||
+        !file_.Flush() || !file_.Close() || !os::Replace(temp_, path_))
         throw Error(FillMessage(msg::CannotWriteReport, {path_, os::ErrorText()}));
     temp_.clear();
 }

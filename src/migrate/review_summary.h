@@ -11,6 +11,9 @@
 
 namespace zv {
 
+// How many reports the summaries name as those with most warnings.
+constexpr std::size_t MostWarningsListed = 10;
+
 // The findings of a run grouped by kind, and the warnings of each report,
 // added up report by report; only counts are kept, never the findings.
 class ReviewSummary {

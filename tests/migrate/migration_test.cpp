@@ -74,9 +74,10 @@ TEST(Migration, OutFolderConvertsEveryZorvane1PairLikeConvert) {
     std::vector<std::string> names;
     for (const auto& [name, bytes] : out)
         names.push_back(name);
+    // The run's report is kept there too.
     EXPECT_EQ(names, (std::vector<std::string>{"Mixed/ZVRUB.PAS", "Mixed/zvrub.dfm",
                                                "binary/deep/Sales.dfm", "binary/deep/Sales.pas",
-                                               "text/Sales.dfm", "text/Sales.pas"}));
+                                               "report.json", "text/Sales.dfm", "text/Sales.pas"}));
     struct Case {
         std::string unit, form;
         bool text;
@@ -177,14 +178,27 @@ TEST(Migration, InPlaceKeepsBackupsAndASecondRunConvertsNothing) {
         EXPECT_EQ(after.at(name), before.at(name)) << name;
         EXPECT_EQ(after.count(run + name), 0u) << name;
     }
-    EXPECT_EQ(after.size(), before.size() + 7);
+    // The run's report is kept with its backups.
+    EXPECT_EQ(nlohmann::json::parse(after.at(run + "report.json"))["summary"]["converted"], 3);
+    EXPECT_EQ(after.size(), before.size() + 8);
     EXPECT_FALSE(HasStagingLeft(tree.Root));
 
-    // The second run takes nothing from the backups for a pair.
+    // The second run takes nothing from the backups for a pair; its run
+    // folder holds its report alone.
     o = Migrate(Options(tree.Root, MigrateOptions::Output::InPlace));
     EXPECT_NE(o.Out.find("0 converted, 7 skipped, 1 failed"), std::string::npos) << o.Out;
     EXPECT_NE(o.Out.find("  skipped (already Zorvane 3): 5\n"), std::string::npos) << o.Out;
-    EXPECT_EQ(test::ReadTree(tree.Root), after);
+    auto again = test::ReadTree(tree.Root);
+    std::vector<std::string> added;
+    for (auto it = again.begin(); it != again.end();)
+        if (!after.count(it->first)) {
+            added.push_back(it->first.substr(it->first.rfind('/') + 1));
+            it = again.erase(it);
+        } else {
+            ++it;
+        }
+    EXPECT_EQ(again, after);
+    EXPECT_EQ(added, (std::vector<std::string>{"backup-list.txt", "report.json"}));
 }
 
 TEST(Migration, InPlaceWithoutBackupsKeepsNoOriginals) {
@@ -195,7 +209,9 @@ TEST(Migration, InPlaceWithoutBackupsKeepsNoOriginals) {
     options.Backup = false;
     EXPECT_EQ(Migrate(options).Code, 0);
     const auto after = test::ReadTree(tree.Root);
-    EXPECT_EQ(after.size(), before.size());
+    // Without a backup folder the report is kept beside the tree.
+    EXPECT_EQ(after.size(), before.size() + 1);
+    EXPECT_EQ(nlohmann::json::parse(after.at("text/zvconvert-report.json"))["version"], 1);
     EXPECT_NE(after.at("text/Sales.pas"), before.at("text/Sales.pas"));
     EXPECT_FALSE(fs::exists(tree.Root + "/text/zvconvert-backup"));
 }
@@ -270,29 +286,31 @@ TEST(Migration, ReportHoldsEveryPair) {
         SCOPED_TRACE(expected->first);
         EXPECT_EQ(pair["relative"], expected->first);
         const std::string status = pair["status"];
-        const std::string message = pair["message"];
+        const std::string message = pair[status == "skipped" ? "reason" : "message"];
         EXPECT_EQ(status + (message.empty() ? "" : ": " + message), expected->second);
-        EXPECT_EQ(test::Slashes(pair["source form"].get<std::string>()),
+        EXPECT_EQ(test::Slashes(pair["source_form"].get<std::string>()),
                   test::Slashes(tree.Root + "/" + expected->first));
         EXPECT_TRUE(pair["findings"].is_array());
         if (status == "converted")
-            EXPECT_EQ(test::Slashes(pair["destination form"].get<std::string>()),
+            EXPECT_EQ(test::Slashes(pair["destination_form"].get<std::string>()),
                       test::Slashes(options.OutDir + "/" + expected->first));
         else
-            EXPECT_EQ(pair["destination form"], "");
+            EXPECT_EQ(pair["destination_form"], "");
         ++expected;
     }
-    EXPECT_EQ(test::Slashes(report["pairs"][0]["source unit"].get<std::string>()),
+    EXPECT_EQ(test::Slashes(report["pairs"][0]["source_unit"].get<std::string>()),
               test::Slashes(tree.Root + "/Mixed/ZVRUB.PAS"));
-    EXPECT_EQ(test::Slashes(report["pairs"][3]["source unit"].get<std::string>()),
+    EXPECT_EQ(test::Slashes(report["pairs"][3]["source_unit"].get<std::string>()),
               test::Slashes(tree.Root + "/done/NewRep.pas"));
-    EXPECT_EQ(report["pairs"][5]["source unit"], "");
+    EXPECT_EQ(report["pairs"][5]["source_unit"], "");
     const auto& summary = report["summary"];
     EXPECT_EQ(summary["converted"], 3);
     EXPECT_EQ(summary["failed"], 1);
-    EXPECT_EQ(summary["skipped"]["unit missing"], 1);
-    EXPECT_EQ(summary["skipped"]["already Zorvane 3"], 2);
-    EXPECT_EQ(summary["skipped"]["no Zorvane 1 report"], 1);
+    EXPECT_EQ(summary["skipped"], 4);
+    EXPECT_EQ(summary["skipped_by_reason"],
+              nlohmann::json::parse(R"([{"reason": "already Zorvane 3", "count": 2},
+                                        {"reason": "no Zorvane 1 report", "count": 1},
+                                        {"reason": "unit missing", "count": 1}])"));
 }
 
 TEST(Migration, BadPathsAreReportedAndTheRestIsDone) {
