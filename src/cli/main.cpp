@@ -48,7 +48,8 @@ const char* Usage =
     "                        [--preserve] [--drop-unknown] SOURCE DEST\n"
     "  zvconvert-cli migrate (--out DIR | --in-place [--no-backup] | --dry-run [--diff])\n"
     "                        [--text | --binary] [-j N] [--quiet] [--notes] [--report FILE.json]\n"
-    "                        [--preserve] [--drop-unknown] [--follow-links] PATH...\n"
+    "                        [--html FILE.html] [--preserve] [--drop-unknown] [--follow-links]\n"
+    "                        PATH...\n"
     "  zvconvert-cli check PATH...\n"
     "  zvconvert-cli form-to-text IN OUT\n"
     "  zvconvert-cli form-to-binary IN OUT\n"
@@ -84,6 +85,9 @@ const char* Usage =
     "                after the list come the findings by kind and the reports with\n"
     "                most warnings\n"
     "  --report FILE.json  write every pair's paths, status, message and findings\n"
+    "                (default: report.json in the --out folder or the run's backup\n"
+    "                folder), and the same as a page, FILE.html, beside it\n"
+    "  --html FILE.html  write the page for people there too\n"
     "  --preserve, --drop-unknown  as for convert\n"
     "  --follow-links  follow symbolic links that lead outside the PATHs too\n"
     "A second run on the same folders waits until the first is done; Ctrl+C stops\n"
@@ -335,6 +339,7 @@ int main(int argc, char** argv) {
     migrate->add_flag("--quiet", migrateArgs.Options.Quiet);
     migrate->add_flag("--notes", migrateArgs.Options.Notes);
     migrate->add_option("--report", migrateArgs.Options.ReportFile);
+    migrate->add_option("--html", migrateArgs.Options.HtmlFile);
     migrate->add_flag("--preserve", migrateArgs.Options.Preserve);
     migrate->add_flag("--follow-links", migrateArgs.Options.FollowLinks);
     migrate->add_option("PATH", migrateArgs.Options.Paths);

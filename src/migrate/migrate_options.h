@@ -26,6 +26,9 @@ struct MigrateOptions {
     bool Preserve = false; // --preserve: keep band handlers, fonts and links
 
     std::string ReportFile;
+    // --html: the page for people at this path too (one is always kept
+    // beside the JSON report).
+    std::string HtmlFile;
     // Symbolic links are followed only where they lead to a place inside
     // the given paths, unless this is set.
     bool FollowLinks = false;

@@ -9,6 +9,7 @@
 #include "base/utf8_path.h"
 #include "inherit/ancestor_index.h"
 #include "migrate/backup_folder.h"
+#include "migrate/html_report.h"
 #include "migrate/migrate_report.h"
 #include "migrate/pair_classification.h"
 #include "migrate/pair_conversion.h"
@@ -23,6 +24,7 @@
 #include <atomic>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <ostream>
@@ -55,9 +57,10 @@ std::string StringsJson(const std::vector<std::string>& texts) {
 // the number of pairs.
 class OrderedOutput {
   public:
-    OrderedOutput(const MigrateOptions& options, ReportFile& report, std::size_t total,
+    OrderedOutput(const MigrateOptions& options, ReportFile& report,
+                  std::vector<std::unique_ptr<ReportFile>>& pages, std::size_t total,
                   std::ostream& out, std::ostream& err, bool progressInPlace)
-        : options_(options), report_(report), total_(total), out_(out), err_(err),
+        : options_(options), report_(report), pages_(pages), total_(total), out_(out), err_(err),
           progressInPlace_(progressInPlace && !options.Quiet) {}
 
     void Finished(std::size_t index, PairResult result) noexcept {
@@ -98,6 +101,11 @@ class OrderedOutput {
                               ",\n\"summary\": " + SummaryJson(summary_, kinds_, notStarted) +
                               "\n}\n");
         }
+        if (!pages_.empty()) {
+            const std::string head = html_.Head(summary_, kinds_, walkFailures, notStarted);
+            for (const auto& page : pages_)
+                page->Write(head, html_.Body(), HtmlReport::Tail());
+        }
     }
 
     bool AnyFailed() const { return summary_.Failed > 0; }
@@ -136,12 +144,16 @@ class OrderedOutput {
         for (const auto& f : r.Findings)
             if (options_.Notes || f.Level == Finding::Severity::Warning)
                 review_.Append(FormatFinding(f) + "\n");
+        if (!pages_.empty())
+            html_.Add(r, retired_);
         if (report_.Wanted())
             reportBody_.Append((retired_++ > 0 ? ",\n" : "") + PairJson(r));
     }
 
     const MigrateOptions& options_;
     ReportFile& report_;
+    std::vector<std::unique_ptr<ReportFile>>& pages_;
+    HtmlReport html_;
     std::size_t retired_ = 0;
     std::mutex mutex_;
     std::size_t total_;
@@ -229,6 +241,18 @@ std::string DefaultReport(const MigrateOptions& options, std::optional<BackupFol
     return root + BesideTreeReportName;
 }
 
+// The page for people beside a JSON report: X.json gives X.html.
+std::string BesidePage(const std::string& report) {
+    if (report.empty())
+        return {};
+    const std::size_t dot = report.rfind('.');
+    const std::size_t slash = report.find_last_of("/\\");
+    if (dot != std::string::npos && (slash == std::string::npos || dot > slash) &&
+        report.substr(dot) == ".json")
+        return report.substr(0, dot) + ".html";
+    return report + ".html";
+}
+
 } // namespace
 
 int RunMigration(const MigrateOptions& options, std::ostream& out, std::ostream& err,
@@ -237,8 +261,14 @@ int RunMigration(const MigrateOptions& options, std::ostream& out, std::ostream&
     if (options.Mode == MigrateOptions::Output::InPlace && options.Backup)
         backups.emplace();
     std::optional<ReportFile> report;
+    std::vector<std::unique_ptr<ReportFile>> pages;
     try {
         report.emplace(options.ReportFile);
+        const std::string beside = BesidePage(options.ReportFile);
+        if (!beside.empty())
+            pages.push_back(std::make_unique<ReportFile>(beside));
+        if (!options.HtmlFile.empty() && options.HtmlFile != beside)
+            pages.push_back(std::make_unique<ReportFile>(options.HtmlFile));
     } catch (const Error& e) {
         err << "zvconvert-cli: " << e.what() << "\n";
         return MigrateBadUsage;
@@ -266,6 +296,9 @@ int RunMigration(const MigrateOptions& options, std::ostream& out, std::ostream&
             const std::string place = DefaultReport(options, backups);
             report.reset();
             report.emplace(place, true);
+            if (const std::string page = BesidePage(place);
+                !page.empty() && page != options.HtmlFile)
+                pages.push_back(std::make_unique<ReportFile>(page, true));
         } catch (const Error& e) {
             // The run goes on without the report it would have kept.
             err << "zvconvert-cli: " << e.what() << "\n";
@@ -303,7 +336,7 @@ int RunMigration(const MigrateOptions& options, std::ostream& out, std::ostream&
             order[i] = i;
     }
 
-    OrderedOutput output(options, *report, found.Pairs.size(), out, err, progressInPlace);
+    OrderedOutput output(options, *report, pages, found.Pairs.size(), out, err, progressInPlace);
     std::atomic<std::size_t> next{0};
     std::atomic<std::size_t> started{0};
     auto cancelled = [&] { return options.Cancel && options.Cancel->load(); };

@@ -77,7 +77,8 @@ TEST(Migration, OutFolderConvertsEveryZorvane1PairLikeConvert) {
     // The run's report is kept there too.
     EXPECT_EQ(names, (std::vector<std::string>{"Mixed/ZVRUB.PAS", "Mixed/zvrub.dfm",
                                                "binary/deep/Sales.dfm", "binary/deep/Sales.pas",
-                                               "report.json", "text/Sales.dfm", "text/Sales.pas"}));
+                                               "report.html", "report.json", "text/Sales.dfm",
+                                               "text/Sales.pas"}));
     struct Case {
         std::string unit, form;
         bool text;
@@ -180,7 +181,7 @@ TEST(Migration, InPlaceKeepsBackupsAndASecondRunConvertsNothing) {
     }
     // The run's report is kept with its backups.
     EXPECT_EQ(nlohmann::json::parse(after.at(run + "report.json"))["summary"]["converted"], 3);
-    EXPECT_EQ(after.size(), before.size() + 8);
+    EXPECT_EQ(after.size(), before.size() + 9);
     EXPECT_FALSE(HasStagingLeft(tree.Root));
 
     // The second run takes nothing from the backups for a pair; its run
@@ -198,7 +199,7 @@ TEST(Migration, InPlaceKeepsBackupsAndASecondRunConvertsNothing) {
             ++it;
         }
     EXPECT_EQ(again, after);
-    EXPECT_EQ(added, (std::vector<std::string>{"backup-list.txt", "report.json"}));
+    EXPECT_EQ(added, (std::vector<std::string>{"backup-list.txt", "report.html", "report.json"}));
 }
 
 TEST(Migration, InPlaceWithoutBackupsKeepsNoOriginals) {
@@ -210,8 +211,9 @@ TEST(Migration, InPlaceWithoutBackupsKeepsNoOriginals) {
     EXPECT_EQ(Migrate(options).Code, 0);
     const auto after = test::ReadTree(tree.Root);
     // Without a backup folder the report is kept beside the tree.
-    EXPECT_EQ(after.size(), before.size() + 1);
+    EXPECT_EQ(after.size(), before.size() + 2);
     EXPECT_EQ(nlohmann::json::parse(after.at("text/zvconvert-report.json"))["version"], 1);
+    EXPECT_EQ(after.count("text/zvconvert-report.html"), 1u);
     EXPECT_NE(after.at("text/Sales.pas"), before.at("text/Sales.pas"));
     EXPECT_FALSE(fs::exists(tree.Root + "/text/zvconvert-backup"));
 }
@@ -311,6 +313,26 @@ TEST(Migration, ReportHoldsEveryPair) {
               nlohmann::json::parse(R"([{"reason": "already Zorvane 3", "count": 2},
                                         {"reason": "no Zorvane 1 report", "count": 1},
                                         {"reason": "unit missing", "count": 1}])"));
+}
+
+TEST(Migration, APageIsKeptBesideEachReportAndWhereAsked) {
+    test::TempDir dir;
+    test::MigrateTree tree(dir);
+    MigrateOptions options = Options(tree.Root + "/text", MigrateOptions::Output::OutFolder);
+    options.OutDir = dir.File("out");
+    options.HtmlFile = dir.File("also.html");
+    Migrate(options);
+    const std::string page = dir.Read("out/report.html");
+    EXPECT_NE(page.find("<h3>Sales.dfm</h3>"), std::string::npos);
+    EXPECT_EQ(dir.Read("also.html"), page);
+
+    // A report named by --report has its page beside it; a dry run keeps
+    // only what is asked for.
+    options = Options(tree.Root + "/text", MigrateOptions::Output::DryRun);
+    options.ReportFile = dir.File("run.json");
+    Migrate(options);
+    EXPECT_NE(dir.Read("run.html").find("<h3>Sales.dfm</h3>"), std::string::npos);
+    EXPECT_FALSE(fs::exists(tree.Root + "/text/report.json"));
 }
 
 TEST(Migration, BadPathsAreReportedAndTheRestIsDone) {
