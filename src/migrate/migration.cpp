@@ -226,14 +226,19 @@ std::string DefaultReport(const MigrateOptions& options, std::optional<BackupFol
         std::filesystem::create_directories(Utf8Path(options.OutDir), ec);
         return PathUtf8(Utf8Path(options.OutDir) / ReportName);
     }
-    if (options.Mode != MigrateOptions::Output::InPlace || options.Paths.empty())
+    if (options.Mode != MigrateOptions::Output::InPlace)
         return {};
-    // The folder the first PATH's pairs are kept under, as discovery names it.
-    const std::string& first = options.Paths.front();
+    // The folder the first PATH's pairs are kept under, as discovery names
+    // it; a PATH that does not exist gets no folder made for it.
     std::error_code ec;
-    std::string root = first;
-    if (!std::filesystem::is_directory(Utf8Path(first), ec))
-        root = PathUtf8(Utf8Path(first).parent_path());
+    const auto first = std::find_if(options.Paths.begin(), options.Paths.end(), [&](const auto& p) {
+        return std::filesystem::exists(Utf8Path(p), ec);
+    });
+    if (first == options.Paths.end())
+        return {};
+    std::string root = *first;
+    if (!std::filesystem::is_directory(Utf8Path(root), ec))
+        root = PathUtf8(Utf8Path(root).parent_path());
     if (!root.empty() && root.back() != '/')
         root += '/';
     if (backups)

@@ -335,6 +335,17 @@ TEST(Migration, APageIsKeptBesideEachReportAndWhereAsked) {
     EXPECT_FALSE(fs::exists(tree.Root + "/text/report.json"));
 }
 
+TEST(Migration, InPlaceReportGoesUnderTheFirstPathThatExists) {
+    test::TempDir dir;
+    test::MigrateTree tree(dir);
+    MigrateOptions options = Options(dir.File("gone/nowhere"), MigrateOptions::Output::InPlace);
+    options.Paths.push_back(tree.Root + "/text");
+    Migrate(options);
+    EXPECT_FALSE(fs::exists(dir.File("gone")));
+    const std::string run = BackupRun(tree.Root + "/text");
+    EXPECT_TRUE(fs::exists(tree.Root + "/text/" + run + "report.json"));
+}
+
 TEST(Migration, BadPathsAreReportedAndTheRestIsDone) {
     test::TempDir dir;
     test::MigrateTree tree(dir);
