@@ -126,6 +126,14 @@ inline constexpr const char* SummaryCounts =
     "%d converted, %d skipped, %d failed, %d warnings, %d notes";
 inline constexpr const char* SummarySkipped = "  skipped (%s): %d";
 inline constexpr const char* SummaryFailed = "  failed: %s";
+// After the review list: the findings grouped by the shape of their message,
+// and the reports that ask for most work.
+inline constexpr const char* SummaryWarningKinds = "Warnings by kind:";
+inline constexpr const char* SummaryNoteKinds = "Notes by kind:";
+inline constexpr const char* SummaryKind = "  %s: %s in %s reports";
+inline constexpr const char* SummaryMostWarnings = "Reports with most warnings:";
+inline constexpr const char* SummaryReportWarnings = "  %s: %s warnings";
+inline constexpr const char* NotesHidden = "%d notes not shown; --notes shows them";
 
 // The review list: what a conversion could not carry over by itself. Each
 // "%s" is filled in order; form findings begin with the component and its

@@ -1,6 +1,7 @@
 // zvconvert-cli: the conversion of the desktop program, for scripts and batches.
 #include "base/errors.h"
 #include "base/file_io.h"
+#include "base/messages.h"
 #include "cli/console_window.h"
 #include "cli/help_texts.h"
 #include "cli/terminal_text.h"
@@ -159,11 +160,24 @@ std::string UnknownOption(const std::vector<std::string>& left) {
 struct ConvertArgs {
     zv::ConsoleWindow::Options Window;
     bool Quiet = false;
+    bool Notes = false;
     bool Preserve = false;
     bool DropUnknown = false;
     std::string Ancestor;
     std::vector<std::string> Names;
 };
+
+// Warnings ask for work by hand; the notes only when asked for.
+void PrintReviewList(const zv::ReviewList& review, bool notes) {
+    for (zv::Finding finding : review.Findings())
+        if (notes || finding.Level == zv::Finding::Severity::Warning) {
+            finding.File = zv::cli::NativeSeparators(finding.File);
+            std::cerr << zv::FormatFinding(finding) << '\n';
+        }
+    const auto hidden = static_cast<long long>(review.Count(zv::Finding::Severity::Note));
+    if (!notes && hidden > 0)
+        std::cerr << zv::FormatMessage(zv::msg::NotesHidden, "", hidden) << '\n';
+}
 
 int Convert(CLI::App& command, ConvertArgs& args) {
     if (auto option = UnknownOption(command.remaining()); !option.empty())
@@ -194,10 +208,7 @@ int Convert(CLI::App& command, ConvertArgs& args) {
         break;
     }
     if (!args.Quiet)
-        for (zv::Finding finding : ctx.Review.Findings()) {
-            finding.File = zv::cli::NativeSeparators(finding.File);
-            std::cerr << zv::FormatFinding(finding) << '\n';
-        }
+        PrintReviewList(ctx.Review, args.Notes);
     return ExitOk;
 }
 
@@ -288,6 +299,7 @@ int main(int argc, char** argv) {
     convert->add_flag("--force", convertArgs.Window.Force);
     convert->add_flag("--trace", convertArgs.Window.Trace);
     convert->add_flag("--quiet", convertArgs.Quiet);
+    convert->add_flag("--notes", convertArgs.Notes);
     convert->add_option("--ancestor", convertArgs.Ancestor);
     convert->add_flag("--preserve", convertArgs.Preserve);
     convert->add_flag("--drop-unknown", convertArgs.DropUnknown);
@@ -323,7 +335,9 @@ int main(int argc, char** argv) {
     migrate->add_option("-j,--jobs", migrateArgs.Jobs);
     migrate->add_flag("--drop-unknown", migrateArgs.Options.DropUnknown);
     migrate->add_flag("--quiet", migrateArgs.Options.Quiet);
+    migrate->add_flag("--notes", migrateArgs.Options.Notes);
     migrate->add_option("--report", migrateArgs.Options.ReportFile);
+    migrate->add_option("--html", migrateArgs.Options.HtmlFile);
     migrate->add_flag("--preserve", migrateArgs.Options.Preserve);
     migrate->add_flag("--follow-links", migrateArgs.Options.FollowLinks);
     migrate->add_option("PATH", migrateArgs.Options.Paths);

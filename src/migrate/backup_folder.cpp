@@ -71,6 +71,11 @@ std::string BackupFolders::RunFolder(const std::string& root) {
                            ec ? ec.message() : std::string()));
 }
 
+std::string BackupFolders::Folder(const std::string& root) {
+    std::lock_guard lock(mutex_);
+    return RunFolder(root);
+}
+
 std::string BackupFolders::Prepare(const FormPair& pair, const std::string& fileName) {
     std::lock_guard lock(mutex_);
     const std::string folder = RunFolder(pair.Root);

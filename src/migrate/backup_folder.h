@@ -25,6 +25,10 @@ class BackupFolders {
     // folder %s".
     std::string Prepare(const FormPair& pair, const std::string& fileName);
 
+    // The run's folder under root (a pair's Root), made if need be, with
+    // its "/". Fails with "Cannot create folder %s".
+    std::string Folder(const std::string& root);
+
     // The original of a file a run converted earlier: its copy in the
     // newest run folder that lists it, of the zvconvert-backup folders in
     // the file's folder and every folder above; empty when none does.

@@ -24,9 +24,13 @@ struct MigrateOptions {
     bool DropUnknown = false;       // --drop-unknown: remove what Zorvane 3 does not publish
     unsigned Jobs = 1;
     bool Quiet = false;
+    bool Notes = false;    // --notes: the review list shows notes too, not only warnings
     bool Preserve = false; // --preserve: keep band handlers, fonts and links
 
     std::string ReportFile;
+    // --html: the page for people at this path too (one is always kept
+    // beside the JSON report).
+    std::string HtmlFile;
     // Symbolic links are followed only where they lead to a place inside
     // the given paths, unless this is set.
     bool FollowLinks = false;

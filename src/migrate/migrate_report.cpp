@@ -2,6 +2,8 @@
 
 #include "base/errors.h"
 #include "base/messages.h"
+#include "base/text_encoding.h"
+#include "state/finding_kinds.h"
 
 #include <nlohmann/json.hpp>
 
@@ -61,31 +63,65 @@ std::string MigrationSummary::Text() const {
     return out;
 }
 
+namespace {
+
+std::string Severity(Finding::Severity level) {
+    return level == Finding::Severity::Warning ? "warning" : "note";
+}
+
+} // namespace
+
 std::string PairJson(const PairResult& result) {
     nlohmann::json findings = nlohmann::json::array();
-    for (const auto& f : result.Findings)
-        findings.push_back({{"level", f.Level == Finding::Severity::Warning ? "warning" : "note"},
-                            {"file", f.File},
+    int warnings = 0, notes = 0;
+    for (const auto& f : result.Findings) {
+        ++(f.Level == Finding::Severity::Warning ? warnings : notes);
+        findings.push_back({{"file", TextToUtf8(f.File)},
                             {"line", f.Line},
-                            {"component", f.Component},
-                            {"class", f.Class},
-                            {"message", f.Message}});
-    nlohmann::json pair = {
-        {"relative", result.Relative},         {"source unit", result.SourceUnit},
-        {"source form", result.SourceForm},    {"destination unit", result.DestUnit},
-        {"destination form", result.DestForm}, {"status", StatusName(result.State)},
-        {"message", result.Message},           {"findings", std::move(findings)}};
-    // A path or text that is not UTF-8 gets replacement characters rather
-    // than failing the whole report.
+                            {"component", TextToUtf8(f.Component)},
+                            {"class", TextToUtf8(f.Class)},
+                            {"severity", Severity(f.Level)},
+                            {"kind", KindOf(f.Message).Id},
+                            {"text", TextToUtf8(f.Message)}});
+    }
+    const bool skipped = result.State == PairResult::Status::Skipped;
+    nlohmann::json pair = {{"relative", TextToUtf8(result.Relative)},
+                           {"source_unit", TextToUtf8(result.SourceUnit)},
+                           {"source_form", TextToUtf8(result.SourceForm)},
+                           {"destination_unit", TextToUtf8(result.DestUnit)},
+                           {"destination_form", TextToUtf8(result.DestForm)},
+                           {"status", StatusName(result.State)},
+                           {"reason", skipped ? TextToUtf8(result.Message) : std::string()},
+                           {"message", skipped ? std::string() : TextToUtf8(result.Message)},
+                           {"counts", {{"warnings", warnings}, {"notes", notes}}},
+                           {"findings", std::move(findings)}};
     return pair.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
-std::string SummaryJson(const MigrationSummary& summary) {
+std::string SummaryJson(const MigrationSummary& summary, const ReviewSummary& kinds,
+                        std::size_t notStarted) {
+    nlohmann::json reasons = nlohmann::json::array();
+    for (const auto& [reason, count] : summary.Skipped)
+        reasons.push_back({{"reason", TextToUtf8(reason)}, {"count", count}});
+    nlohmann::json byKind = nlohmann::json::array();
+    for (const auto& k : kinds.Kinds())
+        byKind.push_back({{"kind", k.Kind->Id},
+                          {"severity", Severity(k.Level)},
+                          {"label", k.Kind->Label()},
+                          {"findings", k.Findings},
+                          {"reports", k.Reports}});
+    nlohmann::json most = nlohmann::json::array();
+    for (const auto& r : kinds.MostWarnings(MostWarningsListed))
+        most.push_back({{"relative", TextToUtf8(r.Report)}, {"warnings", r.Warnings}});
     nlohmann::json json = {{"converted", summary.Converted},
-                           {"skipped", summary.Skipped},
+                           {"skipped", summary.SkippedCount()},
                            {"failed", summary.Failed},
                            {"warnings", summary.Warnings},
-                           {"notes", summary.Notes}};
+                           {"notes", summary.Notes},
+                           {"not_started", notStarted},
+                           {"skipped_by_reason", std::move(reasons)},
+                           {"kinds", std::move(byKind)},
+                           {"most_warnings", std::move(most)}};
     return json.dump(2, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 

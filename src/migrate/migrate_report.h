@@ -1,6 +1,7 @@
 #pragma once
 
 #include "migrate/pair_result.h"
+#include "migrate/review_summary.h"
 
 #include <map>
 #include <string>
@@ -23,9 +24,14 @@ struct MigrationSummary {
     std::string Text() const;
 };
 
-// One pair of the --report file, as a JSON object on one line.
+// The version of the report's layout (docs/report-schema.md): changed only
+// when a key goes or changes its meaning.
+constexpr int ReportVersion = 1;
+
+// One pair of the report, as a JSON object on one line.
 std::string PairJson(const PairResult& result);
-// The "summary" member of the --report file.
-std::string SummaryJson(const MigrationSummary& summary);
+// The "summary" member of the report.
+std::string SummaryJson(const MigrationSummary& summary, const ReviewSummary& kinds,
+                        std::size_t notStarted);
 
 } // namespace zv

@@ -9,12 +9,14 @@
 #include "base/utf8_path.h"
 #include "inherit/ancestor_index.h"
 #include "migrate/backup_folder.h"
+#include "migrate/html_report.h"
 #include "migrate/migrate_report.h"
 #include "migrate/out_folder_check.h"
 #include "migrate/pair_classification.h"
 #include "migrate/pair_conversion.h"
 #include "migrate/pair_discovery.h"
 #include "migrate/report_file.h"
+#include "migrate/review_summary.h"
 #include "migrate/spill_file.h"
 
 #include <nlohmann/json.hpp>
@@ -23,6 +25,7 @@
 #include <atomic>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <ostream>
@@ -32,6 +35,9 @@
 namespace zv {
 
 namespace {
+
+constexpr const char* ReportName = "report.json";
+constexpr const char* BesideTreeReportName = "zvconvert-report.json";
 
 // The first bytes of a file; empty when it cannot be read.
 std::string ReadFileHead(const std::string& path, std::size_t size) {
@@ -52,9 +58,10 @@ std::string StringsJson(const std::vector<std::string>& texts) {
 // the number of pairs.
 class OrderedOutput {
   public:
-    OrderedOutput(const MigrateOptions& options, ReportFile& report, std::size_t total,
+    OrderedOutput(const MigrateOptions& options, ReportFile& report,
+                  std::vector<std::unique_ptr<ReportFile>>& pages, std::size_t total,
                   std::ostream& out, std::ostream& err, bool progressInPlace)
-        : options_(options), report_(report), total_(total), out_(out), err_(err),
+        : options_(options), report_(report), pages_(pages), total_(total), out_(out), err_(err),
           progressInPlace_(progressInPlace && !options.Quiet) {}
 
     void Finished(std::size_t index, PairResult result) noexcept {
@@ -78,8 +85,10 @@ class OrderedOutput {
     void Finish(const std::vector<std::string>& walkFailures, std::size_t notStarted) {
         if (progressInPlace_ && done_ > 0)
             err_ << "\r\x1b[K" << std::flush;
-        if (!options_.Quiet)
+        if (!options_.Quiet) {
             review_.CopyTo(out_);
+            out_ << kinds_.Text(MostWarningsListed);
+        }
         out_ << Shown(summary_.Text());
         if (notStarted > 0)
             out_ << FormatMessage(msg::Interrupted, "", static_cast<long long>(notStarted)) << "\n";
@@ -87,9 +96,16 @@ class OrderedOutput {
         if (report_.Wanted()) {
             // Each pair was serialised when it was done; only the frame is
             // added here, so the report is never held in memory as a whole.
-            report_.Write("{\n\"pairs\": [\n", reportBody_,
-                          "\n],\n\"walk failures\": " + StringsJson(walkFailures) +
-                              ",\n\"summary\": " + SummaryJson(summary_) + "\n}\n");
+            report_.Write("{\n\"version\": " + std::to_string(ReportVersion) + ",\n\"pairs\": [\n",
+                          reportBody_,
+                          "\n],\n\"walk_failures\": " + StringsJson(walkFailures) +
+                              ",\n\"summary\": " + SummaryJson(summary_, kinds_, notStarted) +
+                              "\n}\n");
+        }
+        if (!pages_.empty()) {
+            const std::string head = html_.Head(summary_, kinds_, walkFailures, notStarted);
+            for (const auto& page : pages_)
+                page->Write(head, html_.Body(), HtmlReport::Tail());
         }
     }
 
@@ -129,16 +145,22 @@ class OrderedOutput {
         }
         if (!r.Diff.empty())
             out_ << r.Diff << std::flush;
-        for (Finding f : r.Findings) {
-            f.File = Shown(f.File);
-            review_.Append(FormatFinding(f) + "\n");
-        }
+        kinds_.Add(r.Relative, r.Findings);
+        for (Finding f : r.Findings)
+            if (options_.Notes || f.Level == Finding::Severity::Warning) {
+                f.File = Shown(f.File);
+                review_.Append(FormatFinding(f) + "\n");
+            }
+        if (!pages_.empty())
+            html_.Add(r, retired_);
         if (report_.Wanted())
             reportBody_.Append((retired_++ > 0 ? ",\n" : "") + PairJson(r));
     }
 
     const MigrateOptions& options_;
     ReportFile& report_;
+    std::vector<std::unique_ptr<ReportFile>>& pages_;
+    HtmlReport html_;
     std::size_t retired_ = 0;
     std::mutex mutex_;
     std::size_t total_;
@@ -150,6 +172,7 @@ class OrderedOutput {
     std::ostream& err_;
     bool progressInPlace_;
     MigrationSummary summary_;
+    ReviewSummary kinds_;
     SpillFile review_;
     SpillFile reportBody_;
 };
@@ -201,6 +224,47 @@ FormIndex IndexForms(const Discovery& found) {
     return FormIndex(sources);
 }
 
+// Where a run keeps its report when --report names no file: in the output
+// folder, in the run's backup folder, or else beside the tree; a dry run
+// writes none.
+std::string DefaultReport(const MigrateOptions& options, std::optional<BackupFolders>& backups) {
+    if (options.Mode == MigrateOptions::Output::OutFolder) {
+        std::error_code ec;
+        std::filesystem::create_directories(Utf8Path(options.OutDir), ec);
+        return PathUtf8(Utf8Path(options.OutDir) / ReportName);
+    }
+    if (options.Mode != MigrateOptions::Output::InPlace)
+        return {};
+    // The folder the first PATH's pairs are kept under, as discovery names
+    // it; a PATH that does not exist gets no folder made for it.
+    std::error_code ec;
+    const auto first = std::find_if(options.Paths.begin(), options.Paths.end(), [&](const auto& p) {
+        return std::filesystem::exists(Utf8Path(p), ec);
+    });
+    if (first == options.Paths.end())
+        return {};
+    std::string root = *first;
+    if (!std::filesystem::is_directory(Utf8Path(root), ec))
+        root = PathUtf8(Utf8Path(root).parent_path());
+    if (!root.empty() && root.back() != '/')
+        root += '/';
+    if (backups)
+        return backups->Folder(root) + ReportName;
+    return root + BesideTreeReportName;
+}
+
+// The page for people beside a JSON report: X.json gives X.html.
+std::string BesidePage(const std::string& report) {
+    if (report.empty())
+        return {};
+    const std::size_t dot = report.rfind('.');
+    const std::size_t slash = report.find_last_of("/\\");
+    if (dot != std::string::npos && (slash == std::string::npos || dot > slash) &&
+        report.substr(dot) == ".json")
+        return report.substr(0, dot) + ".html";
+    return report + ".html";
+}
+
 } // namespace
 
 int RunMigration(const MigrateOptions& options, std::ostream& out, std::ostream& err,
@@ -215,9 +279,18 @@ int RunMigration(const MigrateOptions& options, std::ostream& out, std::ostream&
             return MigrateBadUsage;
         }
     }
+    std::optional<BackupFolders> backups;
+    if (options.Mode == MigrateOptions::Output::InPlace && options.Backup)
+        backups.emplace();
     std::optional<ReportFile> report;
+    std::vector<std::unique_ptr<ReportFile>> pages;
     try {
         report.emplace(options.ReportFile);
+        const std::string beside = BesidePage(options.ReportFile);
+        if (!beside.empty())
+            pages.push_back(std::make_unique<ReportFile>(beside));
+        if (!options.HtmlFile.empty() && options.HtmlFile != beside)
+            pages.push_back(std::make_unique<ReportFile>(options.HtmlFile));
     } catch (const Error& e) {
         err << "zvconvert-cli: " << shown(e.what()) << "\n";
         return MigrateBadUsage;
@@ -240,6 +313,19 @@ int RunMigration(const MigrateOptions& options, std::ostream& out, std::ostream&
         RecoverTree(root, recovered);
     for (const auto& message : recovered)
         err << "zvconvert-cli: " << shown(message) << "\n";
+    if (options.ReportFile.empty()) {
+        try {
+            const std::string place = DefaultReport(options, backups);
+            report.reset();
+            report.emplace(place, true);
+            if (const std::string page = BesidePage(place);
+                !page.empty() && page != options.HtmlFile)
+                pages.push_back(std::make_unique<ReportFile>(page, true));
+        } catch (const Error& e) {
+            // The run goes on without the report it would have kept.
+            err << "zvconvert-cli: " << shown(e.what()) << "\n";
+        }
+    }
 
     std::vector<std::string> skip;
     if (options.Mode == MigrateOptions::Output::OutFolder)
@@ -275,10 +361,7 @@ int RunMigration(const MigrateOptions& options, std::ostream& out, std::ostream&
             order[i] = i;
     }
 
-    std::optional<BackupFolders> backups;
-    if (options.Mode == MigrateOptions::Output::InPlace && options.Backup)
-        backups.emplace();
-    OrderedOutput output(options, *report, found.Pairs.size(), out, err, progressInPlace);
+    OrderedOutput output(options, *report, pages, found.Pairs.size(), out, err, progressInPlace);
     std::atomic<std::size_t> next{0};
     std::atomic<std::size_t> started{0};
     auto cancelled = [&] { return options.Cancel && options.Cancel->load(); };

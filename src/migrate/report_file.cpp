@@ -7,20 +7,26 @@
 
 namespace zv {
 
-ReportFile::ReportFile(const std::string& path) : path_(path) {
-    if (path_.empty())
+ReportFile::ReportFile(const std::string& path, bool deferred) : path_(path) {
+    if (path_.empty() || deferred)
         return;
-    if (os::Status(path_).Directory)
-        throw Error(WithReason(FormatMessage(msg::CannotCreateFile, path_), msg::ReasonIsFolder));
     std::string why;
+    if (!Open(".report", why))
+        throw Error(WithReason(FormatMessage(msg::CannotCreateFile, path_), why));
+}
+
+bool ReportFile::Open(const char* suffix, std::string& why) {
+    if (os::Status(path_).Directory) {
+        why = msg::ReasonIsFolder;
+        return false;
+    }
     for (int attempt = 0; attempt < 16 && !file_.Valid(); ++attempt) {
-        temp_ = SideName(path_, ".report");
+        temp_ = SideName(path_, suffix);
         file_ = os::File::CreateNew(temp_);
         if (!file_.Valid())
             why = os::ErrorText();
     }
-    if (!file_.Valid())
-        throw Error(WithReason(FormatMessage(msg::CannotCreateFile, path_), why));
+    return file_.Valid();
 }
 
 ReportFile::~ReportFile() {
@@ -33,8 +39,10 @@ ReportFile::~ReportFile() {
 
 void ReportFile::Write(const std::string& head, SpillFile& body, const std::string& tail) {
     auto write = [&](std::string_view text) { return file_.Write(text.data(), text.size()); };
-    if (!write(head) || !body.CopyTo(write) || !write(tail) || !file_.Flush() || !file_.Close() ||
-        !os::Replace(temp_, path_))
+    // ".tmp" is a name the recovery of a killed run removes.
+    std::string why;
+    if ((!file_.Valid() && !Open(".tmp", why)) || !write(head) || !body.CopyTo(write) ||
+        !write(tail) || !file_.Flush() || !file_.Close() || !os::Replace(temp_, path_))
         throw Error(FillMessage(msg::CannotWriteReport, {path_, os::ErrorText()}));
     temp_.clear();
 }

@@ -14,8 +14,11 @@ class SpillFile;
 // earlier report at that path as it was.
 class ReportFile {
   public:
-    // An empty path: no report. Fails with "Cannot create file %s".
-    explicit ReportFile(const std::string& path);
+    // An empty path: no report. Fails with "Cannot create file %s". A
+    // report the run places itself (deferred) is made only when written,
+    // after the run has tidied its trees, with a temporary file that the
+    // next run's recovery removes if this one is killed while writing it.
+    explicit ReportFile(const std::string& path, bool deferred = false);
     ~ReportFile();
     ReportFile(const ReportFile&) = delete;
     ReportFile& operator=(const ReportFile&) = delete;
@@ -26,6 +29,8 @@ class ReportFile {
     void Write(const std::string& head, SpillFile& body, const std::string& tail);
 
   private:
+    bool Open(const char* suffix, std::string& why);
+
     std::string path_;
     std::string temp_;
     os::File file_;

@@ -92,7 +92,7 @@ TEST(CliCheck, ConvertRefusesAndDrops) {
                             "end\r\n";
     dir.Write("Odd.dfm", old);
     dir.Write("Odd.pas", "unit Odd;\r\ninterface\r\nuses Zorvan;\r\nimplementation\r\nend.\r\n");
-    r = RunCli("convert --drop-unknown " + dir.File("Odd") + " " + dir.File("New"), dir);
+    r = RunCli("convert --notes --drop-unknown " + dir.File("Odd") + " " + dir.File("New"), dir);
     EXPECT_EQ(r.code, 0) << r.err;
     EXPECT_EQ(dir.Read("New.dfm").find("SynLigne"), std::string::npos);
     EXPECT_NE(r.err.find("Odd.dfm(3): Note: L (TZVLabel): property SynLigne was removed; Zorvane "

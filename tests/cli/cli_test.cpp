@@ -121,15 +121,21 @@ TEST(Cli, ConvertsAReportFormPairExactly) {
 
 TEST(Cli, ConvertPrintsTheReviewListUnlessQuiet) {
     test::TempDir dir;
-    dir.Write("Rep1.dfm", "object Form1: TForm1\r\n  object Report: TZorvane\r\n"
+    dir.Write("Rep1.dfm", "object Form1: TForm1\r\n  object Report: TZorvane\r\n    Left = 8\r\n"
                           "    object Band: TZVBand\r\n      AfterPrint = BandAfterPrint\r\n"
                           "    end\r\n  end\r\nend\r\n");
     dir.Write("Rep1.pas", "unit Rep1;\r\ninterface\r\nuses Zorvan;\r\nimplementation\r\n");
     const std::string src = dir.File("Rep1");
     Result r = Cli("convert " + src + " " + dir.File("New1"), dir);
     EXPECT_EQ(r.code, 0);
-    EXPECT_EQ(r.err, src + ".dfm(4): Warning: Band (TZVBand): the AfterPrint event handler "
-                           "BandAfterPrint was removed; re-attach it by hand\n");
+    // Warnings only: the notes are counted and shown with --notes.
+    const std::string warning = src + ".dfm(5): Warning: Band (TZVBand): the AfterPrint event "
+                                      "handler BandAfterPrint was removed; re-attach it by hand\n";
+    EXPECT_EQ(r.err, warning + "1 notes not shown; --notes shows them\n");
+    r = Cli("convert --notes --force " + src + " " + dir.File("New1"), dir);
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(r.err,
+              src + ".dfm(3): Note: Report (TZorvane): property Left = 8 was removed\n" + warning);
     r = Cli("convert --quiet --force " + src + " " + dir.File("New1"), dir);
     EXPECT_EQ(r.code, 0);
     EXPECT_EQ(r.err, "");

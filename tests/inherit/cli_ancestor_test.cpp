@@ -19,8 +19,8 @@ TEST(CliAncestor, ConvertsAgainstTheGivenAncestorAndPrintsTheReview) {
     dir.Write("child_bin.dfm", test::ReadFixture("inherit/child_bin.dfm"));
     dir.Write("child_bin.pas", test::ReadFixture("inherit/child_bin.pas"));
 
-    const test::CliResult r = RunCli("convert --ancestor " + dir.File("lib/base.dfm") + " " +
-                                         dir.File("child_bin") + " " + dir.File("out"),
+    const test::CliResult r = RunCli("convert --notes --ancestor " + dir.File("lib/base.dfm") +
+                                         " " + dir.File("child_bin") + " " + dir.File("out"),
                                      dir);
     EXPECT_EQ(r.code, 0) << r.err;
     EXPECT_EQ(dir.Read("out.dfm"), test::ReadFixture("inherit/child_bin.expected.dfm"));

@@ -14,21 +14,29 @@ TEST(MigrateReport, FindingsAreCountedAndSerialised) {
     r.DestForm = "out/a/Rep.dfm";
     r.State = PairResult::Status::Converted;
     r.Findings = {{Finding::Severity::Warning, "src/a/Rep.dfm", 12, "Detail", "TZVBand",
-                   "BeforePrint = DetailBeforePrint dropped"},
-                  {Finding::Severity::Note, "src/a/Rep.pas", 3, "", "", "uses \xE9t\xE9"}};
+                   "Detail (TZVBand): the BeforePrint event handler DetailBeforePrint was "
+                   "removed; re-attach it by hand"},
+                  {Finding::Severity::Note, "src/a/Rep.dfm", 3, "L\xE9", "TZVLabel",
+                   "L\xE9 (TZVLabel): property Caption = 'D\xE9j\x80' was removed"}};
 
     const auto json = nlohmann::json::parse(PairJson(r));
     EXPECT_EQ(json["status"], "converted");
-    EXPECT_EQ(json["destination unit"], "out/a/Rep.pas");
+    EXPECT_EQ(json["destination_unit"], "out/a/Rep.pas");
+    EXPECT_EQ(json["reason"], "");
+    EXPECT_EQ(json["counts"], nlohmann::json::parse(R"({"warnings": 1, "notes": 1})"));
     ASSERT_EQ(json["findings"].size(), 2u);
-    EXPECT_EQ(json["findings"][0]["level"], "warning");
+    EXPECT_EQ(json["findings"][0]["severity"], "warning");
+    EXPECT_EQ(json["findings"][0]["kind"], "event_removed");
     EXPECT_EQ(json["findings"][0]["line"], 12);
     EXPECT_EQ(json["findings"][0]["component"], "Detail");
     EXPECT_EQ(json["findings"][0]["class"], "TZVBand");
-    EXPECT_EQ(json["findings"][0]["message"], "BeforePrint = DetailBeforePrint dropped");
-    EXPECT_EQ(json["findings"][1]["level"], "note");
-    // Latin-1 text from a unit is not UTF-8: replaced, the report stays valid.
-    EXPECT_EQ(json["findings"][1]["message"], "uses \xEF\xBF\xBDt\xEF\xBF\xBD");
+    EXPECT_EQ(json["findings"][1]["severity"], "note");
+    EXPECT_EQ(json["findings"][1]["kind"], "property_removed");
+    // Text from a form is Windows-1252: decoded, so the report stays valid
+    // UTF-8 and keeps every character.
+    EXPECT_EQ(json["findings"][1]["component"], "L\xC3\xA9");
+    EXPECT_EQ(json["findings"][1]["text"],
+              "L\xC3\xA9 (TZVLabel): property Caption = 'D\xC3\xA9j\xE2\x82\xAC' was removed");
 
     MigrationSummary summary;
     summary.Add(r);
@@ -43,10 +51,18 @@ TEST(MigrateReport, FindingsAreCountedAndSerialised) {
     EXPECT_EQ(summary.Text(), "1 converted, 1 skipped, 1 failed, 1 warnings, 1 notes\n"
                               "  skipped (unit missing): 1\n"
                               "  failed: b/Bad.dfm: Invalid stream format\n");
-    const auto s = nlohmann::json::parse(SummaryJson(summary));
+    ReviewSummary kinds;
+    kinds.Add(r.Relative, r.Findings);
+    const auto s = nlohmann::json::parse(SummaryJson(summary, kinds, 2));
     EXPECT_EQ(s["warnings"], 1);
     EXPECT_EQ(s["notes"], 1);
-    EXPECT_EQ(s["skipped"]["unit missing"], 1);
+    EXPECT_EQ(s["not_started"], 2);
+    EXPECT_EQ(s["skipped"], 1);
+    EXPECT_EQ(s["skipped_by_reason"],
+              nlohmann::json::parse(R"([{"reason": "unit missing", "count": 1}])"));
+    EXPECT_EQ(s["kinds"][0]["kind"], "event_removed");
+    EXPECT_EQ(s["most_warnings"],
+              nlohmann::json::parse(R"([{"relative": "a/Rep.dfm", "warnings": 1}])"));
 }
 
 } // namespace zv

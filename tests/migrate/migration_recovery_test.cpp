@@ -72,6 +72,10 @@ Tree Backups(const std::string& root) {
         if (!path.starts_with("zvconvert-backup/") || path.ends_with("backup-list.txt"))
             continue;
         const auto run = path.find('/', 17);
+        // Each run keeps its report there too.
+        if (path.find('/', run + 1) == std::string::npos &&
+            (path.ends_with("/report.json") || path.ends_with("/report.html")))
+            continue;
         EXPECT_EQ(out.count(path.substr(run + 1)), 0u) << "backed up twice: " << path;
         out[path.substr(run + 1)] = bytes;
     }

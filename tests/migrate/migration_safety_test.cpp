@@ -140,7 +140,7 @@ TEST(MigrationSafety, TheReportIsMadeFirstAndReplacedOnlyWhenComplete) {
     o.Paths.push_back(dir.File("missing"));
     EXPECT_EQ(Migrate(o).Code, 1);
     const auto report = nlohmann::json::parse(dir.Read("report.json"));
-    EXPECT_EQ(report["walk failures"],
+    EXPECT_EQ(report["walk_failures"],
               nlohmann::json::array({dir.File("missing") + ": no such file or folder"}));
     EXPECT_EQ(report["pairs"].size(), 1u);
     for (const auto& entry : fs::directory_iterator(dir.Path()))

@@ -74,9 +74,11 @@ TEST(Migration, OutFolderConvertsEveryZorvane1PairLikeConvert) {
     std::vector<std::string> names;
     for (const auto& [name, bytes] : out)
         names.push_back(name);
+    // The run's report is kept there too.
     EXPECT_EQ(names, (std::vector<std::string>{"Mixed/ZVRUB.PAS", "Mixed/zvrub.dfm",
                                                "binary/deep/Sales.dfm", "binary/deep/Sales.pas",
-                                               "text/Sales.dfm", "text/Sales.pas"}));
+                                               "report.html", "report.json", "text/Sales.dfm",
+                                               "text/Sales.pas"}));
     struct Case {
         std::string unit, form;
         bool text;
@@ -93,6 +95,35 @@ TEST(Migration, OutFolderConvertsEveryZorvane1PairLikeConvert) {
     }
     EXPECT_NE(out.at("Mixed/ZVRUB.PAS").find("unit ZVRUB;"), std::string::npos);
     EXPECT_FALSE(HasStagingLeft(dir.Path().string()));
+}
+
+TEST(Migration, ReviewListShowsWarningsThenTheKindsAndNotesOnlyWhenAsked) {
+    test::TempDir dir;
+    test::MigrateTree tree(dir);
+    MigrateOptions options = Options(tree.Root + "/text", MigrateOptions::Output::DryRun);
+    const Outcome warnings = Migrate(options);
+    options.Notes = true;
+    const Outcome all = Migrate(options);
+
+    const std::string warning = "Sales.dfm(72): Warning: Group1 (TZVGroup): the OnNeedData event "
+                                "handler Group1NeedData was removed; re-attach it by hand\n";
+    for (const Outcome* o : {&warnings, &all}) {
+        EXPECT_NE(o->Out.find(warning), std::string::npos) << o->Out;
+        // The kinds and the report with most warnings come after the list,
+        // before the counts.
+        const std::size_t kinds = o->Out.find("\nWarnings by kind:\n  the ... event handler ... "
+                                              "was removed; re-attach it by hand: ");
+        const std::size_t most = o->Out.find("\nReports with most warnings:\n  Sales.dfm: ");
+        const std::size_t counts = o->Out.find("\n1 converted, 0 skipped, 0 failed, ");
+        EXPECT_LT(o->Out.rfind("): Warning: "), kinds) << o->Out;
+        EXPECT_LT(kinds, most) << o->Out;
+        EXPECT_LT(most, counts) << o->Out;
+        EXPECT_NE(o->Out.find("\nNotes by kind:\n"), std::string::npos);
+    }
+    EXPECT_EQ(warnings.Out.find("): Note: "), std::string::npos) << warnings.Out;
+    EXPECT_NE(all.Out.find("Sales.dfm(14): Note: Title (TZVBand): property Left = 4 was removed\n"),
+              std::string::npos)
+        << all.Out;
 }
 
 TEST(Migration, FormFormatCanBeForced) {
@@ -148,14 +179,27 @@ TEST(Migration, InPlaceKeepsBackupsAndASecondRunConvertsNothing) {
         EXPECT_EQ(after.at(name), before.at(name)) << name;
         EXPECT_EQ(after.count(run + name), 0u) << name;
     }
-    EXPECT_EQ(after.size(), before.size() + 7);
+    // The run's report is kept with its backups.
+    EXPECT_EQ(nlohmann::json::parse(after.at(run + "report.json"))["summary"]["converted"], 3);
+    EXPECT_EQ(after.size(), before.size() + 9);
     EXPECT_FALSE(HasStagingLeft(tree.Root));
 
-    // The second run takes nothing from the backups for a pair.
+    // The second run takes nothing from the backups for a pair; its run
+    // folder holds its report alone.
     o = Migrate(Options(tree.Root, MigrateOptions::Output::InPlace));
     EXPECT_NE(o.Out.find("0 converted, 7 skipped, 1 failed"), std::string::npos) << o.Out;
     EXPECT_NE(o.Out.find("  skipped (already Zorvane 3): 5\n"), std::string::npos) << o.Out;
-    EXPECT_EQ(test::ReadTree(tree.Root), after);
+    auto again = test::ReadTree(tree.Root);
+    std::vector<std::string> added;
+    for (auto it = again.begin(); it != again.end();)
+        if (!after.count(it->first)) {
+            added.push_back(it->first.substr(it->first.rfind('/') + 1));
+            it = again.erase(it);
+        } else {
+            ++it;
+        }
+    EXPECT_EQ(again, after);
+    EXPECT_EQ(added, (std::vector<std::string>{"backup-list.txt", "report.html", "report.json"}));
 }
 
 TEST(Migration, InPlaceWithoutBackupsKeepsNoOriginals) {
@@ -166,7 +210,10 @@ TEST(Migration, InPlaceWithoutBackupsKeepsNoOriginals) {
     options.Backup = false;
     EXPECT_EQ(Migrate(options).Code, 0);
     const auto after = test::ReadTree(tree.Root);
-    EXPECT_EQ(after.size(), before.size());
+    // Without a backup folder the report is kept beside the tree.
+    EXPECT_EQ(after.size(), before.size() + 2);
+    EXPECT_EQ(nlohmann::json::parse(after.at("text/zvconvert-report.json"))["version"], 1);
+    EXPECT_EQ(after.count("text/zvconvert-report.html"), 1u);
     EXPECT_NE(after.at("text/Sales.pas"), before.at("text/Sales.pas"));
     EXPECT_FALSE(fs::exists(tree.Root + "/text/zvconvert-backup"));
 }
@@ -241,29 +288,62 @@ TEST(Migration, ReportHoldsEveryPair) {
         SCOPED_TRACE(expected->first);
         EXPECT_EQ(pair["relative"], expected->first);
         const std::string status = pair["status"];
-        const std::string message = pair["message"];
+        const std::string message = pair[status == "skipped" ? "reason" : "message"];
         EXPECT_EQ(status + (message.empty() ? "" : ": " + message), expected->second);
-        EXPECT_EQ(test::Slashes(pair["source form"].get<std::string>()),
+        EXPECT_EQ(test::Slashes(pair["source_form"].get<std::string>()),
                   test::Slashes(tree.Root + "/" + expected->first));
         EXPECT_TRUE(pair["findings"].is_array());
         if (status == "converted")
-            EXPECT_EQ(test::Slashes(pair["destination form"].get<std::string>()),
+            EXPECT_EQ(test::Slashes(pair["destination_form"].get<std::string>()),
                       test::Slashes(options.OutDir + "/" + expected->first));
         else
-            EXPECT_EQ(pair["destination form"], "");
+            EXPECT_EQ(pair["destination_form"], "");
         ++expected;
     }
-    EXPECT_EQ(test::Slashes(report["pairs"][0]["source unit"].get<std::string>()),
+    EXPECT_EQ(test::Slashes(report["pairs"][0]["source_unit"].get<std::string>()),
               test::Slashes(tree.Root + "/Mixed/ZVRUB.PAS"));
-    EXPECT_EQ(test::Slashes(report["pairs"][3]["source unit"].get<std::string>()),
+    EXPECT_EQ(test::Slashes(report["pairs"][3]["source_unit"].get<std::string>()),
               test::Slashes(tree.Root + "/done/NewRep.pas"));
-    EXPECT_EQ(report["pairs"][5]["source unit"], "");
+    EXPECT_EQ(report["pairs"][5]["source_unit"], "");
     const auto& summary = report["summary"];
     EXPECT_EQ(summary["converted"], 3);
     EXPECT_EQ(summary["failed"], 1);
-    EXPECT_EQ(summary["skipped"]["unit missing"], 1);
-    EXPECT_EQ(summary["skipped"]["already Zorvane 3"], 2);
-    EXPECT_EQ(summary["skipped"]["no Zorvane 1 report"], 1);
+    EXPECT_EQ(summary["skipped"], 4);
+    EXPECT_EQ(summary["skipped_by_reason"],
+              nlohmann::json::parse(R"([{"reason": "already Zorvane 3", "count": 2},
+                                        {"reason": "no Zorvane 1 report", "count": 1},
+                                        {"reason": "unit missing", "count": 1}])"));
+}
+
+TEST(Migration, APageIsKeptBesideEachReportAndWhereAsked) {
+    test::TempDir dir;
+    test::MigrateTree tree(dir);
+    MigrateOptions options = Options(tree.Root + "/text", MigrateOptions::Output::OutFolder);
+    options.OutDir = dir.File("out");
+    options.HtmlFile = dir.File("also.html");
+    Migrate(options);
+    const std::string page = dir.Read("out/report.html");
+    EXPECT_NE(page.find("<h3>Sales.dfm</h3>"), std::string::npos);
+    EXPECT_EQ(dir.Read("also.html"), page);
+
+    // A report named by --report has its page beside it; a dry run keeps
+    // only what is asked for.
+    options = Options(tree.Root + "/text", MigrateOptions::Output::DryRun);
+    options.ReportFile = dir.File("run.json");
+    Migrate(options);
+    EXPECT_NE(dir.Read("run.html").find("<h3>Sales.dfm</h3>"), std::string::npos);
+    EXPECT_FALSE(fs::exists(tree.Root + "/text/report.json"));
+}
+
+TEST(Migration, InPlaceReportGoesUnderTheFirstPathThatExists) {
+    test::TempDir dir;
+    test::MigrateTree tree(dir);
+    MigrateOptions options = Options(dir.File("gone/nowhere"), MigrateOptions::Output::InPlace);
+    options.Paths.push_back(tree.Root + "/text");
+    Migrate(options);
+    EXPECT_FALSE(fs::exists(dir.File("gone")));
+    const std::string run = BackupRun(tree.Root + "/text");
+    EXPECT_TRUE(fs::exists(tree.Root + "/text/" + run + "report.json"));
 }
 
 TEST(Migration, BadPathsAreReportedAndTheRestIsDone) {

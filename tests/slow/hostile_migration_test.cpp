@@ -65,7 +65,9 @@ Tree Backups(const fs::path& root, std::string* twice = nullptr) {
     for (const auto& run : fs::directory_iterator(root / "zvconvert-backup"))
         for (const auto& e : fs::recursive_directory_iterator(run.path())) {
             const std::string rel = fs::relative(e.path(), run.path()).generic_string();
-            if (!e.is_regular_file() || rel == "backup-list.txt")
+            // Each run keeps its report there too.
+            if (!e.is_regular_file() || rel == "backup-list.txt" || rel == "report.json" ||
+                rel == "report.html")
                 continue;
             if (out.count(rel) && twice)
                 *twice += rel + " ";

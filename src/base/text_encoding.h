@@ -1,0 +1,16 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace zv {
+
+// Whether bytes are well-formed UTF-8 (no overlong forms, no surrogates).
+bool IsUtf8(std::string_view bytes);
+
+// Findings mix paths (UTF-8) with names and values taken from forms
+// (Windows-1252): the bytes as they are when they are UTF-8, else decoded
+// from Windows-1252, whose five undefined bytes become their C1 code points.
+std::string TextToUtf8(std::string_view bytes);
+
+} // namespace zv

@@ -1,0 +1,79 @@
+#include "migrate/review_summary.h"
+
+#include "base/errors.h"
+#include "base/messages.h"
+
+#include <algorithm>
+#include <set>
+
+namespace zv {
+
+void ReviewSummary::Add(const std::string& report, const std::vector<Finding>& findings) {
+    std::set<std::pair<int, std::string>> seen;
+    int warnings = 0;
+    for (const Finding& f : findings) {
+        const FindingKind& kind = KindOf(f.Message);
+        std::pair<int, std::string> key{static_cast<int>(f.Level), kind.Id};
+        KindCount& count = kinds_[key];
+        count.Kind = &kind;
+        count.Level = f.Level;
+        ++count.Findings;
+        if (seen.insert(std::move(key)).second)
+            ++count.Reports;
+        if (f.Level == Finding::Severity::Warning)
+            ++warnings;
+    }
+    if (warnings > 0)
+        reports_.push_back({report, warnings});
+}
+
+std::vector<ReviewSummary::KindCount> ReviewSummary::Kinds() const {
+    std::vector<KindCount> kinds;
+    for (const auto& [key, count] : kinds_)
+        kinds.push_back(count);
+    std::stable_sort(kinds.begin(), kinds.end(), [](const KindCount& a, const KindCount& b) {
+        if (a.Level != b.Level)
+            return a.Level == Finding::Severity::Warning;
+        return a.Findings > b.Findings;
+    });
+    return kinds;
+}
+
+std::vector<ReviewSummary::ReportCount> ReviewSummary::MostWarnings(std::size_t top) const {
+    std::vector<ReportCount> most = reports_;
+    std::stable_sort(most.begin(), most.end(), [](const ReportCount& a, const ReportCount& b) {
+        return a.Warnings > b.Warnings;
+    });
+    if (most.size() > top)
+        most.resize(top);
+    return most;
+}
+
+std::string ReviewSummary::Text(std::size_t top) const {
+    std::string out;
+    Finding::Severity heading = Finding::Severity::Note;
+    bool first = true;
+    for (const KindCount& k : Kinds()) {
+        if (first || k.Level != heading) {
+            heading = k.Level;
+            out += heading == Finding::Severity::Warning ? msg::SummaryWarningKinds
+                                                         : msg::SummaryNoteKinds;
+            out += "\n";
+            first = false;
+        }
+        out += FillMessage(msg::SummaryKind, {k.Kind->Label(), std::to_string(k.Findings),
+                                              std::to_string(k.Reports)}) +
+               "\n";
+    }
+    const std::vector<ReportCount> most = MostWarnings(top);
+    if (!most.empty()) {
+        out += msg::SummaryMostWarnings;
+        out += "\n";
+        for (const ReportCount& r : most)
+            out += FillMessage(msg::SummaryReportWarnings, {r.Report, std::to_string(r.Warnings)}) +
+                   "\n";
+    }
+    return out;
+}
+
+} // namespace zv

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "state/finding_kinds.h"
+#include "state/review.h"
+
+#include <cstddef>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace zv {
+
+// How many reports the summaries name as those with most warnings.
+constexpr std::size_t MostWarningsListed = 10;
+
+// The findings of a run grouped by kind, and the warnings of each report,
+// added up report by report; only counts are kept, never the findings.
+class ReviewSummary {
+  public:
+    struct KindCount {
+        const FindingKind* Kind = nullptr;
+        Finding::Severity Level = Finding::Severity::Warning;
+        int Findings = 0;
+        int Reports = 0; // reports with at least one
+    };
+    struct ReportCount {
+        std::string Report;
+        int Warnings = 0;
+    };
+
+    void Add(const std::string& report, const std::vector<Finding>& findings);
+    // Warnings first, then notes; the most frequent first, then by id.
+    std::vector<KindCount> Kinds() const;
+    // The reports with the most warnings (at most top), in the order they
+    // were added among equals.
+    std::vector<ReportCount> MostWarnings(std::size_t top) const;
+    // The lines printed after the review list: the kinds of warnings and of
+    // notes, then the reports with most warnings.
+    std::string Text(std::size_t top) const;
+
+  private:
+    std::map<std::pair<int, std::string>, KindCount> kinds_; // by severity and id
+    std::vector<ReportCount> reports_;                       // those with warnings
+};
+
+} // namespace zv

@@ -1,0 +1,132 @@
+#include "state/finding_kinds.h"
+
+#include "base/messages.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace zv {
+
+namespace {
+
+// Whether message is pattern with each "%s" filled by any text.
+bool Fills(std::string_view pattern, std::string_view message) {
+    const std::size_t hole = pattern.find("%s");
+    if (hole == std::string_view::npos)
+        return pattern == message;
+    if (!message.starts_with(pattern.substr(0, hole)))
+        return false;
+    message.remove_prefix(hole);
+    const std::string_view rest = pattern.substr(hole + 2);
+    const std::size_t next = rest.find("%s");
+    const std::string_view literal = rest.substr(0, next);
+    if (next == std::string_view::npos)
+        return message.ends_with(literal);
+    if (literal.empty())
+        return Fills(rest, message);
+    for (std::size_t at = message.find(literal); at != std::string_view::npos;
+         at = message.find(literal, at + 1))
+        if (Fills(rest, message.substr(at)))
+            return true;
+    return false;
+}
+
+std::size_t LiteralSize(const char* text) {
+    std::size_t n = std::strlen(text);
+    for (const char* at = std::strstr(text, "%s"); at; at = std::strstr(at + 2, "%s"))
+        n -= 2;
+    return n;
+}
+
+std::vector<FindingKind> MakeKinds() {
+    std::vector<FindingKind> kinds = {
+        {"event_removed", msg::ReviewDroppedEvent},
+        {"event_removed_not_kept", msg::ReviewDroppedEventWhy},
+        {"property_removed", msg::ReviewDroppedProperty},
+        {"empty_property_removed", msg::ReviewDroppedEmptyProperty},
+        {"data_source_not_in_form", msg::ReviewUnresolvedDataSource},
+        {"object_kept_inherited_or_inline", msg::ReviewKeptObject},
+        {"class_not_converted", msg::ReviewUnconvertedClass},
+        {"descendant_position_kept", msg::ReviewPositionedObject},
+        {"value_carried", msg::ReviewCarriedValue},
+        {"value_lost", msg::ReviewLostValue},
+        {"detail_link_moved", msg::ReviewLinkMoved},
+        {"detail_link_without_band", msg::ReviewLinkWithoutBand},
+        {"sub_detail_without_line", msg::ReviewSubDetailWithout},
+        {"master_relinked", msg::ReviewMasterRelinked},
+        {"master_removed", msg::ReviewMasterRemoved},
+        {"reference_to_removed", msg::ReviewRemovedReference},
+        {"header_merged_into_group", msg::ReviewHeaderMerged},
+        {"unknown_property", msg::ReviewUnknownProperty},
+        {"unknown_property_removed", msg::ReviewUnknownPropertyDropped},
+        {"uses_without_zorvan", msg::ReviewUsesWithoutZorvan},
+        {"no_uses_clause", msg::ReviewNoUses},
+        {"report_heading_not_found", msg::ReviewHeadingNotFound},
+        {"field_of_removed_band", msg::ReviewFieldDroppedBand},
+        {"field_of_detail_link", msg::ReviewFieldDetailLink},
+        {"field_of_sub_detail", msg::ReviewFieldSubDetail},
+        {"field_of_band_image", msg::ReviewFieldBandImage},
+        {"event_kept", msg::ReviewKeptEvent},
+        {"property_kept", msg::ReviewKeptProperty},
+        {"mask_kept", msg::ReviewKeptMask},
+        {"reference_removed", msg::ReviewDroppedReference},
+        {"ancestor_used", msg::ReviewAncestorUsed},
+        {"no_ancestor", msg::ReviewNoAncestor},
+        {"not_expressible_in_descendant", msg::ReviewNotExpressible},
+        {"frame_kept", msg::ReviewInlineKept},
+    };
+    // A message can fit several templates ("property %s was removed" fits
+    // every "property %s = %s was removed"): the one with the most fixed
+    // text is the one it was made from.
+    std::stable_sort(kinds.begin(), kinds.end(), [](const FindingKind& a, const FindingKind& b) {
+        return LiteralSize(a.Template) > LiteralSize(b.Template);
+    });
+    return kinds;
+}
+
+} // namespace
+
+std::string FindingKind::Label() const {
+    std::string_view text = Template;
+    if (text == "%s")
+        return "other";
+    // Form findings begin with the component and its class.
+    std::string label;
+    if (text.starts_with("%s (%s): "))
+        text.remove_prefix(9);
+    else if (text.starts_with("%s (%s) ")) {
+        text.remove_prefix(7);
+        label = "...";
+    }
+    for (std::size_t hole; (hole = text.find("%s")) != std::string_view::npos;) {
+        label += text.substr(0, hole);
+        label += "...";
+        text.remove_prefix(hole + 2);
+    }
+    label += text;
+    return label;
+}
+
+const std::vector<FindingKind>& FindingKinds() {
+    static const std::vector<FindingKind> kinds = MakeKinds();
+    return kinds;
+}
+
+const FindingKind& KindOf(std::string_view message) {
+    static const FindingKind other{"other", "%s"};
+    // A descendant's findings say this where the line is one of its
+    // ancestor's (source_lines.cpp).
+    static constexpr std::string_view InAncestor = "(in the ancestor form)";
+    std::string normal;
+    if (const std::size_t at = message.find(InAncestor); at != std::string_view::npos) {
+        normal = std::string(message.substr(0, at)) + "(line 0)" +
+                 std::string(message.substr(at + InAncestor.size()));
+        message = normal;
+    }
+    for (const FindingKind& kind : FindingKinds())
+        if (Fills(kind.Template, message))
+            return kind;
+    return other;
+}
+
+} // namespace zv

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zv {
+
+// The shape of a finding: the message template it was filled from. Reports
+// and summaries group findings by it, so the id stays the same when the
+// values in a message change, and from one release to the next.
+struct FindingKind {
+    const char* Id;       // lower_snake_case, never changed once published
+    const char* Template; // the message with "%s" for each value
+    // The template with its values left out, as the summaries print it.
+    std::string Label() const;
+};
+
+// Every kind a conversion files, the most specific templates first.
+const std::vector<FindingKind>& FindingKinds();
+
+// The kind whose template the message was filled from; a message made from no
+// known template is of the kind "other".
+const FindingKind& KindOf(std::string_view message);
+
+} // namespace zv

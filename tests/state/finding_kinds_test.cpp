@@ -1,0 +1,62 @@
+#include "state/finding_kinds.h"
+
+#include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <sstream>
+
+namespace zv {
+
+namespace {
+
+std::string Filled(std::string_view pattern, std::string_view value) {
+    std::string out;
+    for (std::size_t hole; (hole = pattern.find("%s")) != std::string_view::npos;) {
+        out += pattern.substr(0, hole);
+        out += value;
+        pattern.remove_prefix(hole + 2);
+    }
+    return out + std::string(pattern);
+}
+
+} // namespace
+
+TEST(FindingKinds, EachTemplateFilledIsItsOwnKind) {
+    std::set<std::string> ids;
+    for (const FindingKind& kind : FindingKinds()) {
+        SCOPED_TRACE(kind.Id);
+        EXPECT_TRUE(ids.insert(kind.Id).second) << "id used twice";
+        // Values that hold the fixed text of another template ("went to",
+        // "removed") must not move the message to it.
+        for (std::string_view value : {"x", "'went to the expression of' (removed)", ""})
+            EXPECT_STREQ(KindOf(Filled(kind.Template, value)).Id, kind.Id) << value;
+        EXPECT_EQ(kind.Label().find("%s"), std::string::npos);
+    }
+    EXPECT_STREQ(KindOf("something no template makes").Id, "other");
+    EXPECT_EQ(KindOf("Report (TZorvane): property Left = 3 was removed").Label(),
+              "property ... = ... was removed");
+    EXPECT_EQ(KindOf("L (TZVDetailLink) was removed; its settings went to band O (in the ancestor "
+                     "form), now a TZVSubDetail")
+                  .Label(),
+              "... was removed; its settings went to band ... (line ...), now a TZVSubDetail");
+}
+
+// Every finding of the golden review lists comes from a known template.
+TEST(FindingKinds, GoldenReviewListsHaveNoOtherKind) {
+    for (const char* name : {"review/Review.expected.txt", "review/ChildText.expected.txt",
+                             "review/ChildBin.expected.txt", "preserve/Ledger.expected.txt",
+                             "preserve/LedgerZV3.expected.txt", "preserve/BaseZV3.expected.txt",
+                             "preserve/ChildZV3.expected.txt"}) {
+        std::istringstream lines(test::ReadFixture(name));
+        for (std::string line; std::getline(lines, line);)
+            for (std::string_view mark : {"): Warning: ", "): Note: "})
+                if (const std::size_t at = line.find(mark); at != std::string::npos) {
+                    EXPECT_STRNE(KindOf(line.substr(at + mark.size())).Id, "other")
+                        << name << ": " << line;
+                }
+    }
+}
+
+} // namespace zv
