@@ -46,7 +46,7 @@ void ConvertController::FormClose() {
 }
 
 void ConvertController::btnConvertClick() {
-    if (!context_ || running_)
+    if (!context_ || running_ || blocked_)
         return;
     running_ = true;
     view_.RunStarted();
@@ -80,8 +80,24 @@ void ConvertController::ClearConvertedPanes() {
 
 void ConvertController::EndRun() {
     running_ = false;
-    view_.ShowReview(ReviewRows(context_->Review));
+    shown_ = context_->Review.Findings();
+    shownUnit_ = context_->FSrcPasName;
+    view_.ShowReview(ReviewRows(shown_));
     view_.RunEnded();
+}
+
+void ConvertController::ShowPair(const PairTexts& texts, const std::vector<Finding>& findings,
+                                 const std::string& sourceUnit) {
+    view_.ShowTree(nullptr);
+    view_.ShowLines(Pane::SrcDfm, texts.SrcDfm);
+    view_.ShowLines(Pane::SrcPas, texts.SrcPas);
+    view_.ShowLines(Pane::NodeLines, {});
+    view_.ShowLines(Pane::DestDfm, texts.DestDfm);
+    view_.ShowLines(Pane::DestPas, texts.DestPas);
+    shown_ = findings;
+    shownUnit_ = sourceUnit;
+    view_.ShowReview(ReviewRows(shown_));
+    view_.ShowPage(Page::Review);
 }
 
 void ConvertController::BrowseClick(Field field) {
@@ -99,12 +115,11 @@ void ConvertController::tvZVChange(const TreeNode* node) {
 }
 
 void ConvertController::lvReviewDblClick(std::size_t row) {
-    if (!context_ || row >= context_->Review.Findings().size())
+    if (!context_ || row >= shown_.size())
         return;
-    const Finding& finding = context_->Review.Findings()[row];
+    const Finding& finding = shown_[row];
     view_.ShowPage(Page::Original);
-    view_.GoToLine(finding.File == context_->FSrcPasName ? Pane::SrcPas : Pane::SrcDfm,
-                   finding.Line);
+    view_.GoToLine(finding.File == shownUnit_ ? Pane::SrcPas : Pane::SrcDfm, finding.Line);
 }
 
 void ConvertController::SetStatus(const std::string& text) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/pair_texts.h"
 #include "app/window_prompts.h"
 #include "app/window_view.h"
 #include "state/context.h"
@@ -7,6 +8,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace zv {
 
@@ -39,6 +41,14 @@ class ConvertController : private IConvertWindow {
     // A Review row double-clicked: the first page, at the finding's line.
     void lvReviewDblClick(std::size_t row);
 
+    // While a folder run writes, a run of one pair would wait for its lock
+    // on the window's thread: Convert does nothing.
+    void SetBlocked(bool blocked) { blocked_ = blocked; }
+    // Shows a pair a folder run converted: its texts in the panes (the tree
+    // emptied), its findings on the Review page, and that page.
+    void ShowPair(const PairTexts& texts, const std::vector<Finding>& findings,
+                  const std::string& sourceUnit);
+
     bool Running() const { return running_; }
     // The context; none before FormCreate and after FormClose.
     ConversionContext* Context() const { return context_.get(); }
@@ -70,8 +80,12 @@ class ConvertController : private IConvertWindow {
     std::unique_ptr<ConversionContext> context_;
     bool running_ = false;
     bool closed_ = false;
+    bool blocked_ = false;
+    // What the Review page lists, and the unit its findings in a unit are in.
+    std::vector<Finding> shown_;
+    std::string shownUnit_;
     // The file last confirmed in each dialog since the program started.
-    std::string lastFile_[3];
+    std::string lastFile_[5];
 };
 
 } // namespace zv

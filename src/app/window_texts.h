@@ -38,4 +38,23 @@ inline constexpr const char* AncestorTitle = "Select the ancestor form of a desc
 inline constexpr const char* AncestorFilter = "Delphi form (*.dfm)|*.dfm";
 inline constexpr const char* AncestorExt = "dfm";
 
+// The Folder page: whole folders, as the command line's migrate does them.
+inline constexpr const char* Page5 = "Folder";
+inline constexpr const char* FolderLabel = "Folder to convert";
+inline constexpr const char* IntoFolder = "Write into folder";
+inline constexpr const char* InPlace = "Convert in place (originals kept in zvconvert-backup)";
+inline constexpr const char* FormsAsSource = "Forms as in the source";
+inline constexpr const char* FormsAsText = "Forms as text";
+inline constexpr const char* FormsAsBinary = "Forms as binary";
+inline constexpr const char* Preserve = "Keep event handlers, band fonts and links";
+inline constexpr const char* DropUnknown = "Drop properties Zorvane 3 does not publish";
+inline constexpr const char* Start = "Start";
+inline constexpr const char* Cancel = "Cancel";
+inline constexpr const char* ResultPair = "Pair";
+inline constexpr const char* ResultStatus = "Status";
+inline constexpr const char* ResultWarnings = "Warnings";
+inline constexpr const char* FolderTitle = "Select the folder of the Zorvane 1 reports";
+inline constexpr const char* OutFolderTitle =
+    "Select the folder to write the Zorvane 3 reports into";
+
 } // namespace zv::ui_text

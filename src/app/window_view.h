@@ -13,13 +13,16 @@ class ComponentTree;
 class TreeNode;
 
 // The pages of the page control, in their order.
-enum class Page { Original, Intermediate, Conversion, Review };
+enum class Page { Original, Intermediate, Conversion, Review, Folder };
 
 // The edit boxes whose text the window's behaviour reads and sets.
-enum class Field { Source, Dest, Ancestor };
+enum class Field { Source, Dest, Ancestor, SourceFolder, OutputFolder };
 
-// The check boxes.
-enum class Option { DfmAsText };
+// The check boxes and radio buttons. The Folder page's output is into
+// OutputFolder unless InPlace; its forms keep their format unless
+// FormsAsText or FormsAsBinary. Unticking a radio button ticks the one it
+// stands against (InPlace: into a folder; a format: as in the source).
+enum class Option { DfmAsText, InPlace, FormsAsText, FormsAsBinary, Preserve, DropUnknown };
 
 // The window's place on the screen in its normal (not maximised) state,
 // frame included, and whether it is maximised.

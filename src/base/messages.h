@@ -103,6 +103,12 @@ inline constexpr const char* BackupExists = "Backup %s already exists";
 inline constexpr const char* CannotCreateFolder = "Cannot create folder %s";
 inline constexpr const char* SummaryCounts =
     "%d converted, %d skipped, %d failed, %d warnings, %d notes";
+// The window's Folder page.
+inline constexpr const char* FolderMissing = "Choose the folder to convert";
+inline constexpr const char* OutFolderMissing =
+    "Choose the folder to write into, or convert in place";
+inline constexpr const char* FolderCancelling =
+    "Cancelling: the pairs under way finish or roll back...";
 inline constexpr const char* SummarySkipped = "  skipped (%s): %d";
 inline constexpr const char* SummaryFailed = "  failed: %s";
 

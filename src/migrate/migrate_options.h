@@ -3,6 +3,7 @@
 #include "migrate/pair_result.h"
 
 #include <atomic>
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <string>
@@ -35,6 +36,11 @@ struct MigrateOptions {
     // Called with each pair's result as it is retired, in the pairs' order,
     // on one of the run's threads, one call at a time.
     std::function<void(const PairResult&)> PairDone;
+    // Called once the pairs are found, with their number, before any starts.
+    std::function<void(std::size_t)> PairsFound;
+    // Called with a pair's relative name as a worker takes it up, on that
+    // worker's thread; calls from several workers may overlap.
+    std::function<void(const std::string&)> PairStarted;
 };
 
 } // namespace zv

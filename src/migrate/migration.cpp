@@ -230,6 +230,8 @@ int RunMigration(const MigrateOptions& options, std::ostream& out, std::ostream&
     const Discovery found = DiscoverPairs(options.Paths, skip, options.FollowLinks);
     for (const auto& message : found.Messages)
         err << "zvconvert-cli: " << message << "\n";
+    if (options.PairsFound)
+        options.PairsFound(found.Pairs.size());
 
     // Descendant forms: every form of the trees read once into an index the
     // workers share read-only, and ancestors taken before their descendants.
@@ -266,6 +268,8 @@ int RunMigration(const MigrateOptions& options, std::ostream& out, std::ostream&
         for (std::size_t n; !cancelled() && (n = next++) < order.size();) {
             ++started;
             const std::size_t i = order[n];
+            if (options.PairStarted)
+                options.PairStarted(found.Pairs[i].Relative());
             output.Finished(i, ConvertPair(found.Pairs[i], options, descendants ? &index : nullptr,
                                            backups ? &*backups : nullptr));
         }
