@@ -18,6 +18,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTabWidget>
@@ -41,7 +42,9 @@ TfrmConvert::TfrmConvert(IPrompts* prompts, QWidget* parent)
     BuildWidgets();
     display_ = std::make_unique<DeferredDisplay>(*StatusBar);
     controller_ = std::make_unique<ConvertController>(*this, *prompts_, *store_);
+    folder_ = std::make_unique<FolderController>(*this, *this, *prompts_, *controller_);
     ConnectEvents();
+    ConnectFolderEvents();
 
     // FormCreate: the progress bar onto the status bar, then the context and
     // the settings.
@@ -55,6 +58,7 @@ TfrmConvert::TfrmConvert(IPrompts* prompts, QWidget* parent)
 }
 
 TfrmConvert::~TfrmConvert() {
+    folder_.reset();
     controller_.reset();
     // The tree pane refers to the context's nodes.
     treeModel_->SetTree(nullptr);
@@ -81,6 +85,7 @@ void TfrmConvert::ConnectEvents() {
 }
 
 void TfrmConvert::closeEvent(QCloseEvent* event) {
+    folder_->FormClose();
     controller_->FormClose();
     event->accept();
 }
@@ -134,6 +139,10 @@ QLineEdit* TfrmConvert::Edit(Field field) const {
         return DestEdit;
     case Field::Ancestor:
         return AncestorEdit;
+    case Field::SourceFolder:
+        return FolderEdit;
+    case Field::OutputFolder:
+        return OutFolderEdit;
     }
     return SrcEdit;
 }
@@ -146,12 +155,23 @@ void TfrmConvert::SetFieldText(Field field, const std::string& text) {
     Edit(field)->setText(DecodePath(text));
 }
 
-bool TfrmConvert::OptionChecked(Option) const {
-    return chkText->isChecked();
+bool TfrmConvert::OptionChecked(Option option) const {
+    if (QCheckBox* box = CheckBoxOf(option))
+        return box->isChecked();
+    return RadioOf(option)->isChecked();
 }
 
-void TfrmConvert::SetOptionChecked(Option, bool checked) {
-    chkText->setChecked(checked);
+void TfrmConvert::SetOptionChecked(Option option, bool checked) {
+    if (QCheckBox* box = CheckBoxOf(option)) {
+        box->setChecked(checked);
+        return;
+    }
+    // A radio button unticked ticks the one it stands against.
+    QRadioButton* radio = RadioOf(option);
+    if (checked)
+        radio->setChecked(true);
+    else if (radio->isChecked())
+        (option == Option::InPlace ? rbIntoFolder : rbFormsAsSource)->setChecked(true);
 }
 
 QWidget* TfrmConvert::PageWidget(Page page) const {
@@ -164,12 +184,15 @@ QWidget* TfrmConvert::PageWidget(Page page) const {
         return TabSheet3;
     case Page::Review:
         return TabSheet4;
+    case Page::Folder:
+        return TabSheet5;
     }
     return TabSheet1;
 }
 
 Page TfrmConvert::CurrentPage() const {
-    for (Page page : {Page::Original, Page::Intermediate, Page::Conversion, Page::Review})
+    for (Page page :
+         {Page::Original, Page::Intermediate, Page::Conversion, Page::Review, Page::Folder})
         if (PageControl1->currentWidget() == PageWidget(page))
             return page;
     return Page::Original;

@@ -182,6 +182,8 @@ void TfrmConvert::BuildPages() {
 
     TabSheet4 = BuildReviewPage();
     PageControl1->addTab(TabSheet4, ui_text::Page4);
+    TabSheet5 = BuildFolderPage();
+    PageControl1->addTab(TabSheet5, ui_text::Page5);
     PageControl1->setCurrentIndex(0);
 }
 
