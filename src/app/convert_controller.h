@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/pair_texts.h"
+#include "app/review_table.h"
 #include "app/window_prompts.h"
 #include "app/window_view.h"
 #include "state/context.h"
@@ -40,6 +41,10 @@ class ConvertController : private IConvertWindow {
     void tvZVChange(const TreeNode* node);
     // A Review row double-clicked: the first page, at the finding's line.
     void lvReviewDblClick(std::size_t row);
+    // The Review page's "Show notes" box clicked.
+    void chkNotesClick();
+    // A Review column's header clicked: sorted by it, then the other way.
+    void lvReviewColumnClick(ReviewColumn column);
 
     // While a folder run writes, a run of one pair would wait for its lock
     // on the window's thread: Convert does nothing.
@@ -81,9 +86,10 @@ class ConvertController : private IConvertWindow {
     bool running_ = false;
     bool closed_ = false;
     bool blocked_ = false;
-    // What the Review page lists, and the unit its findings in a unit are in.
-    std::vector<Finding> shown_;
-    std::string shownUnit_;
+    void ShowReviewTable();
+
+    // What the Review page lists.
+    ReviewTable review_;
     // The file last confirmed in each dialog since the program started.
     std::string lastFile_[5];
 };

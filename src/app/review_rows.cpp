@@ -13,7 +13,7 @@ std::vector<ReviewRow> ReviewRows(const std::vector<Finding>& findings) {
         rows.push_back(
             {ExtractFileName(f.File), std::to_string(f.Line),
              (f.Level == Finding::Severity::Warning ? "Warning: " : "Note: ") + f.Message, f.File,
-             f.Line});
+             f.Line, f.Level == Finding::Severity::Warning});
     return rows;
 }
 

@@ -34,6 +34,7 @@ inline constexpr int AncestorBarHeight = 26;
 inline constexpr Place AncestorLabel{8, 6, 200, 13};
 inline constexpr Place AncestorEdit{210, 3, 300, 21};
 inline constexpr Place btnAncestor{510, 3, 20, 22};
+inline constexpr Place chkNotes{540, 5, 90, 17};
 inline constexpr int ReviewFileWidth = 160;
 inline constexpr int ReviewLineWidth = 50;
 

@@ -26,6 +26,7 @@ inline constexpr const char* FormsAsText = "FolderFormsAsText";
 inline constexpr const char* FormsAsBinary = "FolderFormsAsBinary";
 inline constexpr const char* Preserve = "FolderPreserve";
 inline constexpr const char* DropUnknown = "FolderDropUnknown";
+inline constexpr const char* ShowNotes = "ReviewShowNotes";
 
 // The stored edit boxes, check boxes and pages, each with its value name. A
 // new option or page is one more row.
@@ -48,7 +49,8 @@ inline constexpr FieldValue StoredFields[] = {{Field::Source, SourceFile},
 inline constexpr OptionValue StoredOptions[] = {
     {Option::DfmAsText, DfmAsText},     {Option::InPlace, InPlace},
     {Option::FormsAsText, FormsAsText}, {Option::FormsAsBinary, FormsAsBinary},
-    {Option::Preserve, Preserve},       {Option::DropUnknown, DropUnknown}};
+    {Option::Preserve, Preserve},       {Option::DropUnknown, DropUnknown},
+    {Option::ShowNotes, ShowNotes}};
 inline constexpr PageValue StoredPages[] = {{Page::Original, "TabSheet1"},
                                             {Page::Intermediate, "TabSheet2"},
                                             {Page::Conversion, "TabSheet3"},

@@ -21,6 +21,7 @@ inline constexpr const char* Page4 = "Review";
 inline constexpr const char* ReviewFile = "File";
 inline constexpr const char* ReviewLine = "Line";
 inline constexpr const char* ReviewText = "Text";
+inline constexpr const char* ShowNotes = "Show notes";
 inline constexpr const char* SourceDfm = "Source DFM";
 inline constexpr const char* SourcePas = "Source PAS";
 inline constexpr const char* DfmTree = "DFM Tree";

@@ -14,6 +14,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QGuiApplication>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -77,6 +78,10 @@ void TfrmConvert::ConnectEvents() {
                 controller_->tvZVChange(treeModel_->NodeAt(current));
             });
     connect(PageControl1, &QTabWidget::currentChanged, this, [this] { FlushPanes(); });
+    connect(chkNotes, &QCheckBox::clicked, this, [this] { controller_->chkNotesClick(); });
+    connect(lvReview->header(), &QHeaderView::sectionClicked, this, [this](int column) {
+        controller_->lvReviewColumnClick(static_cast<ReviewColumn>(column));
+    });
     connect(lvReview, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* row) {
         const int index = row ? lvReview->indexOfTopLevelItem(row) : -1;
         if (index >= 0)
@@ -304,6 +309,10 @@ void TfrmConvert::ApplyTree() {
 
 void TfrmConvert::ShowReview(const std::vector<ReviewRow>& rows) {
     FillReviewList(*lvReview, rows);
+}
+
+void TfrmConvert::SetReviewCaption(const std::string& caption) {
+    PageControl1->setTabText(PageControl1->indexOf(TabSheet4), DecodeMessage(caption));
 }
 
 void TfrmConvert::GoToLine(Pane pane, int line) {

@@ -60,6 +60,7 @@ class TfrmConvert : public QWidget, public IMainView, public IFolderView {
     void ScrollToTop(Pane pane) override;
     void ShowTree(const ComponentTree* tree) override;
     void ShowReview(const std::vector<ReviewRow>& rows) override;
+    void SetReviewCaption(const std::string& caption) override;
     void GoToLine(Pane pane, int line) override;
     void RunStarted() override;
     void RunEnded() override;
@@ -107,6 +108,7 @@ class TfrmConvert : public QWidget, public IMainView, public IFolderView {
     QWidget* TabSheet4;
     QLineEdit* AncestorEdit;
     QPushButton* btnAncestor;
+    QCheckBox* chkNotes;
     QTreeWidget* lvReview;
     // The Folder page: a whole folder converted, and the results.
     QWidget* TabSheet5;

@@ -200,6 +200,8 @@ QWidget* TfrmConvert::BuildReviewPage() {
     Place(btnAncestor, bar, "btnAncestor", layout::btnAncestor);
     btnAncestor->setIcon(OpenFolderIcon());
     btnAncestor->setIconSize(QSize(16, 16));
+    chkNotes = new QCheckBox(ui_text::ShowNotes);
+    Place(chkNotes, bar, "chkNotes", layout::chkNotes);
     lvReview = MakeReviewList();
     auto* reviewLayout = new QVBoxLayout(page);
     reviewLayout->setContentsMargins(0, 0, 0, 0);

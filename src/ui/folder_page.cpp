@@ -131,6 +131,8 @@ QCheckBox* TfrmConvert::CheckBoxOf(Option option) const {
         return chkPreserve;
     case Option::DropUnknown:
         return chkDropUnknown;
+    case Option::ShowNotes:
+        return chkNotes;
     default:
         return nullptr;
     }

@@ -34,6 +34,7 @@ class FakeView : public IMainView {
     std::map<Pane, StringList> Panes;
     const ComponentTree* Tree = nullptr;
     std::vector<ReviewRow> Review;
+    std::string ReviewCaption;
     // "PANE:LINE" of the last GoToLine.
     std::string WentTo;
     std::mutex PostLock;
@@ -62,6 +63,7 @@ class FakeView : public IMainView {
     void ScrollToTop(Pane) override {}
     void ShowTree(const ComponentTree* tree) override { Tree = tree; }
     void ShowReview(const std::vector<ReviewRow>& rows) override { Review = rows; }
+    void SetReviewCaption(const std::string& caption) override { ReviewCaption = caption; }
     void GoToLine(Pane pane, int line) override {
         WentTo = std::to_string(static_cast<int>(pane)) + ":" + std::to_string(line);
     }

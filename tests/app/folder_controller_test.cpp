@@ -99,7 +99,16 @@ TEST_F(FolderControllerTest, AResultShowsItsTextsAndFindings) {
 
     folder_.lvFolderDblClick(binary);
     EXPECT_EQ(view_.Current, Page::Review);
+    // Warnings only, until notes are asked for; the counts on the tab.
+    EXPECT_EQ(view_.Review.size(), static_cast<std::size_t>(page_.Rows[binary].Warnings));
+    view_.Options[Option::ShowNotes] = true;
+    convert_.chkNotesClick();
     EXPECT_EQ(view_.Review.size(), result.Findings.size());
+    const int warnings = page_.Rows[binary].Warnings;
+    const std::size_t notes = result.Findings.size() - static_cast<std::size_t>(warnings);
+    EXPECT_EQ(view_.ReviewCaption, "Review (" + std::to_string(warnings) +
+                                       (warnings == 1 ? " warning, " : " warnings, ") +
+                                       std::to_string(notes) + (notes == 1 ? " note)" : " notes)"));
     // In place, the source is the original kept in the backups: a Zorvane 1
     // form, shown as text although it is binary.
     EXPECT_EQ(view_.Pane1(Pane::SrcDfm).rfind("object ", 0), 0u);
@@ -111,8 +120,8 @@ TEST_F(FolderControllerTest, AResultShowsItsTextsAndFindings) {
     EXPECT_EQ(view_.Tree, nullptr);
 
     // The Review page's rows lead to the lines of this pair's source.
-    for (std::size_t i = 0; i < result.Findings.size(); ++i)
-        if (result.Findings[i].File == result.SourceUnit) {
+    for (std::size_t i = 0; i < view_.Review.size(); ++i)
+        if (view_.Review[i].Path == result.SourceUnit) {
             convert_.lvReviewDblClick(i);
             EXPECT_EQ(view_.WentTo.rfind(std::to_string(static_cast<int>(Pane::SrcPas)) + ":", 0),
                       0u);

@@ -56,7 +56,8 @@ TEST(WindowSettingsTest, FirstStartThenEveryValueWrittenAndReadBack) {
                                 {"FolderFormsAsText", "NO"},
                                 {"FolderFormsAsBinary", "YES"},
                                 {"FolderPreserve", "YES"},
-                                {"FolderDropUnknown", "NO"}}));
+                                {"FolderDropUnknown", "NO"},
+                                {"ReviewShowNotes", "NO"}}));
 
     FakeView view;
     ConvertController c(view, prompts, store);
@@ -70,7 +71,8 @@ TEST(WindowSettingsTest, FirstStartThenEveryValueWrittenAndReadBack) {
                                                     {Option::FormsAsText, false},
                                                     {Option::FormsAsBinary, true},
                                                     {Option::Preserve, true},
-                                                    {Option::DropUnknown, false}}));
+                                                    {Option::DropUnknown, false},
+                                                    {Option::ShowNotes, false}}));
     ASSERT_TRUE(view.PlacementSet);
     EXPECT_EQ(view.PlacementSet->Left, -5);
     EXPECT_EQ(view.PlacementSet->Width, 900);

@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -145,6 +146,14 @@ TEST_F(WindowTest, ReviewPageListsTheRunsFindingsAndLeadsToTheSourceLine) {
     emit list->itemDoubleClicked(list->topLevelItem(1), 0);
     EXPECT_EQ(win_->PageControl1->currentWidget(), win_->TabSheet1);
     EXPECT_EQ(win_->memoSrcPas->textCursor().block().text(), "unit Report1;");
+
+    // The counts on the tab, the severity marked, the whole text on hover; a
+    // header's click sorts by its column.
+    EXPECT_TRUE(win_->PageControl1->tabText(3).startsWith("Review (2 warnings, "));
+    EXPECT_FALSE(list->topLevelItem(0)->icon(0).isNull());
+    EXPECT_EQ(list->topLevelItem(0)->toolTip(2), list->topLevelItem(0)->text(2));
+    emit list->header()->sectionClicked(1);
+    EXPECT_EQ(row(0)[0], "Report1.pas");
 
     // The next run replaces the list.
     dir_.Write("Report1.pas", "unit Report1;\r\ninterface\r\nuses Zorvan;\r\nimplementation\r\n");
@@ -398,8 +407,7 @@ TEST_F(WindowTest, FolderPageMigratesAFolderAndShowsAResult) {
 
     emit win_->lvFolder->itemDoubleClicked(win_->lvFolder->topLevelItem(0), 0);
     EXPECT_EQ(win_->PageControl1->currentWidget(), win_->TabSheet4);
-    EXPECT_EQ(win_->lvReview->topLevelItemCount(),
-              static_cast<int>(win_->Folder()->Results()[0].Findings.size()));
+    EXPECT_EQ(win_->lvReview->topLevelItemCount(), row->text(2).toInt());
     win_->PageControl1->setCurrentWidget(win_->TabSheet3);
     EXPECT_EQ(FirstLine(win_->memoDestDfm), "object Form1: TForm1");
     EXPECT_EQ(FirstLine(win_->memoDestPas), "unit Report1;");
