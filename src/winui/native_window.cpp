@@ -231,6 +231,14 @@ LRESULT NativeWindow::OnNotify(const NMHDR& header) {
         const auto& activate = reinterpret_cast<const NMITEMACTIVATE&>(header);
         if (activate.iItem >= 0)
             controller_->lvReviewDblClick(static_cast<std::size_t>(activate.iItem));
+    } else if ((header.hwndFrom == reviewList_ || header.hwndFrom == folderList_) &&
+               header.code == NM_RETURN) {
+        // Enter opens the selected row, as a double-click does.
+        const int row = ListView_GetNextItem(header.hwndFrom, -1, LVNI_SELECTED);
+        if (row >= 0 && header.hwndFrom == reviewList_)
+            controller_->lvReviewDblClick(static_cast<std::size_t>(row));
+        else if (row >= 0)
+            folder_->lvFolderDblClick(static_cast<std::size_t>(row));
     } else if (header.hwndFrom == reviewList_ && header.code == LVN_COLUMNCLICK) {
         const auto& click = reinterpret_cast<const NMLISTVIEW&>(header);
         controller_->lvReviewColumnClick(static_cast<ReviewColumn>(click.iSubItem));
