@@ -312,7 +312,10 @@ void TfrmConvert::ShowReview(const std::vector<ReviewRow>& rows) {
 }
 
 void TfrmConvert::SetReviewCaption(const std::string& caption) {
-    PageControl1->setTabText(PageControl1->indexOf(TabSheet4), DecodeMessage(caption));
+    const int tab = PageControl1->indexOf(TabSheet4);
+    PageControl1->setTabText(tab, DecodeMessage(caption));
+    // The whole caption, where a narrow window shortens it.
+    PageControl1->setTabToolTip(tab, DecodeMessage(caption));
 }
 
 void TfrmConvert::GoToLine(Pane pane, int line) {

@@ -152,6 +152,10 @@ void TfrmConvert::BuildHeader() {
 void TfrmConvert::BuildPages() {
     PageControl1 = new QTabWidget;
     PageControl1->setObjectName("PageControl1");
+    // The Review tab's counts may not fit beside the other tabs: the
+    // captions are shortened rather than scrolled out of sight.
+    PageControl1->setUsesScrollButtons(false);
+    PageControl1->setElideMode(Qt::ElideRight);
 
     memoSrcDFM = MakeMemo("memoSrcDFM");
     memoSrcPas = MakeMemo("memoSrcPas");
