@@ -50,9 +50,10 @@ FolderRow RowOf(const PairResult& r) {
     return row;
 }
 
-// The lines a run printed, one text: its counts, then why pairs were skipped
-// or failed are in the results list already.
-std::string FirstLines(const std::string& text) {
+// The run's summary in one line: its counts and, when cancelled, the pairs
+// not started. The indented lines under it (skip reasons, failures) are left
+// out: the results list has them.
+std::string SummaryLine(const std::string& text) {
     std::istringstream in(text);
     std::string line, out;
     while (std::getline(in, line))
@@ -215,7 +216,7 @@ void FolderController::Drain() {
     Join();
     running_ = false;
     folder_.SetFolderRunning(false);
-    folder_.SetFolderProgress(results_.size(), total_, FirstLines(summary));
+    folder_.SetFolderProgress(results_.size(), total_, SummaryLine(summary));
     convert_.SetBlocked(false);
     // A folder that does not exist, or one that held no pair: the run's own
     // words, which no result row carries.
