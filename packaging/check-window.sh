@@ -2,8 +2,10 @@
 # The native window under Wine on a virtual display of its own: starts
 # zvconvert.exe, converts the example pair (the Convert button) and a
 # descendant whose ancestor lives in another folder (Enter in the edit box)
-# through its controls with zv_window_driver.exe, closes it and checks the
-# files and the registry values it wrote.
+# through its controls with zv_window_driver.exe, migrates a folder on the
+# Folder page (the same files as zvconvert-cli migrate), closes it and checks
+# the files and the registry values it wrote. With ZV_SCREENSHOTS=DIR it
+# saves each page as DIR/windows-pageN.png (ImageMagick's import).
 #   check-window.sh BUILD_DIR [ZVCONVERT_EXE]
 set -euo pipefail
 build=$(cd "$1" && pwd)
@@ -57,7 +59,35 @@ grep -q '^review rows: [1-9]' <<<"$out"
   "Z:$root/child.txt"
 grep -q '^inherited' "$root/child.txt"
 
-for page in 1 2 3 0; do driver page $page; done
+# A folder on the Folder page, its descendant's ancestor in it: the same
+# files as the command line's migrate of the same folder with the same options.
+folder="$work/Ordner"
+mkdir -p "$folder/sub"
+cp "$here"/examples/Invoices.* "$folder/"
+for f in base.pas base.dfm child_bin.pas child_bin.dfm; do
+  cp "$here/tests/fixtures/inherit/$f" "$folder/sub/"
+done
+out=$(driver folder "Z:$folder" "Z:$root/window-out" text preserve | tr -d "\r")
+echo "$out"
+grep -q '^folder rows: 3$' <<<"$out"
+grep -q '^row: Invoices.dfm | converted | 0$' <<<"$out"
+grep -q '^row: sub.child_bin.dfm | converted | ' <<<"$out"
+grep -q '^folder status: 3 converted, 0 skipped, 0 failed' <<<"$out"
+grep -q '^page after opening: 3$' <<<"$out"
+grep -q '^memoDestPas: unit child_bin;' <<<"$out"
+"$wine" "$build/zvconvert-cli.exe" migrate --out "Z:$root/cli-out" --text --preserve --quiet \
+  "Z:$folder" >/dev/null
+diff -r "$root/window-out" "$root/cli-out"
+
+shot() {
+  [ -n "${ZV_SCREENSHOTS:-}" ] || return 0
+  local geometry
+  geometry=$(xwininfo -name "Zorvane 1 to Zorvane 3 Converter version 1.03 Nov 10, 1999" |
+    awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF}
+         /Width:/{w=$NF} /Height:/{h=$NF} END{print w "x" h "+" x "+" y}')
+  import -window root -crop "$geometry" +repage "$ZV_SCREENSHOTS/windows-page$1.png"
+}
+for page in 4 1 2 3 0; do driver page $page; sleep 0.5; shot $((page + 1)); done
 driver close
 wait "$app"
 
@@ -67,5 +97,8 @@ LC_ALL=C grep -q "SourceFile *REG_SZ *Z:.*child.child_bin.pas" <<<"$reg"
 LC_ALL=C grep -q "DestinationFile *REG_SZ *Z:.*child.ChildZV3" <<<"$reg"
 LC_ALL=C grep -q "DfmAsText *REG_SZ *NO" <<<"$reg"
 LC_ALL=C grep -q "ActivePage *REG_SZ *TabSheet1" <<<"$reg"
+LC_ALL=C grep -q "SourceFolder *REG_SZ *Z:.*Ordner" <<<"$reg"
+LC_ALL=C grep -q "FolderFormsAsText *REG_SZ *YES" <<<"$reg"
+LC_ALL=C grep -q "FolderPreserve *REG_SZ *YES" <<<"$reg"
 LC_ALL=C grep -q "WindowWidth *REG_SZ *[0-9]" <<<"$reg"
 echo "zvconvert.exe converts through its controls under Wine and keeps its settings in the registry"

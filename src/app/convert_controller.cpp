@@ -2,7 +2,6 @@
 
 #include "app/file_choice.h"
 #include "app/memo_lines.h"
-#include "app/review_rows.h"
 #include "app/settings_store.h"
 #include "app/window_settings.h"
 #include "base/errors.h"
@@ -30,6 +29,8 @@ void ConvertController::FormCreate() {
     } catch (const std::exception& e) {
         prompts_.Failure(e.what());
     }
+    review_.SetShowNotes(view_.OptionChecked(Option::ShowNotes));
+    view_.SetReviewCaption(review_.Caption());
 }
 
 void ConvertController::FormClose() {
@@ -46,7 +47,7 @@ void ConvertController::FormClose() {
 }
 
 void ConvertController::btnConvertClick() {
-    if (!context_ || running_)
+    if (!context_ || running_ || blocked_)
         return;
     running_ = true;
     view_.RunStarted();
@@ -80,8 +81,37 @@ void ConvertController::ClearConvertedPanes() {
 
 void ConvertController::EndRun() {
     running_ = false;
-    view_.ShowReview(ReviewRows(context_->Review));
+    review_.SetFindings(context_->Review.Findings(), context_->FSrcPasName);
+    ShowReviewTable();
     view_.RunEnded();
+}
+
+void ConvertController::ShowReviewTable() {
+    view_.ShowReview(review_.Rows());
+    view_.SetReviewCaption(review_.Caption());
+}
+
+void ConvertController::chkNotesClick() {
+    review_.SetShowNotes(view_.OptionChecked(Option::ShowNotes));
+    ShowReviewTable();
+}
+
+void ConvertController::lvReviewColumnClick(ReviewColumn column) {
+    review_.SortBy(column);
+    ShowReviewTable();
+}
+
+void ConvertController::ShowPair(const PairTexts& texts, const std::vector<Finding>& findings,
+                                 const std::string& sourceUnit) {
+    view_.ShowTree(nullptr);
+    view_.ShowLines(Pane::SrcDfm, texts.SrcDfm);
+    view_.ShowLines(Pane::SrcPas, texts.SrcPas);
+    view_.ShowLines(Pane::NodeLines, {});
+    view_.ShowLines(Pane::DestDfm, texts.DestDfm);
+    view_.ShowLines(Pane::DestPas, texts.DestPas);
+    review_.SetFindings(findings, sourceUnit);
+    ShowReviewTable();
+    view_.ShowPage(Page::Review);
 }
 
 void ConvertController::BrowseClick(Field field) {
@@ -99,12 +129,11 @@ void ConvertController::tvZVChange(const TreeNode* node) {
 }
 
 void ConvertController::lvReviewDblClick(std::size_t row) {
-    if (!context_ || row >= context_->Review.Findings().size())
+    const Finding* finding = review_.At(row);
+    if (!context_ || !finding)
         return;
-    const Finding& finding = context_->Review.Findings()[row];
     view_.ShowPage(Page::Original);
-    view_.GoToLine(finding.File == context_->FSrcPasName ? Pane::SrcPas : Pane::SrcDfm,
-                   finding.Line);
+    view_.GoToLine(finding->File == review_.Unit() ? Pane::SrcPas : Pane::SrcDfm, finding->Line);
 }
 
 void ConvertController::SetStatus(const std::string& text) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/pair_texts.h"
+#include "app/review_table.h"
 #include "app/window_prompts.h"
 #include "app/window_view.h"
 #include "state/context.h"
@@ -7,6 +9,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace zv {
 
@@ -38,6 +41,18 @@ class ConvertController : private IConvertWindow {
     void tvZVChange(const TreeNode* node);
     // A Review row double-clicked: the first page, at the finding's line.
     void lvReviewDblClick(std::size_t row);
+    // The Review page's "Show notes" box clicked.
+    void chkNotesClick();
+    // A Review column's header clicked: sorted by it, then the other way.
+    void lvReviewColumnClick(ReviewColumn column);
+
+    // While a folder run writes, a run of one pair would wait for its lock
+    // on the window's thread: Convert does nothing.
+    void SetBlocked(bool blocked) { blocked_ = blocked; }
+    // Shows a pair a folder run converted: its texts in the panes (the tree
+    // emptied), its findings on the Review page, and that page.
+    void ShowPair(const PairTexts& texts, const std::vector<Finding>& findings,
+                  const std::string& sourceUnit);
 
     bool Running() const { return running_; }
     // The context; none before FormCreate and after FormClose.
@@ -70,8 +85,13 @@ class ConvertController : private IConvertWindow {
     std::unique_ptr<ConversionContext> context_;
     bool running_ = false;
     bool closed_ = false;
+    bool blocked_ = false;
+    void ShowReviewTable();
+
+    // What the Review page lists.
+    ReviewTable review_;
     // The file last confirmed in each dialog since the program started.
-    std::string lastFile_[3];
+    std::string lastFile_[5];
 };
 
 } // namespace zv

@@ -27,6 +27,15 @@ FileDialogSpec FileDialogFor(Field field, const std::string& editText,
         d.Filter = ui_text::AncestorFilter;
         d.MustExist = true;
         break;
+    case Field::SourceFolder:
+    case Field::OutputFolder:
+        d.Name = field == Field::SourceFolder ? "odFolder" : "odOutFolder";
+        d.Title = field == Field::SourceFolder ? ui_text::FolderTitle : ui_text::OutFolderTitle;
+        d.Folder = true;
+        d.MustExist = field == Field::SourceFolder;
+        d.InitialDir = editText;
+        d.InitialFile = lastFile;
+        return d;
     }
     d.DefaultExt = field == Field::Ancestor ? ui_text::AncestorExt : ui_text::DefaultExt;
     d.InitialDir = ExtractFilePath(editText);

@@ -6,14 +6,14 @@
 
 namespace zv {
 
-std::vector<ReviewRow> ReviewRows(const ReviewList& review) {
+std::vector<ReviewRow> ReviewRows(const std::vector<Finding>& findings) {
     std::vector<ReviewRow> rows;
-    rows.reserve(review.Findings().size());
-    for (const Finding& f : review.Findings())
+    rows.reserve(findings.size());
+    for (const Finding& f : findings)
         rows.push_back(
             {ExtractFileName(f.File), std::to_string(f.Line),
              (f.Level == Finding::Severity::Warning ? "Warning: " : "Note: ") + f.Message, f.File,
-             f.Line});
+             f.Line, f.Level == Finding::Severity::Warning});
     return rows;
 }
 

@@ -8,6 +8,6 @@
 namespace zv {
 
 // The Review page's rows: one per finding, with its file name, line and text.
-std::vector<ReviewRow> ReviewRows(const ReviewList& review);
+std::vector<ReviewRow> ReviewRows(const std::vector<Finding>& findings);
 
 } // namespace zv

@@ -34,8 +34,30 @@ inline constexpr int AncestorBarHeight = 26;
 inline constexpr Place AncestorLabel{8, 6, 200, 13};
 inline constexpr Place AncestorEdit{210, 3, 300, 21};
 inline constexpr Place btnAncestor{510, 3, 20, 22};
+inline constexpr Place chkNotes{540, 5, 90, 17};
 inline constexpr int ReviewFileWidth = 160;
 inline constexpr int ReviewLineWidth = 50;
+
+// The Folder page: its options above the results list, in the page's
+// coordinates.
+inline constexpr int FolderBarHeight = 160;
+inline constexpr Place FolderLabel{8, 11, 145, 13};
+inline constexpr Place FolderEdit{157, 8, 300, 21};
+inline constexpr Place btnFolder{457, 8, 20, 22};
+inline constexpr Place rbIntoFolder{8, 34, 145, 17};
+inline constexpr Place OutFolderEdit{157, 32, 300, 21};
+inline constexpr Place btnOutFolder{457, 32, 20, 22};
+inline constexpr Place rbInPlace{8, 57, 400, 17};
+inline constexpr Place rbFormsAsSource{8, 81, 150, 17};
+inline constexpr Place rbFormsAsText{160, 81, 120, 17};
+inline constexpr Place rbFormsAsBinary{285, 81, 130, 17};
+inline constexpr Place chkPreserve{8, 104, 260, 17};
+inline constexpr Place chkDropUnknown{272, 104, 300, 17};
+inline constexpr Place btnStart{8, 129, 75, 25};
+inline constexpr Place FolderProgress{90, 133, 233, 16};
+inline constexpr Place FolderProgressText{330, 135, 290, 13};
+inline constexpr int ResultPairWidth = 300;
+inline constexpr int ResultStatusWidth = 220;
 
 // The status bar: panel 0 and panel 1 widths, the bar's height.
 inline constexpr int StatusHeight = 19;

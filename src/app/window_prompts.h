@@ -21,6 +21,8 @@ struct FileDialogSpec {
     // Open dialogs: the chosen file must exist. Save dialogs ask no
     // overwrite question: the run asks.
     bool MustExist = false;
+    // A folder is chosen, not a file; InitialDir is where it starts.
+    bool Folder = false;
 };
 
 // The window's modal questions and notices, which each toolkit shows in its

@@ -19,6 +19,14 @@ inline constexpr const char* WindowWidth = "WindowWidth";
 inline constexpr const char* WindowHeight = "WindowHeight";
 inline constexpr const char* WindowMaximized = "WindowMaximized";
 inline constexpr const char* ActivePage = "ActivePage";
+inline constexpr const char* SourceFolder = "SourceFolder";
+inline constexpr const char* OutputFolder = "OutputFolder";
+inline constexpr const char* InPlace = "FolderInPlace";
+inline constexpr const char* FormsAsText = "FolderFormsAsText";
+inline constexpr const char* FormsAsBinary = "FolderFormsAsBinary";
+inline constexpr const char* Preserve = "FolderPreserve";
+inline constexpr const char* DropUnknown = "FolderDropUnknown";
+inline constexpr const char* ShowNotes = "ReviewShowNotes";
 
 // The stored edit boxes, check boxes and pages, each with its value name. A
 // new option or page is one more row.
@@ -35,12 +43,19 @@ struct PageValue {
     const char* Name; // stored in ActivePage
 };
 inline constexpr FieldValue StoredFields[] = {{Field::Source, SourceFile},
-                                              {Field::Dest, DestinationFile}};
-inline constexpr OptionValue StoredOptions[] = {{Option::DfmAsText, DfmAsText}};
+                                              {Field::Dest, DestinationFile},
+                                              {Field::SourceFolder, SourceFolder},
+                                              {Field::OutputFolder, OutputFolder}};
+inline constexpr OptionValue StoredOptions[] = {
+    {Option::DfmAsText, DfmAsText},     {Option::InPlace, InPlace},
+    {Option::FormsAsText, FormsAsText}, {Option::FormsAsBinary, FormsAsBinary},
+    {Option::Preserve, Preserve},       {Option::DropUnknown, DropUnknown},
+    {Option::ShowNotes, ShowNotes}};
 inline constexpr PageValue StoredPages[] = {{Page::Original, "TabSheet1"},
                                             {Page::Intermediate, "TabSheet2"},
                                             {Page::Conversion, "TabSheet3"},
-                                            {Page::Review, "TabSheet4"}};
+                                            {Page::Review, "TabSheet4"},
+                                            {Page::Folder, "TabSheet5"}};
 
 // The smallest window a stored size may give.
 inline constexpr int MinWidth = 200;

@@ -21,6 +21,7 @@ inline constexpr const char* Page4 = "Review";
 inline constexpr const char* ReviewFile = "File";
 inline constexpr const char* ReviewLine = "Line";
 inline constexpr const char* ReviewText = "Text";
+inline constexpr const char* ShowNotes = "Show notes";
 inline constexpr const char* SourceDfm = "Source DFM";
 inline constexpr const char* SourcePas = "Source PAS";
 inline constexpr const char* DfmTree = "DFM Tree";
@@ -37,5 +38,24 @@ inline constexpr const char* DefaultExt = "pas";
 inline constexpr const char* AncestorTitle = "Select the ancestor form of a descendant form";
 inline constexpr const char* AncestorFilter = "Delphi form (*.dfm)|*.dfm";
 inline constexpr const char* AncestorExt = "dfm";
+
+// The Folder page: whole folders, as the command line's migrate does them.
+inline constexpr const char* Page5 = "Folder";
+inline constexpr const char* FolderLabel = "Folder to convert";
+inline constexpr const char* IntoFolder = "Write into folder";
+inline constexpr const char* InPlace = "Convert in place (originals kept in zvconvert-backup)";
+inline constexpr const char* FormsAsSource = "Forms as in the source";
+inline constexpr const char* FormsAsText = "Forms as text";
+inline constexpr const char* FormsAsBinary = "Forms as binary";
+inline constexpr const char* Preserve = "Keep event handlers, band fonts and links";
+inline constexpr const char* DropUnknown = "Drop properties Zorvane 3 does not publish";
+inline constexpr const char* Start = "Start";
+inline constexpr const char* Cancel = "Cancel";
+inline constexpr const char* ResultPair = "Pair";
+inline constexpr const char* ResultStatus = "Status";
+inline constexpr const char* ResultWarnings = "Warnings";
+inline constexpr const char* FolderTitle = "Select the folder of the Zorvane 1 reports";
+inline constexpr const char* OutFolderTitle =
+    "Select the folder to write the Zorvane 3 reports into";
 
 } // namespace zv::ui_text

@@ -13,13 +13,24 @@ class ComponentTree;
 class TreeNode;
 
 // The pages of the page control, in their order.
-enum class Page { Original, Intermediate, Conversion, Review };
+enum class Page { Original, Intermediate, Conversion, Review, Folder };
 
 // The edit boxes whose text the window's behaviour reads and sets.
-enum class Field { Source, Dest, Ancestor };
+enum class Field { Source, Dest, Ancestor, SourceFolder, OutputFolder };
 
-// The check boxes.
-enum class Option { DfmAsText };
+// The check boxes and radio buttons. The Folder page's output is into
+// OutputFolder unless InPlace; its forms keep their format unless
+// FormsAsText or FormsAsBinary. Unticking a radio button ticks the one it
+// stands against (InPlace: into a folder; a format: as in the source).
+enum class Option {
+    DfmAsText,
+    InPlace,
+    FormsAsText,
+    FormsAsBinary,
+    Preserve,
+    DropUnknown,
+    ShowNotes // the Review page lists notes besides warnings
+};
 
 // The window's place on the screen in its normal (not maximised) state,
 // frame included, and whether it is maximised.
@@ -35,9 +46,10 @@ struct WindowPlacement {
 struct ReviewRow {
     std::string FileName; // the file name without its folder
     std::string Line;
-    std::string Text; // "Warning: ..." or "Note: ..."
+    std::string Text; // "Warning: ..." or "Note: ...", whole
     std::string Path; // the whole path, for going there
     int LineNumber = 0;
+    bool Warning = false;
 };
 
 // What a toolkit's window provides: its controls' live state, and showing.
@@ -68,7 +80,10 @@ class IMainView {
     // Shows a component tree with every node expanded; nullptr empties the
     // tree pane, which must then hold nothing of the tree.
     virtual void ShowTree(const ComponentTree* tree) = 0;
+    // The Review page's rows; a warning's row is marked apart from a note's.
     virtual void ShowReview(const std::vector<ReviewRow>& rows) = 0;
+    // The Review page's tab caption, with its counts.
+    virtual void SetReviewCaption(const std::string& caption) = 0;
     // Puts the cursor on a 1-based line of a pane (its last line when it has
     // fewer), scrolls it into view and gives the pane the focus.
     virtual void GoToLine(Pane pane, int line) = 0;

@@ -124,6 +124,12 @@ inline constexpr const char* NoPairsFound =
 inline constexpr const char* DestinationExists = "%s already exists; use --force to replace it";
 inline constexpr const char* SummaryCounts =
     "%d converted, %d skipped, %d failed, %d warnings, %d notes";
+// The window's Folder page.
+inline constexpr const char* FolderMissing = "Choose the folder to convert";
+inline constexpr const char* OutFolderMissing =
+    "Choose the folder to write into, or convert in place";
+inline constexpr const char* FolderCancelling =
+    "Cancelling: the pairs under way finish or roll back...";
 inline constexpr const char* SummarySkipped = "  skipped (%s): %d";
 inline constexpr const char* SummaryFailed = "  failed: %s";
 // After the review list: the findings grouped by the shape of their message,

@@ -3,6 +3,7 @@
 #include "migrate/pair_result.h"
 
 #include <atomic>
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <string>
@@ -49,6 +50,11 @@ struct MigrateOptions {
     // they are.
     std::function<std::string(std::string_view)> ShowPaths;
     std::function<std::string(std::string_view)> ShowFormText;
+    // Called once the pairs are found, with their number, before any starts.
+    std::function<void(std::size_t)> PairsFound;
+    // Called with a pair's relative name as a worker takes it up, on that
+    // worker's thread; calls from several workers may overlap.
+    std::function<void(const std::string&)> PairStarted;
 };
 
 } // namespace zv

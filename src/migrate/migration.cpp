@@ -336,6 +336,8 @@ int RunMigration(const MigrateOptions& options, std::ostream& out, std::ostream&
     // Most likely a wrong path: say where the run looked.
     if (found.Pairs.empty() && !found.Failed)
         err << "zvconvert-cli: " << shown(NoPairsFound(options.Paths)) << "\n";
+    if (options.PairsFound)
+        options.PairsFound(found.Pairs.size());
 
     // Descendant forms: every form of the trees read once into an index the
     // workers share read-only, and ancestors taken before their descendants.
@@ -369,6 +371,8 @@ int RunMigration(const MigrateOptions& options, std::ostream& out, std::ostream&
         for (std::size_t n; !cancelled() && (n = next++) < order.size();) {
             ++started;
             const std::size_t i = order[n];
+            if (options.PairStarted)
+                options.PairStarted(found.Pairs[i].Relative());
             output.Finished(i, ConvertPair(found.Pairs[i], options, descendants ? &index : nullptr,
                                            backups ? &*backups : nullptr));
         }

@@ -14,10 +14,12 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QGuiApplication>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTabWidget>
@@ -41,7 +43,9 @@ TfrmConvert::TfrmConvert(IPrompts* prompts, QWidget* parent)
     BuildWidgets();
     display_ = std::make_unique<DeferredDisplay>(*StatusBar);
     controller_ = std::make_unique<ConvertController>(*this, *prompts_, *store_);
+    folder_ = std::make_unique<FolderController>(*this, *this, *prompts_, *controller_);
     ConnectEvents();
+    ConnectFolderEvents();
 
     // FormCreate: the progress bar onto the status bar, then the context and
     // the settings.
@@ -55,6 +59,7 @@ TfrmConvert::TfrmConvert(IPrompts* prompts, QWidget* parent)
 }
 
 TfrmConvert::~TfrmConvert() {
+    folder_.reset();
     controller_.reset();
     // The tree pane refers to the context's nodes.
     treeModel_->SetTree(nullptr);
@@ -73,6 +78,10 @@ void TfrmConvert::ConnectEvents() {
                 controller_->tvZVChange(treeModel_->NodeAt(current));
             });
     connect(PageControl1, &QTabWidget::currentChanged, this, [this] { FlushPanes(); });
+    connect(chkNotes, &QCheckBox::clicked, this, [this] { controller_->chkNotesClick(); });
+    connect(lvReview->header(), &QHeaderView::sectionClicked, this, [this](int column) {
+        controller_->lvReviewColumnClick(static_cast<ReviewColumn>(column));
+    });
     connect(lvReview, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* row) {
         const int index = row ? lvReview->indexOfTopLevelItem(row) : -1;
         if (index >= 0)
@@ -81,6 +90,7 @@ void TfrmConvert::ConnectEvents() {
 }
 
 void TfrmConvert::closeEvent(QCloseEvent* event) {
+    folder_->FormClose();
     controller_->FormClose();
     event->accept();
 }
@@ -134,6 +144,10 @@ QLineEdit* TfrmConvert::Edit(Field field) const {
         return DestEdit;
     case Field::Ancestor:
         return AncestorEdit;
+    case Field::SourceFolder:
+        return FolderEdit;
+    case Field::OutputFolder:
+        return OutFolderEdit;
     }
     return SrcEdit;
 }
@@ -146,12 +160,23 @@ void TfrmConvert::SetFieldText(Field field, const std::string& text) {
     Edit(field)->setText(DecodePath(text));
 }
 
-bool TfrmConvert::OptionChecked(Option) const {
-    return chkText->isChecked();
+bool TfrmConvert::OptionChecked(Option option) const {
+    if (QCheckBox* box = CheckBoxOf(option))
+        return box->isChecked();
+    return RadioOf(option)->isChecked();
 }
 
-void TfrmConvert::SetOptionChecked(Option, bool checked) {
-    chkText->setChecked(checked);
+void TfrmConvert::SetOptionChecked(Option option, bool checked) {
+    if (QCheckBox* box = CheckBoxOf(option)) {
+        box->setChecked(checked);
+        return;
+    }
+    // A radio button unticked ticks the one it stands against.
+    QRadioButton* radio = RadioOf(option);
+    if (checked)
+        radio->setChecked(true);
+    else if (radio->isChecked())
+        (option == Option::InPlace ? rbIntoFolder : rbFormsAsSource)->setChecked(true);
 }
 
 QWidget* TfrmConvert::PageWidget(Page page) const {
@@ -164,12 +189,15 @@ QWidget* TfrmConvert::PageWidget(Page page) const {
         return TabSheet3;
     case Page::Review:
         return TabSheet4;
+    case Page::Folder:
+        return TabSheet5;
     }
     return TabSheet1;
 }
 
 Page TfrmConvert::CurrentPage() const {
-    for (Page page : {Page::Original, Page::Intermediate, Page::Conversion, Page::Review})
+    for (Page page :
+         {Page::Original, Page::Intermediate, Page::Conversion, Page::Review, Page::Folder})
         if (PageControl1->currentWidget() == PageWidget(page))
             return page;
     return Page::Original;
@@ -281,6 +309,13 @@ void TfrmConvert::ApplyTree() {
 
 void TfrmConvert::ShowReview(const std::vector<ReviewRow>& rows) {
     FillReviewList(*lvReview, rows);
+}
+
+void TfrmConvert::SetReviewCaption(const std::string& caption) {
+    const int tab = PageControl1->indexOf(TabSheet4);
+    PageControl1->setTabText(tab, DecodeMessage(caption));
+    // The whole caption, where a narrow window shortens it.
+    PageControl1->setTabToolTip(tab, DecodeMessage(caption));
 }
 
 void TfrmConvert::GoToLine(Pane pane, int line) {

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "app/convert_controller.h"
+#include "app/folder_controller.h"
+#include "app/folder_view.h"
 #include "app/window_view.h"
 #include "ui/geometry.h"
 
@@ -16,6 +18,7 @@ class QLineEdit;
 class QModelIndex;
 class QPlainTextEdit;
 class QProgressBar;
+class QRadioButton;
 class QPushButton;
 class QTabWidget;
 class QTreeView;
@@ -35,7 +38,7 @@ class QtWindowPrompts;
 // the toolkit-free ConvertController, which owns the conversion context and
 // decides what the window does. The controls are owned by their Qt parents;
 // the fields below only name them.
-class TfrmConvert : public QWidget, public IMainView {
+class TfrmConvert : public QWidget, public IMainView, public IFolderView {
   public:
     // prompts answers the window's dialogs; nullptr means the real ones.
     explicit TfrmConvert(IPrompts* prompts = nullptr, QWidget* parent = nullptr);
@@ -57,10 +60,18 @@ class TfrmConvert : public QWidget, public IMainView {
     void ScrollToTop(Pane pane) override;
     void ShowTree(const ComponentTree* tree) override;
     void ShowReview(const std::vector<ReviewRow>& rows) override;
+    void SetReviewCaption(const std::string& caption) override;
     void GoToLine(Pane pane, int line) override;
     void RunStarted() override;
     void RunEnded() override;
     void Post(std::function<void()> work) override;
+
+    // The Folder page (folder_page.cpp).
+    void SetFolderRunning(bool running) override;
+    void SetFolderProgress(std::size_t done, std::size_t total, const std::string& text) override;
+    void ClearFolderResults() override;
+    void AddFolderResult(const FolderRow& row) override;
+    FolderController* Folder() const { return folder_.get(); }
 
     // Shows a list in a text pane as the run does: cut to the pane's limit.
     void ShowInMemo(const StringList& list, Pane pane);
@@ -97,7 +108,25 @@ class TfrmConvert : public QWidget, public IMainView {
     QWidget* TabSheet4;
     QLineEdit* AncestorEdit;
     QPushButton* btnAncestor;
+    QCheckBox* chkNotes;
     QTreeWidget* lvReview;
+    // The Folder page: a whole folder converted, and the results.
+    QWidget* TabSheet5;
+    QLineEdit* FolderEdit;
+    QPushButton* btnFolder;
+    QRadioButton* rbIntoFolder;
+    QLineEdit* OutFolderEdit;
+    QPushButton* btnOutFolder;
+    QRadioButton* rbInPlace;
+    QRadioButton* rbFormsAsSource;
+    QRadioButton* rbFormsAsText;
+    QRadioButton* rbFormsAsBinary;
+    QCheckBox* chkPreserve;
+    QCheckBox* chkDropUnknown;
+    QPushButton* btnStart;
+    QProgressBar* FolderProgress;
+    QLabel* FolderProgressText;
+    QTreeWidget* lvFolder;
     QPlainTextEdit* memoSrcDFM;
     QPlainTextEdit* memoSrcPas;
     QTreeView* tvZV;
@@ -116,6 +145,10 @@ class TfrmConvert : public QWidget, public IMainView {
     void BuildHeader();
     void BuildPages();
     QWidget* BuildReviewPage();
+    QWidget* BuildFolderPage();
+    void ConnectFolderEvents();
+    QCheckBox* CheckBoxOf(Option option) const;
+    QRadioButton* RadioOf(Option option) const;
     void SetKeyboardOrder();
     void PlaceAtCentre();
     void ConnectEvents();
@@ -131,6 +164,7 @@ class TfrmConvert : public QWidget, public IMainView {
     // What waits to be shown while a run holds the thread.
     std::unique_ptr<DeferredDisplay> display_;
     std::unique_ptr<ConvertController> controller_;
+    std::unique_ptr<FolderController> folder_;
     // A placement from the settings, applied when the window is first shown.
     std::optional<WindowPlacement> storedPlacement_;
     bool placed_ = false;

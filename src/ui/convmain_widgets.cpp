@@ -152,6 +152,10 @@ void TfrmConvert::BuildHeader() {
 void TfrmConvert::BuildPages() {
     PageControl1 = new QTabWidget;
     PageControl1->setObjectName("PageControl1");
+    // The Review tab's counts may not fit beside the other tabs: the
+    // captions are shortened rather than scrolled out of sight.
+    PageControl1->setUsesScrollButtons(false);
+    PageControl1->setElideMode(Qt::ElideRight);
 
     memoSrcDFM = MakeMemo("memoSrcDFM");
     memoSrcPas = MakeMemo("memoSrcPas");
@@ -182,6 +186,8 @@ void TfrmConvert::BuildPages() {
 
     TabSheet4 = BuildReviewPage();
     PageControl1->addTab(TabSheet4, ui_text::Page4);
+    TabSheet5 = BuildFolderPage();
+    PageControl1->addTab(TabSheet5, ui_text::Page5);
     PageControl1->setCurrentIndex(0);
 }
 
@@ -198,6 +204,8 @@ QWidget* TfrmConvert::BuildReviewPage() {
     Place(btnAncestor, bar, "btnAncestor", layout::btnAncestor);
     btnAncestor->setIcon(OpenFolderIcon());
     btnAncestor->setIconSize(QSize(16, 16));
+    chkNotes = new QCheckBox(ui_text::ShowNotes);
+    Place(chkNotes, bar, "chkNotes", layout::chkNotes);
     lvReview = MakeReviewList();
     auto* reviewLayout = new QVBoxLayout(page);
     reviewLayout->setContentsMargins(0, 0, 0, 0);

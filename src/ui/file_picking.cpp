@@ -39,14 +39,19 @@ std::optional<std::string> PickFile(QWidget* parent, IPrompts& prompts,
     dialog.setOption(QFileDialog::HideNameFilterDetails);
     dialog.setDefaultSuffix(QString::fromStdString(spec.DefaultExt));
     dialog.setAcceptMode(spec.Save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-    dialog.setFileMode(spec.MustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    if (spec.Folder) {
+        dialog.setFileMode(QFileDialog::Directory);
+        dialog.setOption(QFileDialog::ShowDirsOnly);
+    } else {
+        dialog.setFileMode(spec.MustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    }
     if (spec.Save)
         dialog.setOption(QFileDialog::DontConfirmOverwrite);
     dialog.setSizeGripEnabled(true);
 
     if (!spec.InitialDir.empty())
         dialog.setDirectory(DecodePath(spec.InitialDir));
-    if (!spec.InitialFile.empty())
+    if (!spec.InitialFile.empty() && !spec.Folder)
         dialog.selectFile(QFileInfo(DecodePath(spec.InitialFile)).fileName());
 
     if (!prompts.ChooseFile(dialog))

@@ -5,6 +5,7 @@
 #include "ui/win1252.h"
 
 #include <QHeaderView>
+#include <QStyle>
 #include <QTreeWidget>
 
 namespace zv {
@@ -26,6 +27,7 @@ QTreeWidget* MakeReviewList() {
     list->header()->setStretchLastSection(true);
     list->setColumnWidth(FileColumn, layout::ReviewFileWidth);
     list->setColumnWidth(LineColumn, layout::ReviewLineWidth);
+    list->header()->setSectionsClickable(true);
     return list;
 }
 
@@ -33,12 +35,23 @@ void FillReviewList(QTreeWidget& list, const std::vector<ReviewRow>& rows) {
     list.clear();
     QList<QTreeWidgetItem*> items;
     items.reserve(static_cast<qsizetype>(rows.size()));
+    // Warnings stand out by an icon and their colour; notes are quieter.
+    const QIcon warning = list.style()->standardIcon(QStyle::SP_MessageBoxWarning);
+    const QIcon note = list.style()->standardIcon(QStyle::SP_MessageBoxInformation);
+    const QBrush warningColour(QColor(160, 0, 0));
+    const QBrush noteColour(list.palette().color(QPalette::Disabled, QPalette::Text));
     for (const ReviewRow& r : rows) {
         auto* item = new QTreeWidgetItem;
         item->setText(FileColumn, DecodeMessage(r.FileName));
         item->setText(LineColumn, QString::fromStdString(r.Line));
         item->setText(TextColumn, DecodeMessage(r.Text));
+        item->setIcon(FileColumn, r.Warning ? warning : note);
         item->setToolTip(FileColumn, DecodeMessage(r.Path));
+        // The whole finding on hover, however narrow the column.
+        item->setToolTip(LineColumn, item->text(TextColumn));
+        item->setToolTip(TextColumn, item->text(TextColumn));
+        for (int c : {FileColumn, LineColumn, TextColumn})
+            item->setForeground(c, r.Warning ? warningColour : noteColour);
         items.append(item);
     }
     list.addTopLevelItems(items);

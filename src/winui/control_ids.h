@@ -32,6 +32,23 @@ enum ControlId : int {
     IdLabel1,
     IdLabel2,
     IdAncestorLabel,
+    IdFolderLabel,
+    IdFolderEdit,
+    IdBtnFolder,
+    IdRbIntoFolder,
+    IdOutFolderEdit,
+    IdBtnOutFolder,
+    IdRbInPlace,
+    IdRbFormsAsSource,
+    IdRbFormsAsText,
+    IdRbFormsAsBinary,
+    IdChkPreserve,
+    IdChkDropUnknown,
+    IdBtnStart,
+    IdFolderProgress,
+    IdFolderProgressText,
+    IdFolderList,
+    IdChkNotes,
     IdPage1 = 200, // pages: IdPage1 + page index
 };
 

@@ -28,7 +28,8 @@ struct PageParts {
     HWND Splitter = nullptr;
     HWND RightTitle = nullptr;
     HWND Right = nullptr;
-    HWND Bar = nullptr; // the Review page's ancestor bar
+    HWND Bar = nullptr; // the Review page's ancestor bar, the Folder page's options
+    int BarHeight = layout::AncestorBarHeight;
 };
 
 PageParts* PartsOf(HWND page) {
@@ -44,9 +45,8 @@ void LayoutPage(HWND page) {
     const int width = r.right;
     const int height = r.bottom;
     if (p->Bar) {
-        MoveWindow(p->Bar, 0, 0, width, layout::AncestorBarHeight, TRUE);
-        MoveWindow(p->Right, 0, layout::AncestorBarHeight, width,
-                   std::max(height - layout::AncestorBarHeight, 0), TRUE);
+        MoveWindow(p->Bar, 0, 0, width, p->BarHeight, TRUE);
+        MoveWindow(p->Right, 0, p->BarHeight, width, std::max(height - p->BarHeight, 0), TRUE);
         return;
     }
     const int left = std::clamp(p->LeftWidth, 10, std::max(width - layout::SplitterWidth - 10, 10));
@@ -298,8 +298,9 @@ HWND NativeWindow::CreatePage(int index, const char* leftTitle, HWND left, const
 }
 
 void NativeWindow::CreatePages() {
-    const char* captions[] = {ui_text::Page1, ui_text::Page2, ui_text::Page3, ui_text::Page4};
-    for (int i = 0; i < 4; ++i) {
+    const char* captions[] = {ui_text::Page1, ui_text::Page2, ui_text::Page3, ui_text::Page4,
+                              ui_text::Page5};
+    for (int i = 0; i < 5; ++i) {
         std::wstring caption = Wide(captions[i]);
         TCITEMW item{};
         item.mask = TCIF_TEXT;
@@ -330,6 +331,7 @@ void NativeWindow::CreatePages() {
                ui_text::DestinationPas, memos_[static_cast<int>(Pane::DestPas)]);
 
     CreateReviewPage();
+    CreateFolderPage();
 }
 
 void NativeWindow::CreateReviewPage() {
@@ -347,10 +349,20 @@ void NativeWindow::CreateReviewPage() {
                            IdBtnAncestor, layout::btnAncestor.X, layout::btnAncestor.Y,
                            layout::btnAncestor.Width, layout::btnAncestor.Height);
     SendMessageW(btnAncestor_, BM_SETIMAGE, IMAGE_ICON, reinterpret_cast<LPARAM>(folderIcon_));
+    chkNotes_ = Control(WC_BUTTONW, Wide(ui_text::ShowNotes).c_str(), WS_TABSTOP | BS_AUTOCHECKBOX,
+                        0, parts->Bar, IdChkNotes, layout::chkNotes.X, layout::chkNotes.Y,
+                        layout::chkNotes.Width, layout::chkNotes.Height);
     reviewList_ =
-        Control(WC_LISTVIEWW, L"", WS_TABSTOP | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS,
+        Control(WC_LISTVIEWW, L"",
+                WS_TABSTOP | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS | LVS_SHAREIMAGELISTS,
                 WS_EX_CLIENTEDGE, page, IdReviewList);
-    ListView_SetExtendedListViewStyle(reviewList_, LVS_EX_FULLROWSELECT);
+    ListView_SetExtendedListViewStyle(reviewList_, LVS_EX_FULLROWSELECT | LVS_EX_INFOTIP);
+    // The severity as the system's own small icons.
+    severityIcons_ = ImageList_Create(16, 16, ILC_COLOR32 | ILC_MASK, 2, 0);
+    for (LPCWSTR icon : {IDI_WARNING, IDI_INFORMATION})
+        ImageList_AddIcon(severityIcons_, static_cast<HICON>(LoadImageW(nullptr, icon, IMAGE_ICON,
+                                                                        16, 16, LR_SHARED)));
+    ListView_SetImageList(reviewList_, severityIcons_, LVSIL_SMALL);
     const char* titles[] = {ui_text::ReviewFile, ui_text::ReviewLine, ui_text::ReviewText};
     const int widths[] = {layout::ReviewFileWidth, layout::ReviewLineWidth, 400};
     for (int i = 0; i < 3; ++i) {
@@ -362,6 +374,68 @@ void NativeWindow::CreateReviewPage() {
         SendMessageW(reviewList_, LVM_INSERTCOLUMNW, i, reinterpret_cast<LPARAM>(&column));
     }
     parts->Right = reviewList_;
+    SetWindowLongPtrW(page, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(parts));
+}
+
+void NativeWindow::CreateFolderPage() {
+    HWND page = pages_[4];
+    auto* parts = new PageParts;
+    parts->Bar = Control(PanelClass, L"", SS_SUNKEN, WS_EX_CONTROLPARENT, page, 0);
+    parts->BarHeight = layout::FolderBarHeight;
+    auto place = [&](const wchar_t* cls, const char* text, DWORD style, DWORD exStyle, int id,
+                     layout::Place at) {
+        return Control(cls, Wide(text).c_str(), style, exStyle, parts->Bar, id, at.X, at.Y,
+                       at.Width, at.Height);
+    };
+    // Created in the keyboard order.
+    place(WC_STATICW, ui_text::FolderLabel, 0, 0, IdFolderLabel, layout::FolderLabel);
+    folderEdit_ = place(WC_EDITW, "", WS_TABSTOP | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE, IdFolderEdit,
+                        layout::FolderEdit);
+    btnFolder_ = place(WC_BUTTONW, "", WS_TABSTOP | BS_PUSHBUTTON | BS_ICON, 0, IdBtnFolder,
+                       layout::btnFolder);
+    rbIntoFolder_ = place(WC_BUTTONW, ui_text::IntoFolder, WS_TABSTOP | BS_RADIOBUTTON, 0,
+                          IdRbIntoFolder, layout::rbIntoFolder);
+    outFolderEdit_ = place(WC_EDITW, "", WS_TABSTOP | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE,
+                           IdOutFolderEdit, layout::OutFolderEdit);
+    btnOutFolder_ = place(WC_BUTTONW, "", WS_TABSTOP | BS_PUSHBUTTON | BS_ICON, 0, IdBtnOutFolder,
+                          layout::btnOutFolder);
+    rbInPlace_ = place(WC_BUTTONW, ui_text::InPlace, WS_TABSTOP | BS_RADIOBUTTON, 0, IdRbInPlace,
+                       layout::rbInPlace);
+    rbFormsAsSource_ = place(WC_BUTTONW, ui_text::FormsAsSource, WS_TABSTOP | BS_RADIOBUTTON, 0,
+                             IdRbFormsAsSource, layout::rbFormsAsSource);
+    rbFormsAsText_ = place(WC_BUTTONW, ui_text::FormsAsText, WS_TABSTOP | BS_RADIOBUTTON, 0,
+                           IdRbFormsAsText, layout::rbFormsAsText);
+    rbFormsAsBinary_ = place(WC_BUTTONW, ui_text::FormsAsBinary, WS_TABSTOP | BS_RADIOBUTTON, 0,
+                             IdRbFormsAsBinary, layout::rbFormsAsBinary);
+    chkPreserve_ = place(WC_BUTTONW, ui_text::Preserve, WS_TABSTOP | BS_AUTOCHECKBOX, 0,
+                         IdChkPreserve, layout::chkPreserve);
+    chkDropUnknown_ = place(WC_BUTTONW, ui_text::DropUnknown, WS_TABSTOP | BS_AUTOCHECKBOX, 0,
+                            IdChkDropUnknown, layout::chkDropUnknown);
+    btnStart_ = place(WC_BUTTONW, ui_text::Start, WS_TABSTOP | BS_PUSHBUTTON, 0, IdBtnStart,
+                      layout::btnStart);
+    folderProgress_ = place(PROGRESS_CLASSW, "", 0, 0, IdFolderProgress, layout::FolderProgress);
+    folderProgressText_ = place(WC_STATICW, "", SS_LEFTNOWORDWRAP | SS_NOPREFIX, 0,
+                                IdFolderProgressText, layout::FolderProgressText);
+    for (HWND b : {btnFolder_, btnOutFolder_})
+        SendMessageW(b, BM_SETIMAGE, IMAGE_ICON, reinterpret_cast<LPARAM>(folderIcon_));
+    SendMessageW(rbIntoFolder_, BM_SETCHECK, BST_CHECKED, 0);
+    SendMessageW(rbFormsAsSource_, BM_SETCHECK, BST_CHECKED, 0);
+
+    folderList_ =
+        Control(WC_LISTVIEWW, L"", WS_TABSTOP | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS,
+                WS_EX_CLIENTEDGE, page, IdFolderList);
+    ListView_SetExtendedListViewStyle(folderList_, LVS_EX_FULLROWSELECT | LVS_EX_INFOTIP);
+    const char* titles[] = {ui_text::ResultPair, ui_text::ResultStatus, ui_text::ResultWarnings};
+    const int widths[] = {layout::ResultPairWidth, layout::ResultStatusWidth, 80};
+    for (int i = 0; i < 3; ++i) {
+        std::wstring title = Wide(titles[i]);
+        LVCOLUMNW column{};
+        column.mask = LVCF_TEXT | LVCF_WIDTH;
+        column.pszText = title.data();
+        column.cx = widths[i];
+        SendMessageW(folderList_, LVM_INSERTCOLUMNW, i, reinterpret_cast<LPARAM>(&column));
+    }
+    parts->Right = folderList_;
     SetWindowLongPtrW(page, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(parts));
 }
 
@@ -380,6 +454,7 @@ void NativeWindow::Layout() {
         MoveWindow(page, inside.left, inside.top, std::max<int>(inside.right - inside.left, 0),
                    std::max<int>(inside.bottom - inside.top, 0), TRUE);
     ListView_SetColumnWidth(reviewList_, 2, LVSCW_AUTOSIZE_USEHEADER);
+    ListView_SetColumnWidth(folderList_, 2, LVSCW_AUTOSIZE_USEHEADER);
     RECT panel;
     if (SendMessageW(statusBar_, SB_GETRECT, 1, reinterpret_cast<LPARAM>(&panel)))
         PlaceProgressBar(panel);

@@ -6,6 +6,8 @@
 #include "winui/wide.h"
 
 #include <commdlg.h>
+#include <objbase.h>
+#include <shlobj.h>
 
 #include <algorithm>
 #include <vector>
@@ -37,7 +39,38 @@ void NativePrompts::Failure(const std::string& text) {
                 MB_OK | MB_ICONERROR);
 }
 
+std::optional<std::string> NativePrompts::ChooseFolder(const FileDialogSpec& dialog) {
+    // The folder dialog needs COM on this thread.
+    const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    const std::wstring title = Wide(dialog.Title);
+    std::wstring start = Wide(dialog.InitialDir);
+    std::replace(start.begin(), start.end(), L'/', L'\\');
+    BROWSEINFOW info{};
+    info.hwndOwner = owner_;
+    info.lpszTitle = title.c_str();
+    info.ulFlags = BIF_RETURNONLYFSDIRS | BIF_NEWDIALOGSTYLE;
+    // Opens at the folder the edit box names.
+    info.lpfn = [](HWND hwnd, UINT message, LPARAM, LPARAM data) -> int {
+        if (message == BFFM_INITIALIZED && data)
+            SendMessageW(hwnd, BFFM_SETSELECTIONW, TRUE, data);
+        return 0;
+    };
+    info.lParam = start.empty() ? 0 : reinterpret_cast<LPARAM>(start.c_str());
+    std::optional<std::string> chosen;
+    if (PIDLIST_ABSOLUTE list = SHBrowseForFolderW(&info)) {
+        wchar_t path[MAX_PATH + 1] = {};
+        if (SHGetPathFromIDListW(list, path))
+            chosen = Utf8(path);
+        CoTaskMemFree(list);
+    }
+    if (SUCCEEDED(com))
+        CoUninitialize();
+    return chosen;
+}
+
 std::optional<std::string> NativePrompts::ChooseFile(const FileDialogSpec& dialog) {
+    if (dialog.Folder)
+        return ChooseFolder(dialog);
     // "description|pattern" becomes "description\0pattern\0\0".
     std::wstring filter = Wide(dialog.Filter);
     std::replace(filter.begin(), filter.end(), L'|', L'\0');

@@ -17,6 +17,7 @@ class NativePrompts : public IWindowPrompts {
     std::optional<std::string> ChooseFile(const FileDialogSpec& dialog) override;
 
   private:
+    std::optional<std::string> ChooseFolder(const FileDialogSpec& dialog);
     HWND owner_ = nullptr;
 };
 

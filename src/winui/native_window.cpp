@@ -9,7 +9,9 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
 #include <exception>
+#include <iterator>
 #include <utility>
 #include <vector>
 
@@ -31,11 +33,14 @@ std::wstring WindowText(HWND hwnd) {
 NativeWindow::NativeWindow() : store_(std::make_unique<RegistryStore>()) {}
 
 NativeWindow::~NativeWindow() {
+    folder_.reset();
     controller_.reset();
     if (font_)
         DeleteObject(font_);
     if (folderIcon_)
         DestroyIcon(folderIcon_);
+    if (severityIcons_)
+        ImageList_Destroy(severityIcons_);
 }
 
 bool NativeWindow::Create(HINSTANCE instance) {
@@ -65,6 +70,7 @@ bool NativeWindow::Create(HINSTANCE instance) {
     CreateControls();
     Layout();
     controller_ = std::make_unique<ConvertController>(*this, prompts_, *store_);
+    folder_ = std::make_unique<FolderController>(*this, *this, prompts_, *controller_);
     controller_->FormCreate();
     return true;
 }
@@ -101,7 +107,7 @@ LRESULT CALLBACK NativeWindow::WindowProc(HWND hwnd, UINT message, WPARAM wParam
 
 LRESULT NativeWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == showPageMessage_ && showPageMessage_ != 0) {
-        if (wParam < 4)
+        if (wParam < 5)
             ShowPage(static_cast<Page>(wParam));
         return 0;
     }
@@ -133,6 +139,9 @@ LRESULT NativeWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_CLOSE:
         if (controller_ && controller_->Running())
             return 0;
+        // A folder run is cancelled: its pairs under way finish or roll back.
+        if (folder_)
+            folder_->FormClose();
         if (controller_)
             controller_->FormClose();
         DestroyWindow(hwnd_);
@@ -161,12 +170,48 @@ void NativeWindow::OnCommand(int id, int code) {
     case IdBtnAncestor:
         controller_->BrowseClick(Field::Ancestor);
         return;
+    case IdChkNotes:
+        if (code == BN_CLICKED)
+            controller_->chkNotesClick();
+        return;
+    case IdBtnFolder:
+        controller_->BrowseClick(Field::SourceFolder);
+        return;
+    case IdBtnOutFolder:
+        controller_->BrowseClick(Field::OutputFolder);
+        return;
+    case IdBtnStart:
+        if (code == BN_CLICKED)
+            folder_->btnStartClick();
+        return;
+    case IdRbIntoFolder:
+    case IdRbInPlace:
+    case IdRbFormsAsSource:
+    case IdRbFormsAsText:
+    case IdRbFormsAsBinary:
+        if (code == BN_CLICKED)
+            CheckRadio(GetDlgItem(GetParent(folderEdit_), id));
+        return;
     }
+}
+
+void NativeWindow::CheckRadio(HWND radio) {
+    const HWND output[] = {rbIntoFolder_, rbInPlace_};
+    const HWND format[] = {rbFormsAsSource_, rbFormsAsText_, rbFormsAsBinary_};
+    const bool isOutput = radio == rbIntoFolder_ || radio == rbInPlace_;
+    for (HWND r : isOutput ? std::vector<HWND>(std::begin(output), std::end(output))
+                           : std::vector<HWND>(std::begin(format), std::end(format)))
+        SendMessageW(r, BM_SETCHECK, r == radio ? BST_CHECKED : BST_UNCHECKED, 0);
 }
 
 bool NativeWindow::PreTranslate(const MSG& msg) {
     if (msg.message != WM_KEYDOWN || msg.wParam != VK_RETURN || !controller_)
         return false;
+    if (msg.hwnd == folderEdit_ || msg.hwnd == outFolderEdit_) {
+        if (!folder_->Running())
+            folder_->btnStartClick();
+        return true;
+    }
     if (msg.hwnd != srcEdit_ && msg.hwnd != destEdit_ && msg.hwnd != ancestorEdit_)
         return false;
     controller_->btnConvertClick();
@@ -186,6 +231,29 @@ LRESULT NativeWindow::OnNotify(const NMHDR& header) {
         const auto& activate = reinterpret_cast<const NMITEMACTIVATE&>(header);
         if (activate.iItem >= 0)
             controller_->lvReviewDblClick(static_cast<std::size_t>(activate.iItem));
+    } else if ((header.hwndFrom == reviewList_ || header.hwndFrom == folderList_) &&
+               header.code == NM_RETURN) {
+        // Enter opens the selected row, as a double-click does.
+        const int row = ListView_GetNextItem(header.hwndFrom, -1, LVNI_SELECTED);
+        if (row >= 0 && header.hwndFrom == reviewList_)
+            controller_->lvReviewDblClick(static_cast<std::size_t>(row));
+        else if (row >= 0)
+            folder_->lvFolderDblClick(static_cast<std::size_t>(row));
+    } else if (header.hwndFrom == reviewList_ && header.code == LVN_COLUMNCLICK) {
+        const auto& click = reinterpret_cast<const NMLISTVIEW&>(header);
+        controller_->lvReviewColumnClick(static_cast<ReviewColumn>(click.iSubItem));
+    } else if (header.hwndFrom == reviewList_ && header.code == LVN_GETINFOTIPW) {
+        // The whole finding on hover.
+        auto& tip = const_cast<NMLVGETINFOTIPW&>(reinterpret_cast<const NMLVGETINFOTIPW&>(header));
+        if (tip.iItem >= 0 && static_cast<std::size_t>(tip.iItem) < reviewTips_.size() &&
+            tip.pszText && tip.cchTextMax > 0)
+            lstrcpynW(tip.pszText, reviewTips_[static_cast<std::size_t>(tip.iItem)].c_str(),
+                      tip.cchTextMax);
+    } else if (header.hwndFrom == folderList_ &&
+               (header.code == NM_DBLCLK || header.code == LVN_ITEMACTIVATE)) {
+        const auto& activate = reinterpret_cast<const NMITEMACTIVATE&>(header);
+        if (activate.iItem >= 0)
+            folder_->lvFolderDblClick(static_cast<std::size_t>(activate.iItem));
     }
     return 0;
 }
@@ -202,6 +270,10 @@ HWND NativeWindow::EditOf(Field field) const {
         return destEdit_;
     case Field::Ancestor:
         return ancestorEdit_;
+    case Field::SourceFolder:
+        return folderEdit_;
+    case Field::OutputFolder:
+        return outFolderEdit_;
     }
     return srcEdit_;
 }
@@ -214,12 +286,40 @@ void NativeWindow::SetFieldText(Field field, const std::string& text) {
     SetWindowTextW(EditOf(field), Wide(text).c_str());
 }
 
-bool NativeWindow::OptionChecked(Option) const {
-    return SendMessageW(chkText_, BM_GETCHECK, 0, 0) == BST_CHECKED;
+HWND NativeWindow::OptionButton(Option option) const {
+    switch (option) {
+    case Option::DfmAsText:
+        return chkText_;
+    case Option::InPlace:
+        return rbInPlace_;
+    case Option::FormsAsText:
+        return rbFormsAsText_;
+    case Option::FormsAsBinary:
+        return rbFormsAsBinary_;
+    case Option::Preserve:
+        return chkPreserve_;
+    case Option::DropUnknown:
+        return chkDropUnknown_;
+    case Option::ShowNotes:
+        return chkNotes_;
+    }
+    return chkText_;
 }
 
-void NativeWindow::SetOptionChecked(Option, bool checked) {
-    SendMessageW(chkText_, BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
+bool NativeWindow::OptionChecked(Option option) const {
+    return SendMessageW(OptionButton(option), BM_GETCHECK, 0, 0) == BST_CHECKED;
+}
+
+void NativeWindow::SetOptionChecked(Option option, bool checked) {
+    HWND button = OptionButton(option);
+    const bool radio = option == Option::InPlace || option == Option::FormsAsText ||
+                       option == Option::FormsAsBinary;
+    if (!radio)
+        SendMessageW(button, BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
+    else if (checked)
+        CheckRadio(button);
+    else if (OptionChecked(option)) // the one it stands against
+        CheckRadio(option == Option::InPlace ? rbIntoFolder_ : rbFormsAsSource_);
 }
 
 Page NativeWindow::CurrentPage() const {
@@ -230,7 +330,7 @@ Page NativeWindow::CurrentPage() const {
 void NativeWindow::ShowPage(Page page) {
     const int index = static_cast<int>(page);
     TabCtrl_SetCurSel(pageControl_, index);
-    for (int i = 0; i < 4; ++i)
+    for (int i = 0; i < 5; ++i)
         ShowWindow(pages_[i], i == index ? SW_SHOW : SW_HIDE);
 }
 
@@ -305,12 +405,15 @@ void NativeWindow::ShowTree(const ComponentTree* tree) {
 void NativeWindow::ShowReview(const std::vector<ReviewRow>& rows) {
     SendMessageW(reviewList_, WM_SETREDRAW, FALSE, 0);
     ListView_DeleteAllItems(reviewList_);
+    reviewTips_.clear();
     int index = 0;
     for (const ReviewRow& row : rows) {
         std::wstring cells[] = {WideMessage(row.FileName), WideMessage(row.Line),
                                 WideMessage(row.Text)};
+        reviewTips_.push_back(cells[2]);
         LVITEMW item{};
-        item.mask = LVIF_TEXT;
+        item.mask = LVIF_TEXT | LVIF_IMAGE;
+        item.iImage = row.Warning ? 0 : 1;
         item.iItem = index;
         item.pszText = cells[0].data();
         SendMessageW(reviewList_, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item));
@@ -324,6 +427,15 @@ void NativeWindow::ShowReview(const std::vector<ReviewRow>& rows) {
     }
     SendMessageW(reviewList_, WM_SETREDRAW, TRUE, 0);
     InvalidateRect(reviewList_, nullptr, TRUE);
+}
+
+void NativeWindow::SetReviewCaption(const std::string& caption) {
+    std::wstring text = WideMessage(caption);
+    TCITEMW item{};
+    item.mask = TCIF_TEXT;
+    item.pszText = text.data();
+    SendMessageW(pageControl_, TCM_SETITEMW, static_cast<WPARAM>(Page::Review),
+                 reinterpret_cast<LPARAM>(&item));
 }
 
 void NativeWindow::GoToLine(Pane pane, int line) {
@@ -343,6 +455,42 @@ void NativeWindow::Post(std::function<void()> work) {
         queue_.push_back(std::move(work));
     }
     PostMessageW(hwnd_, PostedWork, 0, 0);
+}
+
+void NativeWindow::SetFolderRunning(bool running) {
+    SetWindowTextW(btnStart_, Wide(running ? ui_text::Cancel : ui_text::Start).c_str());
+    for (HWND w : {folderEdit_, btnFolder_, rbIntoFolder_, outFolderEdit_, btnOutFolder_,
+                   rbInPlace_, rbFormsAsSource_, rbFormsAsText_, rbFormsAsBinary_, chkPreserve_,
+                   chkDropUnknown_, btnConvert_})
+        EnableWindow(w, !running);
+}
+
+void NativeWindow::SetFolderProgress(std::size_t done, std::size_t total, const std::string& text) {
+    const std::size_t range = std::max<std::size_t>(total, 1);
+    SendMessageW(folderProgress_, PBM_SETRANGE32, 0, static_cast<LPARAM>(range));
+    SendMessageW(folderProgress_, PBM_SETPOS, static_cast<WPARAM>(std::min(done, range)), 0);
+    SetWindowTextW(folderProgressText_, WideMessage(text).c_str());
+}
+
+void NativeWindow::ClearFolderResults() {
+    ListView_DeleteAllItems(folderList_);
+}
+
+void NativeWindow::AddFolderResult(const FolderRow& row) {
+    std::wstring cells[] = {WideMessage(row.Pair), WideMessage(row.Status),
+                            std::to_wstring(row.Warnings)};
+    const int index = ListView_GetItemCount(folderList_);
+    LVITEMW item{};
+    item.mask = LVIF_TEXT;
+    item.iItem = index;
+    item.pszText = cells[0].data();
+    SendMessageW(folderList_, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item));
+    for (int column = 1; column < 3; ++column) {
+        item.iSubItem = column;
+        item.pszText = cells[column].data();
+        SendMessageW(folderList_, LVM_SETITEMTEXTW, static_cast<WPARAM>(index),
+                     reinterpret_cast<LPARAM>(&item));
+    }
 }
 
 void NativeWindow::RunQueued() {

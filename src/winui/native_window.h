@@ -1,16 +1,22 @@
 #pragma once
 
 #include "app/convert_controller.h"
+#include "app/folder_controller.h"
+#include "app/folder_view.h"
 #include "app/window_view.h"
 #include "winui/native_prompts.h"
 
 #include <windows.h>
+
+#include <commctrl.h>
 
 #include <deque>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <string>
+#include <vector>
 
 namespace zv::winui {
 
@@ -19,7 +25,7 @@ class RegistryStore;
 // The main window made of the system's controls, placed as the layout says.
 // It forwards every event to the toolkit-free ConvertController and shows
 // what the controller asks it to.
-class NativeWindow : public IMainView {
+class NativeWindow : public IMainView, public IFolderView {
   public:
     NativeWindow();
     ~NativeWindow() override;
@@ -50,8 +56,14 @@ class NativeWindow : public IMainView {
     void ScrollToTop(Pane pane) override;
     void ShowTree(const ComponentTree* tree) override;
     void ShowReview(const std::vector<ReviewRow>& rows) override;
+    void SetReviewCaption(const std::string& caption) override;
     void GoToLine(Pane pane, int line) override;
     void Post(std::function<void()> work) override;
+
+    void SetFolderRunning(bool running) override;
+    void SetFolderProgress(std::size_t done, std::size_t total, const std::string& text) override;
+    void ClearFolderResults() override;
+    void AddFolderResult(const FolderRow& row) override;
 
   private:
     static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
@@ -66,6 +78,10 @@ class NativeWindow : public IMainView {
     HWND CreatePage(int index, const char* leftTitle, HWND left, const char* rightTitle,
                     HWND right);
     void CreateReviewPage();
+    void CreateFolderPage();
+    HWND OptionButton(Option option) const;
+    // Ticks a radio button and unticks the others of its group.
+    void CheckRadio(HWND radio);
     HWND Control(const wchar_t* cls, const wchar_t* text, DWORD style, DWORD exStyle, HWND parent,
                  int id, int x = 0, int y = 0, int width = 0, int height = 0);
     HWND Memo(int id, HWND parent);
@@ -92,13 +108,32 @@ class NativeWindow : public IMainView {
     HWND chkText_ = nullptr;
     HWND progressBar_ = nullptr;
     HWND pageControl_ = nullptr;
-    HWND pages_[4] = {};
+    HWND pages_[5] = {};
     HWND memos_[5] = {};
     HWND treeView_ = nullptr;
     HWND ancestorEdit_ = nullptr;
     HWND btnAncestor_ = nullptr;
     HWND reviewList_ = nullptr;
+    HWND chkNotes_ = nullptr;
+    HIMAGELIST severityIcons_ = nullptr; // warning, note
+    // Each Review row's whole text, for its tooltip.
+    std::vector<std::wstring> reviewTips_;
     HWND statusBar_ = nullptr;
+    HWND folderEdit_ = nullptr;
+    HWND btnFolder_ = nullptr;
+    HWND rbIntoFolder_ = nullptr;
+    HWND outFolderEdit_ = nullptr;
+    HWND btnOutFolder_ = nullptr;
+    HWND rbInPlace_ = nullptr;
+    HWND rbFormsAsSource_ = nullptr;
+    HWND rbFormsAsText_ = nullptr;
+    HWND rbFormsAsBinary_ = nullptr;
+    HWND chkPreserve_ = nullptr;
+    HWND chkDropUnknown_ = nullptr;
+    HWND btnStart_ = nullptr;
+    HWND folderProgress_ = nullptr;
+    HWND folderProgressText_ = nullptr;
+    HWND folderList_ = nullptr;
 
     std::optional<WindowPlacement> storedPlacement_;
     std::mutex queueLock_;
@@ -107,6 +142,7 @@ class NativeWindow : public IMainView {
     NativePrompts prompts_;
     std::unique_ptr<RegistryStore> store_;
     std::unique_ptr<ConvertController> controller_;
+    std::unique_ptr<FolderController> folder_;
 };
 
 } // namespace zv::winui

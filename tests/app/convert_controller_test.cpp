@@ -148,6 +148,9 @@ TEST_F(ControllerTest, AncestorFieldNamesTheAncestorOfADescendant) {
     view_.Fields[Field::Ancestor] = elsewhere.File("Base.dfm");
     controller_.btnConvertClick();
     ASSERT_TRUE(prompts_.Events.empty()) << prompts_.Events[0];
+    // A note: listed once notes are asked for.
+    view_.Options[Option::ShowNotes] = true;
+    controller_.chkNotesClick();
     ASSERT_FALSE(view_.Review.empty());
     EXPECT_EQ(view_.Review[0].Text,
               "Note: Converted against its ancestor " + elsewhere.File("Base.dfm"));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/folder_view.h"
 #include "app/settings_store.h"
 #include "app/window_prompts.h"
 #include "app/window_view.h"
@@ -9,6 +10,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <set>
 #include <string>
@@ -21,7 +23,8 @@ namespace zv::test {
 class FakeView : public IMainView {
   public:
     std::map<Field, std::string> Fields;
-    bool DfmAsText = true; // as the layout has it
+    bool DfmAsText = true;          // as the layout has it
+    std::map<Option, bool> Options; // the other check boxes and radio buttons
     Page Current = Page::Original;
     WindowPlacement Place{10, 20, 640, 475, false};
     std::optional<WindowPlacement> PlacementSet;
@@ -31,17 +34,24 @@ class FakeView : public IMainView {
     std::map<Pane, StringList> Panes;
     const ComponentTree* Tree = nullptr;
     std::vector<ReviewRow> Review;
+    std::string ReviewCaption;
     // "PANE:LINE" of the last GoToLine.
     std::string WentTo;
-    std::vector<std::function<void()>> Posted;
+    std::mutex PostLock;
+    std::vector<std::function<void()>> Posted; // under PostLock
 
     std::string FieldText(Field f) const override {
         auto it = Fields.find(f);
         return it == Fields.end() ? std::string() : it->second;
     }
     void SetFieldText(Field f, const std::string& text) override { Fields[f] = text; }
-    bool OptionChecked(Option) const override { return DfmAsText; }
-    void SetOptionChecked(Option, bool checked) override { DfmAsText = checked; }
+    bool OptionChecked(Option o) const override {
+        auto it = Options.find(o);
+        return o == Option::DfmAsText ? DfmAsText : it != Options.end() && it->second;
+    }
+    void SetOptionChecked(Option o, bool checked) override {
+        (o == Option::DfmAsText ? DfmAsText : Options[o]) = checked;
+    }
     Page CurrentPage() const override { return Current; }
     void ShowPage(Page page) override { Current = page; }
     WindowPlacement Placement() const override { return Place; }
@@ -53,15 +63,50 @@ class FakeView : public IMainView {
     void ScrollToTop(Pane) override {}
     void ShowTree(const ComponentTree* tree) override { Tree = tree; }
     void ShowReview(const std::vector<ReviewRow>& rows) override { Review = rows; }
+    void SetReviewCaption(const std::string& caption) override { ReviewCaption = caption; }
     void GoToLine(Pane pane, int line) override {
         WentTo = std::to_string(static_cast<int>(pane)) + ":" + std::to_string(line);
     }
-    void Post(std::function<void()> work) override { Posted.push_back(std::move(work)); }
+    void Post(std::function<void()> work) override {
+        std::lock_guard lock(PostLock);
+        Posted.push_back(std::move(work));
+    }
+    // Runs what other threads posted, as the window's event loop would;
+    // the number of calls run.
+    std::size_t RunPosted() {
+        std::vector<std::function<void()>> work;
+        {
+            std::lock_guard lock(PostLock);
+            work.swap(Posted);
+        }
+        for (auto& w : work)
+            w();
+        return work.size();
+    }
 
     std::string Pane1(Pane pane) const {
         auto it = Panes.find(pane);
         return it == Panes.end() || it->second.Empty() ? std::string() : it->second[0];
     }
+};
+
+// The Folder page's controls, recorded.
+class FakeFolderView : public IFolderView {
+  public:
+    bool Running = false;
+    std::size_t Done = 0;
+    std::size_t Total = 0;
+    std::string Text;
+    std::vector<FolderRow> Rows;
+
+    void SetFolderRunning(bool running) override { Running = running; }
+    void SetFolderProgress(std::size_t done, std::size_t total, const std::string& text) override {
+        Done = done;
+        Total = total;
+        Text = text;
+    }
+    void ClearFolderResults() override { Rows.clear(); }
+    void AddFolderResult(const FolderRow& row) override { Rows.push_back(row); }
 };
 
 // Answers the prompts and records them: "error: TEXT", "warning: TEXT",

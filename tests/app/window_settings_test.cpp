@@ -28,6 +28,10 @@ TEST(WindowSettingsTest, FirstStartThenEveryValueWrittenAndReadBack) {
         view.Fields[Field::Dest] = "C:\\Reports\\Out";
         view.Fields[Field::Ancestor] = "never stored.dfm";
         view.DfmAsText = true;
+        view.Fields[Field::SourceFolder] = "reports";
+        view.Options[Option::InPlace] = true;
+        view.Options[Option::FormsAsBinary] = true;
+        view.Options[Option::Preserve] = true;
         view.Current = Page::Review;
         view.Place = {-5, 30, 900, 700, true};
         c.FormClose();
@@ -45,7 +49,15 @@ TEST(WindowSettingsTest, FirstStartThenEveryValueWrittenAndReadBack) {
                                 {"WindowWidth", "900"},
                                 {"WindowHeight", "700"},
                                 {"WindowMaximized", "YES"},
-                                {"ActivePage", "TabSheet4"}}));
+                                {"ActivePage", "TabSheet4"},
+                                {"SourceFolder", PathUtf8(Utf8Path(here) / "reports")},
+                                {"OutputFolder", ""},
+                                {"FolderInPlace", "YES"},
+                                {"FolderFormsAsText", "NO"},
+                                {"FolderFormsAsBinary", "YES"},
+                                {"FolderPreserve", "YES"},
+                                {"FolderDropUnknown", "NO"},
+                                {"ReviewShowNotes", "NO"}}));
 
     FakeView view;
     ConvertController c(view, prompts, store);
@@ -54,6 +66,13 @@ TEST(WindowSettingsTest, FirstStartThenEveryValueWrittenAndReadBack) {
     EXPECT_EQ(view.FieldText(Field::Dest), "C:\\Reports\\Out");
     EXPECT_EQ(view.FieldText(Field::Ancestor), "");
     EXPECT_TRUE(view.DfmAsText);
+    EXPECT_EQ(view.FieldText(Field::SourceFolder), store.Values["SourceFolder"]);
+    EXPECT_EQ(view.Options, (std::map<Option, bool>{{Option::InPlace, true},
+                                                    {Option::FormsAsText, false},
+                                                    {Option::FormsAsBinary, true},
+                                                    {Option::Preserve, true},
+                                                    {Option::DropUnknown, false},
+                                                    {Option::ShowNotes, false}}));
     ASSERT_TRUE(view.PlacementSet);
     EXPECT_EQ(view.PlacementSet->Left, -5);
     EXPECT_EQ(view.PlacementSet->Width, 900);

@@ -8,10 +8,13 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScrollBar>
 #include <QSplitter>
 #include <QTabWidget>
@@ -19,6 +22,7 @@
 #include <QTreeView>
 #include <QTreeWidget>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 
@@ -103,7 +107,7 @@ TEST_F(WindowTest, ConvertsLikeTheRunAndEndsReady) {
 }
 
 TEST_F(WindowTest, ReviewPageListsTheRunsFindingsAndLeadsToTheSourceLine) {
-    EXPECT_EQ(win_->PageControl1->count(), 4);
+    EXPECT_EQ(win_->PageControl1->count(), 5);
     EXPECT_EQ(win_->PageControl1->tabText(3), "Review");
     EXPECT_EQ(win_->PageControl1->widget(3), win_->TabSheet4);
     EXPECT_EQ(win_->lvReview->topLevelItemCount(), 0);
@@ -142,6 +146,14 @@ TEST_F(WindowTest, ReviewPageListsTheRunsFindingsAndLeadsToTheSourceLine) {
     emit list->itemDoubleClicked(list->topLevelItem(1), 0);
     EXPECT_EQ(win_->PageControl1->currentWidget(), win_->TabSheet1);
     EXPECT_EQ(win_->memoSrcPas->textCursor().block().text(), "unit Report1;");
+
+    // The counts on the tab, the severity marked, the whole text on hover; a
+    // header's click sorts by its column.
+    EXPECT_TRUE(win_->PageControl1->tabText(3).startsWith("Review (2 warnings, "));
+    EXPECT_FALSE(list->topLevelItem(0)->icon(0).isNull());
+    EXPECT_EQ(list->topLevelItem(0)->toolTip(2), list->topLevelItem(0)->text(2));
+    emit list->header()->sectionClicked(1);
+    EXPECT_EQ(row(0)[0], "Report1.pas");
 
     // The next run replaces the list.
     dir_.Write("Report1.pas", "unit Report1;\r\ninterface\r\nuses Zorvan;\r\nimplementation\r\n");
@@ -356,6 +368,49 @@ TEST_F(WindowTest, SourceDialogOpensInTheEditBoxFolder) {
     EXPECT_EQ(win_->SrcEdit->text(), "typed");
     ASSERT_EQ(seenFiles.size(), 1);
     EXPECT_TRUE(seenFiles[0].endsWith("Report1.pas")) << seenFiles[0].toStdString();
+}
+
+} // namespace
+} // namespace zv::test
+
+namespace zv::test {
+namespace {
+
+TEST_F(WindowTest, FolderPageMigratesAFolderAndShowsAResult) {
+    EXPECT_EQ(win_->PageControl1->tabText(4), "Folder");
+    EXPECT_EQ(win_->PageControl1->widget(4), win_->TabSheet5);
+    EXPECT_TRUE(win_->rbIntoFolder->isChecked());
+    EXPECT_TRUE(win_->rbFormsAsSource->isChecked());
+    win_->PageControl1->setCurrentWidget(win_->TabSheet5);
+    win_->FolderEdit->setText(QString::fromStdString(dir_.Path().string()));
+    win_->OutFolderEdit->setText(QString::fromStdString(dir_.File("out")));
+    win_->rbFormsAsBinary->setChecked(true);
+    win_->btnStart->click();
+    EXPECT_EQ(win_->btnStart->text(), "Cancel");
+    EXPECT_FALSE(win_->btnConvert->isEnabled());
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    while (win_->Folder()->Running() && std::chrono::steady_clock::now() < limit)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    ASSERT_FALSE(win_->Folder()->Running());
+    EXPECT_EQ(win_->btnStart->text(), "Start");
+    EXPECT_TRUE(win_->btnConvert->isEnabled());
+    EXPECT_TRUE(prompts_.Events.empty());
+
+    ASSERT_EQ(win_->lvFolder->topLevelItemCount(), 1);
+    const QTreeWidgetItem* row = win_->lvFolder->topLevelItem(0);
+    EXPECT_EQ(row->text(0), "Report1.dfm");
+    EXPECT_EQ(row->text(1), "converted");
+    EXPECT_TRUE(std::filesystem::exists(dir_.Path() / "out" / "Report1.pas"));
+    // Binary, as chosen.
+    EXPECT_NE(dir_.Read("out/Report1.dfm").rfind("object", 0), 0u);
+    EXPECT_EQ(win_->FolderProgressText->text().left(11), "1 converted");
+
+    emit win_->lvFolder->itemDoubleClicked(win_->lvFolder->topLevelItem(0), 0);
+    EXPECT_EQ(win_->PageControl1->currentWidget(), win_->TabSheet4);
+    EXPECT_EQ(win_->lvReview->topLevelItemCount(), row->text(2).toInt());
+    win_->PageControl1->setCurrentWidget(win_->TabSheet3);
+    EXPECT_EQ(FirstLine(win_->memoDestDfm), "object Form1: TForm1");
+    EXPECT_EQ(FirstLine(win_->memoDestPas), "unit Report1;");
 }
 
 } // namespace
