@@ -137,6 +137,7 @@ inline constexpr const char* SummaryFailed = "  failed: %s";
 inline constexpr const char* SummaryWarningKinds = "Warnings by kind:";
 inline constexpr const char* SummaryNoteKinds = "Notes by kind:";
 inline constexpr const char* SummaryKind = "  %s: %s in %s reports";
+inline constexpr const char* SummaryMostOften = "    most often: %s";
 inline constexpr const char* SummaryMostWarnings = "Reports with most warnings:";
 inline constexpr const char* SummaryReportWarnings = "  %s: %s warnings";
 inline constexpr const char* NotesHidden = "%d notes not shown; --notes shows them";

@@ -8,6 +8,27 @@
 
 namespace zv {
 
+namespace {
+
+// The subjects a kind of warning came up with most, when they differ: what
+// a team works through first.
+std::string MostOften(const std::map<std::string, int>& subjects) {
+    if (subjects.size() < 2)
+        return {};
+    std::vector<std::pair<std::string, int>> top(subjects.begin(), subjects.end());
+    std::stable_sort(top.begin(), top.end(),
+                     [](const auto& a, const auto& b) { return a.second > b.second; });
+    constexpr std::size_t Shown = 5;
+    std::string list;
+    for (std::size_t i = 0; i < top.size() && i < Shown; ++i)
+        list += (i > 0 ? ", " : "") + top[i].first + " " + std::to_string(top[i].second);
+    if (top.size() > Shown)
+        list += ", ...";
+    return FillMessage(msg::SummaryMostOften, {list}) + "\n";
+}
+
+} // namespace
+
 void ReviewSummary::Add(const std::string& report, const std::vector<Finding>& findings) {
     std::set<std::pair<int, std::string>> seen;
     int warnings = 0;
@@ -18,6 +39,9 @@ void ReviewSummary::Add(const std::string& report, const std::vector<Finding>& f
         count.Kind = &kind;
         count.Level = f.Level;
         ++count.Findings;
+        if (f.Level == Finding::Severity::Warning)
+            if (std::string subject = SubjectOf(kind, f.Message); !subject.empty())
+                ++count.Subjects[std::move(subject)];
         if (seen.insert(std::move(key)).second)
             ++count.Reports;
         if (f.Level == Finding::Severity::Warning)
@@ -64,6 +88,7 @@ std::string ReviewSummary::Text(std::size_t top) const {
         out += FillMessage(msg::SummaryKind, {k.Kind->Label(), std::to_string(k.Findings),
                                               std::to_string(k.Reports)}) +
                "\n";
+        out += MostOften(k.Subjects);
     }
     const std::vector<ReportCount> most = MostWarnings(top);
     if (!most.empty()) {

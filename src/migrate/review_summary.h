@@ -23,6 +23,8 @@ class ReviewSummary {
         Finding::Severity Level = Finding::Severity::Warning;
         int Findings = 0;
         int Reports = 0; // reports with at least one
+        // How often each subject (event, property...) came up, for warnings.
+        std::map<std::string, int> Subjects;
     };
     struct ReportCount {
         std::string Report;

@@ -112,6 +112,33 @@ const std::vector<FindingKind>& FindingKinds() {
     return kinds;
 }
 
+std::string SubjectOf(const FindingKind& kind, std::string_view message) {
+    std::string_view text = kind.Template;
+    constexpr std::string_view Owner = "%s (%s): ";
+    if (text.starts_with(Owner)) {
+        // Component names hold no "): ".
+        const std::size_t end = message.find("): ");
+        const std::size_t open = message.substr(0, end).rfind(" (");
+        if (end == std::string_view::npos || open == std::string_view::npos)
+            return {};
+        text.remove_prefix(Owner.size());
+        // A finding with no value of its own is about its class.
+        if (text.find("%s") == std::string_view::npos)
+            return std::string(message.substr(open + 2, end - open - 2));
+        message.remove_prefix(end + 3);
+    }
+    const std::size_t hole = text.find("%s");
+    if (hole == std::string_view::npos || !message.starts_with(text.substr(0, hole)))
+        return {};
+    message.remove_prefix(hole);
+    text.remove_prefix(hole + 2);
+    const std::string_view literal = text.substr(0, text.find("%s"));
+    if (literal.empty())
+        return {};
+    const std::size_t end = message.find(literal);
+    return end == std::string_view::npos ? std::string() : std::string(message.substr(0, end));
+}
+
 const FindingKind& KindOf(std::string_view message) {
     static const FindingKind other{"other", "%s"};
     // A descendant's findings say this where the line is one of its

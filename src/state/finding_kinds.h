@@ -23,4 +23,10 @@ const std::vector<FindingKind>& FindingKinds();
 // known template is of the kind "other".
 const FindingKind& KindOf(std::string_view message);
 
+// The first value the message put into its kind's template after the
+// component and its class (the event or property a finding is about, as
+// "BeforePrint" in "the BeforePrint event handler ... was removed"), or
+// its class when it has no value of its own; empty when there is none.
+std::string SubjectOf(const FindingKind& kind, std::string_view message);
+
 } // namespace zv

@@ -66,7 +66,14 @@ TEST_F(FolderControllerTest, WritesWhatTheEngineWritesAndListsEveryPair) {
             engineRows.push_back(r.Relative + " " + StatusName(r.State) + " " + r.Message);
         };
         const Outcome engine = Migrate(options);
-        EXPECT_EQ(ReadTree(dir_.File("window" + name)), ReadTree(options.OutDir)) << name;
+        // The reports name the folders, which differ; the pairs may not.
+        auto window = ReadTree(dir_.File("window" + name));
+        auto direct = ReadTree(options.OutDir);
+        for (const char* report : {"report.json", "report.html"}) {
+            EXPECT_EQ(window.erase(report), 1u) << report;
+            direct.erase(report);
+        }
+        EXPECT_EQ(window, direct) << name;
 
         EXPECT_FALSE(page_.Running);
         EXPECT_TRUE(prompts_.Events.empty());

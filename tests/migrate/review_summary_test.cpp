@@ -32,6 +32,7 @@ TEST(ReviewSummary, GroupsByKindAndNamesTheReportsWithMostWarnings) {
     EXPECT_EQ(summary.Text(2),
               "Warnings by kind:\n"
               "  the ... event handler ... was removed; re-attach it by hand: 3 in 2 reports\n"
+              "    most often: BeforePrint 2, AfterPrint 1\n"
               "  other: 1 in 1 reports\n"
               "  uses clause without the unit Zorvan to replace; add Zorvax, ZVExpr and Zvctrls "
               "by hand: 1 in 1 reports\n"

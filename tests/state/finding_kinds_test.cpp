@@ -59,4 +59,23 @@ TEST(FindingKinds, GoldenReviewListsHaveNoOtherKind) {
     }
 }
 
+TEST(FindingKinds, SubjectIsTheFirstValueOrElseTheClass) {
+    const struct {
+        const char* Message;
+        const char* Subject;
+    } cases[] = {
+        {"B (TZVBand): the BeforePrint event handler BBP was removed; re-attach it by hand",
+         "BeforePrint"},
+        {"L (TZVLabel): Zorvane 3 has no property SynLigne; Delphi stops loading the form there. "
+         "Remove it or map it by hand",
+         "SynLigne"},
+        {"F (TZVListForm): no conversion rule for this class; the class was kept as it is",
+         "TZVListForm"},
+        {"uses clause without the unit Zorvan to replace; add Zorvax, ZVExpr and Zvctrls by hand",
+         ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(SubjectOf(KindOf(c.Message), c.Message), c.Subject) << c.Message;
+}
+
 } // namespace zv

@@ -24,6 +24,8 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 namespace zv::test {
@@ -383,7 +385,9 @@ TEST_F(WindowTest, FolderPageMigratesAFolderAndShowsAResult) {
     EXPECT_TRUE(win_->rbFormsAsSource->isChecked());
     win_->PageControl1->setCurrentWidget(win_->TabSheet5);
     win_->FolderEdit->setText(QString::fromStdString(dir_.Path().string()));
-    win_->OutFolderEdit->setText(QString::fromStdString(dir_.File("out")));
+    // The output folder may not lie inside the source folder.
+    const std::filesystem::path out = dir_.Path().parent_path() / "out";
+    win_->OutFolderEdit->setText(QString::fromStdString(out.string()));
     win_->rbFormsAsBinary->setChecked(true);
     win_->btnStart->click();
     EXPECT_EQ(win_->btnStart->text(), "Cancel");
@@ -400,9 +404,11 @@ TEST_F(WindowTest, FolderPageMigratesAFolderAndShowsAResult) {
     const QTreeWidgetItem* row = win_->lvFolder->topLevelItem(0);
     EXPECT_EQ(row->text(0), "Report1.dfm");
     EXPECT_EQ(row->text(1), "converted");
-    EXPECT_TRUE(std::filesystem::exists(dir_.Path() / "out" / "Report1.pas"));
+    EXPECT_TRUE(std::filesystem::exists(out / "Report1.pas"));
     // Binary, as chosen.
-    EXPECT_NE(dir_.Read("out/Report1.dfm").rfind("object", 0), 0u);
+    std::ifstream form(out / "Report1.dfm", std::ios::binary);
+    const std::string formBytes{std::istreambuf_iterator<char>(form), {}};
+    EXPECT_NE(formBytes.rfind("object", 0), 0u);
     EXPECT_EQ(win_->FolderProgressText->text().left(11), "1 converted");
 
     emit win_->lvFolder->itemDoubleClicked(win_->lvFolder->topLevelItem(0), 0);
