@@ -39,6 +39,12 @@ bool FileHolds(const std::string& path, std::uint64_t size, std::uint64_t hash);
 // target; written whole under another name and renamed, so one that exists is
 // complete. Fails with "Cannot create file %s".
 std::string WriteJournal(const std::vector<JournalEntry>& entries);
+// The journals of several commits made durable in one round: all are
+// written, then all flushed and put in place, then their folders synced. The
+// name of each, or an empty one where it could not be made (nothing of it
+// remains then).
+std::vector<std::string>
+WriteJournals(const std::vector<const std::vector<JournalEntry>*>& commits);
 bool ReadJournal(const std::string& path, std::vector<JournalEntry>& entries);
 
 // Puts one staged file at its target (see JournalEntry::NewOnly).

@@ -32,6 +32,11 @@ namespace zv {
 
 namespace {
 
+// Pairs a worker stages before it makes them durable and commits them: enough
+// for the disk to take many files at once, few enough that a kill or an
+// interrupt finds little work unfinished.
+constexpr std::size_t PairsPerCommit = 32;
+
 // The first bytes of a file; empty when it cannot be read.
 std::string ReadFileHead(const std::string& path, std::size_t size) {
     std::string head(size, '\0');
@@ -262,13 +267,29 @@ int RunMigration(const MigrateOptions& options, std::ostream& out, std::ostream&
     std::atomic<std::size_t> next{0};
     std::atomic<std::size_t> started{0};
     auto cancelled = [&] { return options.Cancel && options.Cancel->load(); };
+    // Each worker stages a batch of pairs before it commits them, so that the
+    // disk takes their flushes in one round; the pairs under way when the
+    // run is interrupted are committed too.
     auto work = [&] {
+        std::vector<StagedPair> batch;
+        std::vector<std::size_t> indexes;
+        auto commit = [&] {
+            CommitPairs(batch);
+            for (std::size_t k = 0; k < batch.size(); ++k)
+                output.Finished(indexes[k], std::move(batch[k].Result));
+            batch.clear();
+            indexes.clear();
+        };
         for (std::size_t n; !cancelled() && (n = next++) < order.size();) {
             ++started;
             const std::size_t i = order[n];
-            output.Finished(i, ConvertPair(found.Pairs[i], options, descendants ? &index : nullptr,
-                                           backups ? &*backups : nullptr));
+            batch.push_back(StagePair(found.Pairs[i], options, descendants ? &index : nullptr,
+                                      backups ? &*backups : nullptr));
+            indexes.push_back(i);
+            if (batch.size() >= PairsPerCommit)
+                commit();
         }
+        commit();
     };
     const unsigned jobs = std::max(1u, options.Jobs);
     if (jobs == 1) {
