@@ -34,8 +34,11 @@ namespace {
 
 // Pairs a worker stages before it makes them durable and commits them: enough
 // for the disk to take many files at once, few enough that a kill or an
-// interrupt finds little work unfinished.
-constexpr std::size_t PairsPerCommit = 32;
+// interrupt finds little work unfinished. Staged files stay open until then,
+// up to four a pair, so all workers together keep at most about 256 open.
+std::size_t PairsPerCommit(unsigned jobs) {
+    return std::clamp<std::size_t>(256 / (4 * std::size_t{jobs}), 1, 32);
+}
 
 // The first bytes of a file; empty when it cannot be read.
 std::string ReadFileHead(const std::string& path, std::size_t size) {
@@ -270,6 +273,8 @@ int RunMigration(const MigrateOptions& options, std::ostream& out, std::ostream&
     // Each worker stages a batch of pairs before it commits them, so that the
     // disk takes their flushes in one round; the pairs under way when the
     // run is interrupted are committed too.
+    const unsigned jobs = std::max(1u, options.Jobs);
+    const std::size_t pairsPerCommit = PairsPerCommit(jobs);
     auto work = [&] {
         std::vector<StagedPair> batch;
         std::vector<std::size_t> indexes;
@@ -286,12 +291,11 @@ int RunMigration(const MigrateOptions& options, std::ostream& out, std::ostream&
             batch.push_back(StagePair(found.Pairs[i], options, descendants ? &index : nullptr,
                                       backups ? &*backups : nullptr));
             indexes.push_back(i);
-            if (batch.size() >= PairsPerCommit)
+            if (batch.size() >= pairsPerCommit)
                 commit();
         }
         commit();
     };
-    const unsigned jobs = std::max(1u, options.Jobs);
     if (jobs == 1) {
         work();
     } else {
