@@ -116,6 +116,11 @@ FormIndex::FormIndex(const std::vector<FormSource>& forms) : FormIndex() {
 }
 
 void FormIndex::Add(const FormSource& source) {
+    if (std::optional<IndexedForm> form = Read(source))
+        Add(std::move(*form));
+}
+
+std::optional<IndexedForm> FormIndex::Read(const FormSource& source) {
     const std::string& readFrom = source.ReadFrom.empty() ? source.Path : source.ReadFrom;
     IndexedForm form;
     form.Path = source.Path;
@@ -131,9 +136,9 @@ void FormIndex::Add(const FormSource& source) {
             form.AncestorClass = DeclaredAncestor(unit, form.Root.Class);
         }
     } catch (const Error&) {
-        return;
+        return std::nullopt;
     }
-    Add(std::move(form));
+    return form;
 }
 
 void FormIndex::Add(IndexedForm form) {

@@ -62,6 +62,9 @@ class FormIndex {
     void Add(IndexedForm form);
     // Reads the form; one that cannot be read or parsed is left out.
     void Add(const FormSource& source);
+    // The form as Add reads it, to add later; empty when it cannot be read
+    // or parsed. Touches no index, so forms can be read on many threads.
+    static std::optional<IndexedForm> Read(const FormSource& source);
     const IndexedForm* FindClass(std::string_view rootClass) const;
     const IndexedForm* FindPath(std::string_view path) const;
     const std::vector<IndexedForm>& Forms() const { return forms_; }

@@ -176,20 +176,51 @@ std::vector<std::string> WrittenRoots(const MigrateOptions& options) {
     return roots;
 }
 
+// Runs work(i) for every i below count on up to jobs threads; the first
+// failure is thrown again once all are done.
+template <typename Work> void ForEachOnThreads(std::size_t count, unsigned jobs, Work work) {
+    std::atomic<std::size_t> next{0};
+    std::exception_ptr failure;
+    std::mutex failureMutex;
+    auto run = [&] {
+        for (std::size_t i; (i = next++) < count;) {
+            try {
+                work(i);
+            } catch (...) {
+                std::lock_guard lock(failureMutex);
+                if (!failure)
+                    failure = std::current_exception();
+            }
+        }
+    };
+    {
+        std::vector<std::jthread> threads;
+        for (unsigned j = 1; j < jobs && j < count; ++j)
+            threads.emplace_back(run);
+        run();
+    }
+    if (failure)
+        std::rethrow_exception(failure);
+}
+
 // Every form of the trees, for descendants: a form converted by an earlier
 // run is read from its original in the backups, since descendants are
-// always converted against the original; without one, it cannot serve.
-FormIndex IndexForms(const Discovery& found) {
-    std::vector<FormSource> sources;
-    for (const FormPair& pair : found.Pairs) {
-        if (!pair.Skip.empty())
-            continue;
+// always converted against the original; without one, it cannot serve. The
+// forms are read on the run's threads and added in the pairs' order.
+FormIndex IndexForms(const Discovery& found, unsigned jobs) {
+    std::vector<const FormPair*> pairs;
+    for (const FormPair& pair : found.Pairs)
+        if (pair.Skip.empty())
+            pairs.push_back(&pair);
+    std::vector<std::optional<IndexedForm>> forms(pairs.size());
+    ForEachOnThreads(pairs.size(), jobs, [&](std::size_t i) {
+        const FormPair& pair = *pairs[i];
         FormSource source{pair.DfmPath(), {}, {}};
         std::string bytes;
         try {
             bytes = ReadFileBytes(pair.DfmPath());
         } catch (const Error&) {
-            continue;
+            return;
         }
         const FormClasses classes = ScanFormClasses(bytes);
         if (classes.Zorvane3Report && !classes.Zorvane1Report && !classes.Zorvane1Parts) {
@@ -197,9 +228,13 @@ FormIndex IndexForms(const Discovery& found) {
             if (source.ReadFrom.empty())
                 source.Unavailable = FormatMessage(msg::AncestorOriginalMissing, pair.DfmPath());
         }
-        sources.push_back(std::move(source));
-    }
-    return FormIndex(sources);
+        forms[i] = FormIndex::Read(source);
+    });
+    FormIndex index;
+    for (std::optional<IndexedForm>& form : forms)
+        if (form)
+            index.Add(std::move(*form));
+    return index;
 }
 
 } // namespace
@@ -249,7 +284,8 @@ int RunMigration(const MigrateOptions& options, std::ostream& out, std::ostream&
     const bool descendants = std::any_of(found.Pairs.begin(), found.Pairs.end(), [](const auto& p) {
         return p.Skip.empty() && OpensAsDescendant(ReadFileHead(p.DfmPath(), 64));
     });
-    const FormIndex index = descendants ? IndexForms(found) : FormIndex();
+    const unsigned jobs = std::max(1u, options.Jobs);
+    const FormIndex index = descendants ? IndexForms(found, jobs) : FormIndex();
     std::vector<std::size_t> order;
     try {
         if (descendants)
@@ -273,7 +309,6 @@ int RunMigration(const MigrateOptions& options, std::ostream& out, std::ostream&
     // Each worker stages a batch of pairs before it commits them, so that the
     // disk takes their flushes in one round; the pairs under way when the
     // run is interrupted are committed too.
-    const unsigned jobs = std::max(1u, options.Jobs);
     const std::size_t pairsPerCommit = PairsPerCommit(jobs);
     auto work = [&] {
         std::vector<StagedPair> batch;
