@@ -1,13 +1,14 @@
 // Converts a large report form text and a large unit through the run, each
 // size in a child process of its own, and reports the child's peak memory as a
-// multiple of the larger input, and the time per MB at two sizes to show
-// whether the cost grows linearly. Goal: peak at most 3 times the larger
-// input. Sizes can be scaled with ZV_LARGE_SCALE (1 = 200 MB form, 1,000,000
-// unit lines at the larger size).
+// multiple of the larger input, and the time per doubling of the size between
+// a 45 MB and a 200 MB form. Goals: peak at most 3 times the larger input,
+// at most 2.2 times the time per doubling. Sizes can be scaled with
+// ZV_LARGE_SCALE (1 = 200 MB form, 1,000,000 unit lines at the larger size).
 #include "core/run.h"
 #include "state/quiet_window.h"
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -151,8 +152,11 @@ int main() {
     fs::create_directories(dir);
     double perMB[2] = {0, 0};
     double cpuPerMB[2] = {0, 0};
+    double seconds[2] = {0, 0};
+    double cpuSeconds[2] = {0, 0};
+    double inputs[2] = {0, 0};
     int i = 0;
-    for (double part : {0.5, 1.0}) {
+    for (double part : {0.225, 1.0}) {
         const auto formBytes = static_cast<long long>(200e6 * scale * part);
         const auto unitLines = static_cast<long long>(1e6 * scale * part);
         const long long blocks = WriteForm(dir / "Source.dfm", formBytes);
@@ -162,6 +166,9 @@ int main() {
         const Result r = ConvertInChild(dir);
         const double inputMB = formMB + unitMB;
         cpuPerMB[i] = r.cpuSeconds / inputMB;
+        seconds[i] = r.seconds;
+        cpuSeconds[i] = r.cpuSeconds;
+        inputs[i] = inputMB;
         perMB[i++] = r.seconds / inputMB;
         std::printf(
             "form %.1f MB, unit %lld lines (%.1f MB): %s in %.1f s, %.3f s/MB (cpu %.3f s/MB); "
@@ -174,8 +181,12 @@ int main() {
         fs::remove(dir / "Dest.pas");
     }
     // The wall time includes flushing the destination files to the disk.
+    const double doublings = std::log2(inputs[1] / inputs[0]);
     std::printf("time per MB, larger / smaller size: %.2f, cpu time: %.2f (linear: about 1)\n",
                 perMB[1] / perMB[0], cpuPerMB[1] / cpuPerMB[0]);
+    std::printf("time per doubling of the size: %.2f, cpu time: %.2f (goal: at most 2.2)\n",
+                std::pow(seconds[1] / seconds[0], 1 / doublings),
+                std::pow(cpuSeconds[1] / cpuSeconds[0], 1 / doublings));
     fs::remove_all(dir);
     return 0;
 }

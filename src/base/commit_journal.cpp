@@ -128,38 +128,86 @@ bool IsJournalName(std::string_view name) {
     return name.starts_with(SidePrefix) && name.ends_with(".journal");
 }
 
-std::string WriteJournal(const std::vector<JournalEntry>& entries) {
+namespace {
+
+std::string JournalText(const std::vector<JournalEntry>& entries) {
     std::string text = std::string(JournalHeader) + "\n";
     for (const JournalEntry& e : entries) {
         text += "file\n" + Escape(e.Target) + "\n" + Escape(e.Temp) + "\n" + Escape(e.Kept) + "\n" +
                 (e.Existed ? "1" : "0") + "\n" + (e.NewOnly ? "1" : "0") + "\n" +
                 std::to_string(e.Size) + "\n" + std::to_string(e.Hash) + "\n";
     }
-    text += "end\n";
+    return text + "end\n";
+}
 
-    // Beside the files the commit replaces, not beside its backups.
-    std::string first = entries.empty() ? std::string() : entries.front().Target;
-    for (const JournalEntry& e : entries) {
-        if (!e.NewOnly) {
-            first = e.Target;
-            break;
+// Beside the files the commit replaces, not beside its backups.
+std::string JournalPlace(const std::vector<JournalEntry>& entries) {
+    for (const JournalEntry& e : entries)
+        if (!e.NewOnly)
+            return e.Target;
+    return entries.empty() ? std::string() : entries.front().Target;
+}
+
+} // namespace
+
+std::string WriteJournal(const std::vector<JournalEntry>& entries) {
+    std::vector<std::string> reasons;
+    const std::vector<std::string> names = WriteJournals({&entries}, &reasons);
+    if (names.front().empty())
+        throw Error(WithReason(FormatMessage(msg::CannotCreateFile, JournalPlace(entries)),
+                               reasons.front()));
+    return names.front();
+}
+
+std::vector<std::string> WriteJournals(const std::vector<const std::vector<JournalEntry>*>& commits,
+                                       std::vector<std::string>* reasons) {
+    struct Pending {
+        std::string name;
+        std::string temp;
+        os::File file;
+        std::string why;
+    };
+    std::vector<Pending> pending(commits.size());
+    auto drop = [](Pending& p) {
+        p.why = os::ErrorText();
+        p.file.Close();
+        os::Remove(p.temp);
+        p.name.clear();
+    };
+    for (std::size_t i = 0; i < commits.size(); ++i) {
+        Pending& p = pending[i];
+        p.name = SideName(JournalPlace(*commits[i]), ".journal");
+        p.temp = p.name.substr(0, p.name.size() - 8) + ".jtmp";
+        p.file = file_step::CreateNew(p.temp);
+        if (!p.file.Valid()) {
+            p.why = os::ErrorText();
+            p.name.clear();
+            continue;
         }
+        const std::string text = JournalText(*commits[i]);
+        if (!file_step::Write(p.file, text.data(), text.size()))
+            drop(p);
     }
-    const std::string name = SideName(first, ".journal");
-    const std::string temp = name.substr(0, name.size() - 8) + ".jtmp";
-    os::File file = file_step::CreateNew(temp);
-    if (!file.Valid())
-        throw Error(WithReason(FormatMessage(msg::CannotCreateFile, first), os::ErrorText()));
-    const bool written =
-        file_step::Write(file, text.data(), text.size()) && file_step::Flush(file) && file.Close();
-    if (!written || !file_step::Rename(temp, name)) {
-        const std::string why = os::ErrorText();
-        file.Close();
-        os::Remove(temp);
-        throw Error(WithReason(FormatMessage(msg::CannotCreateFile, first), why));
+    // All written before any is flushed: the disk takes them as one batch.
+    for (Pending& p : pending)
+        if (!p.name.empty())
+            p.file.StartFlush();
+    std::set<std::string> folders;
+    std::vector<std::string> names;
+    for (Pending& p : pending) {
+        if (!p.name.empty() &&
+            !(file_step::Flush(p.file) && p.file.Close() && file_step::Rename(p.temp, p.name)))
+            drop(p);
+        if (!p.name.empty())
+            folders.insert(FolderOf(p.name));
+        names.push_back(p.name);
     }
-    os::SyncFolder(FolderOf(name));
-    return name;
+    for (const std::string& folder : folders)
+        os::SyncFolder(folder);
+    if (reasons)
+        for (const Pending& p : pending)
+            reasons->push_back(p.why);
+    return names;
 }
 
 bool ReadJournal(const std::string& path, std::vector<JournalEntry>& entries) {

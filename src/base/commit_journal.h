@@ -39,6 +39,13 @@ bool FileHolds(const std::string& path, std::uint64_t size, std::uint64_t hash);
 // target; written whole under another name and renamed, so one that exists is
 // complete. Fails with "Cannot create file %s".
 std::string WriteJournal(const std::vector<JournalEntry>& entries);
+// The journals of several commits made durable in one round: all are
+// written, then all flushed and put in place, then their folders synced. The
+// name of each, or an empty one where it could not be made (nothing of it
+// remains then); reasons, when given, gets the system's reason for each
+// that could not be made.
+std::vector<std::string> WriteJournals(const std::vector<const std::vector<JournalEntry>*>& commits,
+                                       std::vector<std::string>* reasons = nullptr);
 bool ReadJournal(const std::string& path, std::vector<JournalEntry>& entries);
 
 // Puts one staged file at its target (see JournalEntry::NewOnly).

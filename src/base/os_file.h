@@ -51,6 +51,10 @@ class File {
     // Gives the file the owner, group and permissions of an existing one, as
     // far as the system has them and the process may set them.
     void CopyPermissionsFrom(const std::string& path);
+    // Starts writing the contents to the disk without waiting for it, so
+    // that a flush of many files after it finds their data on its way
+    // together; a no-op where the system has no such call.
+    void StartFlush();
     // Forces the contents to the disk.
     bool Flush();
     bool Close();

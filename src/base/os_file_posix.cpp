@@ -106,6 +106,14 @@ void File::CopyPermissionsFrom(const std::string& path) {
     errno = saved;
 }
 
+void File::StartFlush() {
+#ifdef __linux__
+    const int saved = errno;
+    (void)::sync_file_range(Fd(handle_), 0, 0, SYNC_FILE_RANGE_WRITE);
+    errno = saved;
+#endif
+}
+
 bool File::Flush() {
     return ::fsync(Fd(handle_)) == 0;
 }

@@ -123,6 +123,8 @@ void File::CopyPermissionsFrom(const std::string&) {
     // replaces did; there are no permission bits to carry over.
 }
 
+void File::StartFlush() {}
+
 bool File::Flush() {
     return ::FlushFileBuffers(Handle(handle_)) != 0;
 }

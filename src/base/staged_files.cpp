@@ -39,7 +39,8 @@ class TempFileGuard {
 
 } // namespace
 
-StagedFiles::StagedFiles(StagedFiles&& other) noexcept : staged_(std::move(other.staged_)) {
+StagedFiles::StagedFiles(StagedFiles&& other) noexcept
+    : staged_(std::move(other.staged_)), flush_(other.flush_) {
     other.staged_.clear();
 }
 
@@ -47,6 +48,7 @@ StagedFiles& StagedFiles::operator=(StagedFiles&& other) noexcept {
     if (this != &other) {
         Discard();
         staged_ = std::move(other.staged_);
+        flush_ = other.flush_;
         other.staged_.clear();
     }
     return *this;
@@ -122,84 +124,151 @@ void StagedFiles::StageWith(const std::string& path, const Producer& produce, bo
     // An existing file keeps its owner and permissions.
     if (target.Exists && !newOnly)
         file.CopyPermissionsFrom(path);
-    if (!file_step::Flush(file) || !file.Close())
+    if (flush_ == Flush::OnStage && (!file_step::Flush(file) || !file.Close()))
         WriteFailed(path);
     guard.Dismiss();
 
+    Staged staged{path, temp, newOnly, size, hash.Value(), std::move(file)};
     for (auto& s : staged_) {
         if (s.target == path) {
+            s.open.Close();
             os::Remove(s.temp);
-            s = {path, temp, newOnly, size, hash.Value()};
+            s = std::move(staged);
             return;
         }
     }
-    staged_.push_back({path, temp, newOnly, size, hash.Value()});
+    staged_.push_back(std::move(staged));
 }
 
 void StagedFiles::Commit() {
-    std::vector<Staged> staged = std::exchange(staged_, {});
-    // Backups first: no original is replaced before its copy is in place.
-    std::stable_partition(staged.begin(), staged.end(), [](const Staged& s) { return s.newOnly; });
-    auto removeTemps = [&] {
-        for (const Staged& s : staged)
+    const std::vector<std::exception_ptr> failures = CommitEach({this});
+    if (failures.front())
+        std::rethrow_exception(failures.front());
+}
+
+std::vector<std::exception_ptr> StagedFiles::CommitEach(const std::vector<StagedFiles*>& sets) {
+    struct Set {
+        std::vector<Staged> staged;
+        std::vector<JournalEntry> entries;
+        std::string journal;
+        std::exception_ptr failure;
+    };
+    std::vector<Set> commits(sets.size());
+    for (std::size_t i = 0; i < sets.size(); ++i)
+        commits[i].staged = std::exchange(sets[i]->staged_, {});
+    auto fail = [](Set& set, std::string message) {
+        for (Staged& s : set.staged) {
+            s.open.Close();
             os::Remove(s.temp);
-    };
-
-    std::vector<JournalEntry> entries;
-    for (const Staged& s : staged) {
-        const auto status = os::Status(s.target);
-        if (status.Directory || (s.newOnly && status.Exists)) {
-            removeTemps();
-            throw Error(WithReason(FormatMessage(msg::CannotCreateFile, s.target),
-                                   status.Directory ? msg::ReasonIsFolder : msg::ReasonExists));
         }
-        JournalEntry e;
-        e.Target = AbsolutePath(s.target);
-        e.Temp = AbsolutePath(s.temp);
-        e.Existed = status.Exists;
-        e.NewOnly = s.newOnly;
-        e.Size = s.size;
-        e.Hash = s.hash;
-        if (status.Exists && !s.newOnly)
-            e.Kept = SideName(e.Target, ".keep");
-        entries.push_back(std::move(e));
-    }
-    if (entries.empty())
-        return;
-
-    std::string journal;
-    try {
-        journal = WriteJournal(entries);
-    } catch (const Error&) {
-        removeTemps();
-        throw;
-    }
-    // Puts every target back as it was and removes every side file; should
-    // that fail, the journal stays for the next run to finish the job.
-    auto rollBack = [&](const std::string& failed) {
-        const std::string why = os::ErrorText();
-        if (RollBackEntries(entries))
-            os::Remove(journal);
-        throw Error(WithReason(FormatMessage(msg::CannotCreateFile, failed), why));
+        set.failure = std::make_exception_ptr(Error(std::move(message)));
     };
 
-    for (const JournalEntry& e : entries) {
-        if (e.Kept.empty() || file_step::Link(e.Target, e.Kept))
-            continue;
-        // No hard links here: move the old file aside instead.
-        if (os::Status(e.Kept).Exists || !file_step::Rename(e.Target, e.Kept))
-            rollBack(e.Target);
+    // The staged files durable first, all written before any is flushed.
+    for (Set& set : commits)
+        for (Staged& s : set.staged)
+            if (s.open.Valid())
+                s.open.StartFlush();
+    for (Set& set : commits) {
+        for (Staged& s : set.staged) {
+            if (s.open.Valid() && (!file_step::Flush(s.open) || !s.open.Close())) {
+                fail(set, FillMessage(msg::StreamWriteErrorIn, {s.target, os::ErrorText()}));
+                break;
+            }
+        }
     }
-    for (const JournalEntry& e : entries)
-        if (!PlaceEntry(e))
-            rollBack(e.Target);
-    SettleEntries(entries);
-    os::Remove(journal);
+
+    std::vector<const std::vector<JournalEntry>*> journals;
+    for (Set& set : commits) {
+        if (set.failure)
+            continue;
+        // Backups first: no original is replaced before its copy is in place.
+        std::stable_partition(set.staged.begin(), set.staged.end(),
+                              [](const Staged& s) { return s.newOnly; });
+        for (const Staged& s : set.staged) {
+            const auto status = os::Status(s.target);
+            if (status.Directory || (s.newOnly && status.Exists)) {
+                fail(set, WithReason(FormatMessage(msg::CannotCreateFile, s.target),
+                                     status.Directory ? msg::ReasonIsFolder : msg::ReasonExists));
+                break;
+            }
+            JournalEntry e;
+            e.Target = AbsolutePath(s.target);
+            e.Temp = AbsolutePath(s.temp);
+            e.Existed = status.Exists;
+            e.NewOnly = s.newOnly;
+            e.Size = s.size;
+            e.Hash = s.hash;
+            if (status.Exists && !s.newOnly)
+                e.Kept = SideName(e.Target, ".keep");
+            set.entries.push_back(std::move(e));
+        }
+        if (!set.failure && !set.entries.empty())
+            journals.push_back(&set.entries);
+    }
+    std::vector<std::string> reasons;
+    const std::vector<std::string> names = WriteJournals(journals, &reasons);
+    for (std::size_t i = 0, j = 0; i < commits.size(); ++i) {
+        Set& set = commits[i];
+        if (set.failure || set.entries.empty())
+            continue;
+        set.journal = names[j];
+        if (set.journal.empty())
+            fail(set, WithReason(FormatMessage(msg::CannotCreateFile, set.staged.front().target),
+                                 reasons[j]));
+        ++j;
+    }
+
+    std::vector<JournalEntry> placed;
+    for (Set& set : commits) {
+        if (set.failure || set.journal.empty())
+            continue;
+        // Puts every target back as it was and removes every side file;
+        // should that fail, the journal stays for the next run to finish.
+        auto rollBack = [&](const std::string& failed) {
+            const std::string why = os::ErrorText();
+            if (RollBackEntries(set.entries))
+                os::Remove(set.journal);
+            set.failure = std::make_exception_ptr(
+                Error(WithReason(FormatMessage(msg::CannotCreateFile, failed), why)));
+        };
+        bool ok = true;
+        for (const JournalEntry& e : set.entries) {
+            if (e.Kept.empty() || file_step::Link(e.Target, e.Kept))
+                continue;
+            // No hard links here: move the old file aside instead.
+            if (os::Status(e.Kept).Exists || !file_step::Rename(e.Target, e.Kept)) {
+                rollBack(e.Target);
+                ok = false;
+                break;
+            }
+        }
+        for (std::size_t k = 0; ok && k < set.entries.size(); ++k) {
+            if (!PlaceEntry(set.entries[k])) {
+                rollBack(set.entries[k].Target);
+                ok = false;
+            }
+        }
+        if (ok)
+            placed.insert(placed.end(), set.entries.begin(), set.entries.end());
+    }
+    // The renames of all sets made durable at once, then the journals go.
+    SettleEntries(placed);
+    std::vector<std::exception_ptr> failures;
+    for (Set& set : commits) {
+        if (!set.failure && !set.journal.empty())
+            os::Remove(set.journal);
+        failures.push_back(set.failure);
+    }
+    return failures;
 }
 
 void StagedFiles::Discard() noexcept {
-    for (const auto& s : staged_)
+    for (auto& s : staged_) {
+        // A file still open cannot be removed everywhere.
+        s.open.Close();
         os::Remove(s.temp);
+    }
     staged_.clear();
 }
 

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "base/os_file.h"
 #include "base/string_list.h"
 
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -13,7 +15,8 @@ namespace zv {
 // Destination files that change together or not at all.
 //
 // Stage writes each file completely to a temporary file in its target's
-// folder and flushes it; the targets are not touched. Commit first makes a
+// folder and flushes it (or leaves the flush to the commit, so that the files
+// of many commits are flushed in one round); the targets are not touched. Commit first makes a
 // journal of the commit durable (commit_journal.h), then puts every staged
 // file in place of its target. Until all of them are in place, each existing
 // target is kept under a second name (a hard link, or the old file renamed
@@ -25,7 +28,10 @@ namespace zv {
 // committed is removed by Discard or when the object goes.
 class StagedFiles {
   public:
-    StagedFiles() = default;
+    // When the staged files are forced to the disk: each as it is staged, or
+    // all of them by the commit, before anything is renamed.
+    enum class Flush { OnStage, OnCommit };
+    explicit StagedFiles(Flush when = Flush::OnStage) : flush_(when) {}
     StagedFiles(StagedFiles&& other) noexcept;
     StagedFiles& operator=(StagedFiles&& other) noexcept;
     StagedFiles(const StagedFiles&) = delete;
@@ -43,6 +49,11 @@ class StagedFiles {
     // Replaces every target, or none; fails with "Cannot create file %s".
     // Nothing stays staged afterwards, whether it succeeds or fails.
     void Commit();
+    // Commits several sets of staged files, each on its own as Commit does,
+    // in one round: the files of all sets are flushed together, then the
+    // journals of all, then each set is put in place, then the folders are
+    // synced once. The failure of each set, or null where it was committed.
+    static std::vector<std::exception_ptr> CommitEach(const std::vector<StagedFiles*>& sets);
     // Removes the staged files; the targets are not touched.
     void Discard() noexcept;
 
@@ -61,8 +72,10 @@ class StagedFiles {
         bool newOnly = false;
         std::uint64_t size = 0;
         std::uint64_t hash = 0;
+        os::File open; // still to be flushed, with Flush::OnCommit
     };
     std::vector<Staged> staged_;
+    Flush flush_ = Flush::OnStage;
 };
 
 } // namespace zv

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <iterator>
+#include <mutex>
 #include <set>
 
 namespace zv {
@@ -68,17 +69,58 @@ std::string DeclaredAncestor(const StringList& unit, std::string_view formClass)
     return {};
 }
 
-FormIndex::FormIndex(const std::vector<std::string>& formPaths) {
+struct FormIndex::SharedCache {
+    struct Entry {
+        std::mutex making;
+        bool made = false;
+        std::shared_ptr<const SharedAncestor> value;
+    };
+    std::mutex mutex;
+    std::unordered_map<std::string, std::shared_ptr<Entry>> entries;
+};
+
+FormIndex::FormIndex() : shared_(std::make_unique<SharedCache>()) {}
+FormIndex::FormIndex(FormIndex&&) noexcept = default;
+FormIndex& FormIndex::operator=(FormIndex&&) noexcept = default;
+FormIndex::~FormIndex() = default;
+
+std::shared_ptr<const SharedAncestor>
+FormIndex::Shared(std::string_view ancestorClass, bool preserve, const MakeAncestor& make) const {
+    if (!shared_)
+        return make();
+    std::shared_ptr<SharedCache::Entry> entry;
+    {
+        std::lock_guard lock(shared_->mutex);
+        auto& slot = shared_->entries[UpperAZ(ancestorClass) + (preserve ? "/1" : "/0")];
+        if (!slot)
+            slot = std::make_shared<SharedCache::Entry>();
+        entry = slot;
+    }
+    // Other callers for the same ancestor wait here rather than convert it too.
+    std::lock_guard making(entry->making);
+    if (!entry->made) {
+        entry->value = make();
+        entry->made = true;
+    }
+    return entry->value;
+}
+
+FormIndex::FormIndex(const std::vector<std::string>& formPaths) : FormIndex() {
     for (const std::string& path : formPaths)
         Add(FormSource{path, {}, {}});
 }
 
-FormIndex::FormIndex(const std::vector<FormSource>& forms) {
+FormIndex::FormIndex(const std::vector<FormSource>& forms) : FormIndex() {
     for (const FormSource& source : forms)
         Add(source);
 }
 
 void FormIndex::Add(const FormSource& source) {
+    if (std::optional<IndexedForm> form = Read(source))
+        Add(std::move(*form));
+}
+
+std::optional<IndexedForm> FormIndex::Read(const FormSource& source) {
     const std::string& readFrom = source.ReadFrom.empty() ? source.Path : source.ReadFrom;
     IndexedForm form;
     form.Path = source.Path;
@@ -94,12 +136,14 @@ void FormIndex::Add(const FormSource& source) {
             form.AncestorClass = DeclaredAncestor(unit, form.Root.Class);
         }
     } catch (const Error&) {
-        return;
+        return std::nullopt;
     }
-    Add(std::move(form));
+    return form;
 }
 
 void FormIndex::Add(IndexedForm form) {
+    if (shared_)
+        shared_->entries.clear();
     const std::string key = UpperAZ(form.Root.Class);
     byPath_.emplace(form.Path, forms_.size());
     forms_.push_back(std::move(form));

@@ -3,6 +3,8 @@
 #include "base/string_list.h"
 #include "inherit/form_blocks.h"
 
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -41,12 +43,17 @@ struct FormSource {
     std::string Unavailable;
 };
 
+struct SharedAncestor;
+
 // Forms by the class of their root object. Built once from a list of form
 // files, each read once (with the unit beside it); afterwards only read, so
 // one index can serve conversions running in parallel threads.
 class FormIndex {
   public:
-    FormIndex() = default;
+    FormIndex();
+    FormIndex(FormIndex&&) noexcept;
+    FormIndex& operator=(FormIndex&&) noexcept;
+    ~FormIndex();
     // Files that cannot be read or parsed are left out. When two forms have
     // the same root class the first listed wins.
     explicit FormIndex(const std::vector<std::string>& formPaths);
@@ -55,11 +62,24 @@ class FormIndex {
     void Add(IndexedForm form);
     // Reads the form; one that cannot be read or parsed is left out.
     void Add(const FormSource& source);
+    // The form as Add reads it, to add later; empty when it cannot be read
+    // or parsed. Touches no index, so forms can be read on many threads.
+    static std::optional<IndexedForm> Read(const FormSource& source);
     const IndexedForm* FindClass(std::string_view rootClass) const;
     const IndexedForm* FindPath(std::string_view path) const;
     const std::vector<IndexedForm>& Forms() const { return forms_; }
 
+    using MakeAncestor = std::function<std::shared_ptr<const SharedAncestor>()>;
+    // The ancestor of class ancestorClass (converted with or without
+    // preserve) as make gives it, made once and then shared read-only by all
+    // callers on any thread. A make that fails is tried again by the next
+    // caller. Adding a form forgets what was made.
+    std::shared_ptr<const SharedAncestor> Shared(std::string_view ancestorClass, bool preserve,
+                                                 const MakeAncestor& make) const;
+
   private:
+    struct SharedCache;
+    std::unique_ptr<SharedCache> shared_;
     std::vector<IndexedForm> forms_;
     std::unordered_map<std::string, std::size_t> byClass_;
     std::unordered_map<std::string, std::size_t> byPath_;
@@ -73,6 +93,15 @@ struct AncestorChain {
     FormBlock Merged;
     // The form files it was made from, the nearest ancestor first.
     std::vector<std::string> Paths;
+};
+
+// What the descendants of one ancestor share: the ancestor merged with its
+// own ancestors and converted alone, and with preserve the units of the
+// chain, nearest first.
+struct SharedAncestor {
+    AncestorChain Chain;
+    FormBlock Converted;
+    std::vector<StringList> Units;
 };
 
 // The ancestor form whose root class is ancestorClass, merged with its own

@@ -145,42 +145,36 @@ std::optional<AncestorChain> SearchAncestor(const std::string& formPath,
     return found;
 }
 
-std::optional<DescendantJob> StartDescendant(ConversionContext& ctx) {
-    ctx.FAncestorUnits.clear();
-    if (!IsDescendantText(ctx.FConvert.DfmIn))
-        return std::nullopt;
-    FormBlock source = ParseFormBlocks(ctx.FConvert.DfmIn);
-    std::optional<AncestorChain> ancestor = FindAncestorOf(ctx, source);
-    if (!ancestor) {
-        const std::string ancestorClass = DeclaredAncestor(ctx.FConvert.PasIn, source.Class);
-        ctx.Review.Add(
-            MakeFinding(ctx, Finding::Severity::Warning, source.Line, &source,
-                        FormatMessage(msg::ReviewNoAncestor,
-                                      ancestorClass.empty() ? source.Class : ancestorClass)));
-        return std::nullopt;
-    }
-    return StartDescendant(ctx, std::move(source), std::move(*ancestor));
-}
+namespace {
 
-DescendantJob StartDescendant(ConversionContext& ctx, FormBlock source, AncestorChain ancestor) {
-    DescendantJob job;
-    job.Source = std::move(source);
-    job.Ancestor = std::move(ancestor);
-    ctx.Review.Add(MakeFinding(ctx, Finding::Severity::Note, job.Source.Line, &job.Source,
-                               FormatMessage(msg::ReviewAncestorUsed, Joined(job.Ancestor.Paths))));
-    if (ctx.Preserve) {
+// The ancestor converted alone, with the units of its chain when preserving.
+std::shared_ptr<const SharedAncestor> ConvertAncestor(AncestorChain chain, bool preserve) {
+    auto shared = std::make_shared<SharedAncestor>();
+    shared->Chain = std::move(chain);
+    if (preserve) {
         // The handlers of inherited wirings live in the ancestors' units.
-        ctx.FAncestorUnits.clear();
-        for (const std::string& path : job.Ancestor.Paths) {
+        for (const std::string& path : shared->Chain.Paths) {
             StringList unit;
             if (const std::string unitPath = UnitBeside(path); !unitPath.empty())
                 unit.LoadFromFile(unitPath);
-            ctx.FAncestorUnits.push_back(std::move(unit));
+            shared->Units.push_back(std::move(unit));
         }
     }
-    job.ConvertedAncestor =
-        ConvertFormAlone(job.Ancestor.Merged, ctx.Preserve ? &ctx.FAncestorUnits : nullptr);
-    FormBlock merged = MergeDescendant(job.Ancestor.Merged, job.Source);
+    shared->Converted = ConvertFormAlone(shared->Chain.Merged, preserve ? &shared->Units : nullptr);
+    return shared;
+}
+
+DescendantJob StartWith(ConversionContext& ctx, FormBlock source,
+                        std::shared_ptr<const SharedAncestor> ancestor) {
+    DescendantJob job;
+    job.Source = std::move(source);
+    job.Ancestor = std::move(ancestor);
+    ctx.Review.Add(
+        MakeFinding(ctx, Finding::Severity::Note, job.Source.Line, &job.Source,
+                    FormatMessage(msg::ReviewAncestorUsed, Joined(job.Ancestor->Chain.Paths))));
+    if (ctx.Preserve)
+        ctx.FAncestorUnits = job.Ancestor->Units;
+    FormBlock merged = MergeDescendant(job.Ancestor->Chain.Merged, job.Source);
     job.Frames = DetachFrames(merged);
     for (const DetachedFrame& frame : job.Frames)
         ctx.Review.Add(MakeFinding(ctx, Finding::Severity::Warning,
@@ -190,11 +184,50 @@ DescendantJob StartDescendant(ConversionContext& ctx, FormBlock source, Ancestor
     return job;
 }
 
+} // namespace
+
+std::optional<DescendantJob> StartDescendant(ConversionContext& ctx) {
+    ctx.FAncestorUnits.clear();
+    if (!IsDescendantText(ctx.FConvert.DfmIn))
+        return std::nullopt;
+    FormBlock source = ParseFormBlocks(ctx.FConvert.DfmIn);
+    std::shared_ptr<const SharedAncestor> ancestor;
+    if (ctx.FFormIndex && ctx.FAncestorDfmName.empty()) {
+        // A run over many forms: each ancestor is converted once for all of
+        // its descendants.
+        const FormIndex& index = *ctx.FFormIndex;
+        const std::string ancestorClass = DeclaredAncestor(ctx.FConvert.PasIn, source.Class);
+        const bool preserve = ctx.Preserve;
+        ancestor =
+            index.Shared(ancestorClass, preserve, [&]() -> std::shared_ptr<const SharedAncestor> {
+                std::optional<AncestorChain> chain = ResolveAncestor(index, ancestorClass);
+                if (!chain)
+                    return nullptr;
+                return ConvertAncestor(std::move(*chain), preserve);
+            });
+    } else if (std::optional<AncestorChain> chain = FindAncestorOf(ctx, source)) {
+        ancestor = ConvertAncestor(std::move(*chain), ctx.Preserve);
+    }
+    if (!ancestor) {
+        const std::string ancestorClass = DeclaredAncestor(ctx.FConvert.PasIn, source.Class);
+        ctx.Review.Add(
+            MakeFinding(ctx, Finding::Severity::Warning, source.Line, &source,
+                        FormatMessage(msg::ReviewNoAncestor,
+                                      ancestorClass.empty() ? source.Class : ancestorClass)));
+        return std::nullopt;
+    }
+    return StartWith(ctx, std::move(source), std::move(ancestor));
+}
+
+DescendantJob StartDescendant(ConversionContext& ctx, FormBlock source, AncestorChain ancestor) {
+    return StartWith(ctx, std::move(source), ConvertAncestor(std::move(ancestor), ctx.Preserve));
+}
+
 void FinishDescendant(ConversionContext& ctx, const DescendantJob& job) {
     FormBlock converted = ParseFormBlocks(ctx.FConvert.DfmOut);
     AttachFrames(converted, job.Frames);
     std::vector<Unexpressed> unexpressed;
-    const FormBlock written = WriteDescendant(converted, job.ConvertedAncestor, unexpressed);
+    const FormBlock written = WriteDescendant(converted, job.Ancestor->Converted, unexpressed);
     for (const Unexpressed& u : unexpressed) {
         const FormBlock* block = FindBlock(converted, u.Object);
         ctx.Review.Add(
@@ -205,7 +238,7 @@ void FinishDescendant(ConversionContext& ctx, const DescendantJob& job) {
         // Loading the written descendant over the converted ancestor must give
         // the converted form back.
         const std::string difference =
-            FirstDifference(MergeDescendant(job.ConvertedAncestor, written), converted);
+            FirstDifference(MergeDescendant(job.Ancestor->Converted, written), converted);
         if (!difference.empty())
             ctx.Review.Add(MakeFinding(ctx, Finding::Severity::Warning, job.Source.Line,
                                        &job.Source,

@@ -4,6 +4,7 @@
 #include "inherit/form_blocks.h"
 #include "state/context.h"
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -34,8 +35,8 @@ FormBlock ConvertFormAlone(const FormBlock& form,
 // converted, and the merged form the passes are to convert.
 struct DescendantJob {
     FormBlock Source;
-    AncestorChain Ancestor;
-    FormBlock ConvertedAncestor;
+    // Shared read-only with the other descendants of the ancestor.
+    std::shared_ptr<const SharedAncestor> Ancestor;
     std::vector<DetachedFrame> Frames;
     // The merged form without its frames, for ConvertTree.
     StringList MergedText;
@@ -56,7 +57,8 @@ std::optional<AncestorChain> SearchAncestor(const std::string& formPath,
                                             const std::string& ancestorClass);
 
 // Prepares the conversion of the descendant form text in DfmIn against its
-// ancestor: converts the ancestor in a context of its own and merges. Empty
+// ancestor: converts the ancestor in a context of its own (once for all the
+// descendants that find it in the context's form index) and merges. Empty
 // for a form that is no descendant, and for one whose ancestor is not found
 // (the review list then says so).
 std::optional<DescendantJob> StartDescendant(ConversionContext& ctx);

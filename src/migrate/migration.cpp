@@ -39,6 +39,14 @@ namespace {
 constexpr const char* ReportName = "report.json";
 constexpr const char* BesideTreeReportName = "zvconvert-report.json";
 
+// Pairs a worker stages before it makes them durable and commits them: enough
+// for the disk to take many files at once, few enough that a kill or an
+// interrupt finds little work unfinished. Staged files stay open until then,
+// up to four a pair, so all workers together keep at most about 256 open.
+std::size_t PairsPerCommit(unsigned jobs) {
+    return std::clamp<std::size_t>(256 / (4 * std::size_t{jobs}), 1, 32);
+}
+
 // The first bytes of a file; empty when it cannot be read.
 std::string ReadFileHead(const std::string& path, std::size_t size) {
     std::string head(size, '\0');
@@ -198,20 +206,51 @@ std::vector<std::string> WrittenRoots(const MigrateOptions& options) {
     return roots;
 }
 
+// Runs work(i) for every i below count on up to jobs threads; the first
+// failure is thrown again once all are done.
+template <typename Work> void ForEachOnThreads(std::size_t count, unsigned jobs, Work work) {
+    std::atomic<std::size_t> next{0};
+    std::exception_ptr failure;
+    std::mutex failureMutex;
+    auto run = [&] {
+        for (std::size_t i; (i = next++) < count;) {
+            try {
+                work(i);
+            } catch (...) {
+                std::lock_guard lock(failureMutex);
+                if (!failure)
+                    failure = std::current_exception();
+            }
+        }
+    };
+    {
+        std::vector<std::jthread> threads;
+        for (unsigned j = 1; j < jobs && j < count; ++j)
+            threads.emplace_back(run);
+        run();
+    }
+    if (failure)
+        std::rethrow_exception(failure);
+}
+
 // Every form of the trees, for descendants: a form converted by an earlier
 // run is read from its original in the backups, since descendants are
-// always converted against the original; without one, it cannot serve.
-FormIndex IndexForms(const Discovery& found) {
-    std::vector<FormSource> sources;
-    for (const FormPair& pair : found.Pairs) {
-        if (!pair.Skip.empty())
-            continue;
+// always converted against the original; without one, it cannot serve. The
+// forms are read on the run's threads and added in the pairs' order.
+FormIndex IndexForms(const Discovery& found, unsigned jobs) {
+    std::vector<const FormPair*> pairs;
+    for (const FormPair& pair : found.Pairs)
+        if (pair.Skip.empty())
+            pairs.push_back(&pair);
+    std::vector<std::optional<IndexedForm>> forms(pairs.size());
+    ForEachOnThreads(pairs.size(), jobs, [&](std::size_t i) {
+        const FormPair& pair = *pairs[i];
         FormSource source{pair.DfmPath(), {}, {}};
         std::string bytes;
         try {
             bytes = ReadFileBytes(pair.DfmPath());
         } catch (const Error&) {
-            continue;
+            return;
         }
         const FormClasses classes = ScanFormClasses(bytes);
         if (classes.Zorvane3Report && !classes.Zorvane1Report && !classes.Zorvane1Parts) {
@@ -219,9 +258,13 @@ FormIndex IndexForms(const Discovery& found) {
             if (source.ReadFrom.empty())
                 source.Unavailable = FormatMessage(msg::AncestorOriginalMissing, pair.DfmPath());
         }
-        sources.push_back(std::move(source));
-    }
-    return FormIndex(sources);
+        forms[i] = FormIndex::Read(source);
+    });
+    FormIndex index;
+    for (std::optional<IndexedForm>& form : forms)
+        if (form)
+            index.Add(std::move(*form));
+    return index;
 }
 
 // Where a run keeps its report when --report names no file: in the output
@@ -349,7 +392,8 @@ int RunMigration(const MigrateOptions& options, std::ostream& out, std::ostream&
     const bool descendants = std::any_of(found.Pairs.begin(), found.Pairs.end(), [](const auto& p) {
         return p.Skip.empty() && OpensAsDescendant(ReadFileHead(p.DfmPath(), 64));
     });
-    const FormIndex index = descendants ? IndexForms(found) : FormIndex();
+    const unsigned jobs = std::max(1u, options.Jobs);
+    const FormIndex index = descendants ? IndexForms(found, jobs) : FormIndex();
     std::vector<std::size_t> order;
     try {
         if (descendants)
@@ -367,17 +411,33 @@ int RunMigration(const MigrateOptions& options, std::ostream& out, std::ostream&
     std::atomic<std::size_t> next{0};
     std::atomic<std::size_t> started{0};
     auto cancelled = [&] { return options.Cancel && options.Cancel->load(); };
+    // Each worker stages a batch of pairs before it commits them, so that the
+    // disk takes their flushes in one round; the pairs under way when the
+    // run is interrupted are committed too.
+    const std::size_t pairsPerCommit = PairsPerCommit(jobs);
     auto work = [&] {
+        std::vector<StagedPair> batch;
+        std::vector<std::size_t> indexes;
+        auto commit = [&] {
+            CommitPairs(batch);
+            for (std::size_t k = 0; k < batch.size(); ++k)
+                output.Finished(indexes[k], std::move(batch[k].Result));
+            batch.clear();
+            indexes.clear();
+        };
         for (std::size_t n; !cancelled() && (n = next++) < order.size();) {
             ++started;
             const std::size_t i = order[n];
             if (options.PairStarted)
                 options.PairStarted(found.Pairs[i].Relative());
-            output.Finished(i, ConvertPair(found.Pairs[i], options, descendants ? &index : nullptr,
-                                           backups ? &*backups : nullptr));
+            batch.push_back(StagePair(found.Pairs[i], options, descendants ? &index : nullptr,
+                                      backups ? &*backups : nullptr));
+            indexes.push_back(i);
+            if (batch.size() >= pairsPerCommit)
+                commit();
         }
+        commit();
     };
-    const unsigned jobs = std::max(1u, options.Jobs);
     if (jobs == 1) {
         work();
     } else {

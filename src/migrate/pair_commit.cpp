@@ -7,12 +7,32 @@
 namespace zv {
 
 void CommitPair(StagedFiles& staged, const std::vector<Backup>& backups) {
+    StageBackups(staged, backups);
+    staged.Commit();
+}
+
+void StageBackups(StagedFiles& staged, const std::vector<Backup>& backups) {
     for (const Backup& backup : backups)
         if (os::Status(backup.Path).Exists)
             throw Error(FormatMessage(msg::BackupExists, backup.Path));
     for (const Backup& backup : backups)
         staged.StageNew(backup.Path, backup.Bytes);
-    staged.Commit();
+}
+
+void CommitPairs(std::vector<StagedPair>& pairs) {
+    std::vector<StagedFiles*> sets;
+    for (StagedPair& pair : pairs)
+        sets.push_back(&pair.Files);
+    const std::vector<std::exception_ptr> failures = StagedFiles::CommitEach(sets);
+    for (std::size_t i = 0; i < pairs.size(); ++i) {
+        if (!failures[i])
+            continue;
+        try {
+            std::rethrow_exception(failures[i]);
+        } catch (const std::exception& e) {
+            MarkFailed(pairs[i].Result, e.what());
+        }
+    }
 }
 
 void RefuseExisting(const std::vector<std::string>& destinations) {

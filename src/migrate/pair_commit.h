@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/staged_files.h"
+#include "migrate/pair_result.h"
 
 #include <string>
 #include <vector>
@@ -19,6 +20,21 @@ struct Backup {
 // never overwritten, and is made from the bytes that were converted, never
 // from what the file holds at the time of the commit.
 void CommitPair(StagedFiles& staged, const std::vector<Backup>& backups);
+// The same check, and the backups staged beside the pair's files, for a
+// commit to come.
+void StageBackups(StagedFiles& staged, const std::vector<Backup>& backups);
+
+// A converted pair whose files are staged, its commit still to come.
+struct StagedPair {
+    PairResult Result;
+    StagedFiles Files{StagedFiles::Flush::OnCommit};
+};
+
+// Commits staged pairs in one round (StagedFiles::CommitEach): their files
+// are made durable together, then each pair is committed on its own. A pair
+// whose commit fails is failed with the message and its files are left as
+// they were.
+void CommitPairs(std::vector<StagedPair>& pairs);
 
 // Fails the pair with "... already exists; use --force to replace it" when
 // one of its destination files is there already.

@@ -58,7 +58,8 @@ class PathMap {
 
 void Convert(const FormPair& pair, const MigrateOptions& options, const FormIndex* formIndex,
              BackupFolders* backupFolders, const std::string& formBytes,
-             const std::string& unitBytes, PairResult& result, PathMap& paths) {
+             const std::string& unitBytes, PairResult& result, StagedFiles& staged,
+             PathMap& paths) {
     const bool inPlace = options.Mode == MigrateOptions::Output::InPlace;
     const bool write = options.Mode != MigrateOptions::Output::DryRun;
     std::string destFolder;
@@ -157,14 +158,11 @@ void Convert(const FormPair& pair, const MigrateOptions& options, const FormInde
     if (write) {
         if (!inPlace && !options.Force)
             RefuseExisting({result.DestUnit, result.DestForm});
-        StagedFiles staged;
         staged.Stage(result.DestUnit, unitOut);
         staged.Stage(result.DestForm, formOut);
-        std::vector<Backup> backups;
         if (inPlace && backupFolders)
-            backups = {{backupFolders->Prepare(pair, pair.PasName), unitBytes},
-                       {backupFolders->Prepare(pair, pair.DfmName), formBytes}};
-        CommitPair(staged, backups);
+            StageBackups(staged, {{backupFolders->Prepare(pair, pair.PasName), unitBytes},
+                                  {backupFolders->Prepare(pair, pair.DfmName), formBytes}});
     }
     result.State = PairResult::Status::Converted;
 }
@@ -183,14 +181,23 @@ std::string FailureText(const std::exception_ptr& failure) {
 
 PairResult ConvertPair(const FormPair& pair, const MigrateOptions& options,
                        const FormIndex* formIndex, BackupFolders* backups) {
-    PairResult result;
+    std::vector<StagedPair> staged;
+    staged.push_back(StagePair(pair, options, formIndex, backups));
+    CommitPairs(staged);
+    return std::move(staged.front().Result);
+}
+
+StagedPair StagePair(const FormPair& pair, const MigrateOptions& options,
+                     const FormIndex* formIndex, BackupFolders* backups) {
+    StagedPair staged;
+    PairResult& result = staged.Result;
     result.Relative = pair.Relative();
     result.SourceUnit = pair.PasPath();
     result.SourceForm = pair.DfmPath();
     if (!pair.Skip.empty()) {
         result.State = PairResult::Status::Skipped;
         result.Message = pair.Skip;
-        return result;
+        return staged;
     }
     PathMap paths;
     try {
@@ -202,18 +209,15 @@ PairResult ConvertPair(const FormPair& pair, const MigrateOptions& options,
         if (kind != PairKind::Zorvane1) {
             result.State = PairResult::Status::Skipped;
             result.Message = SkipReason(kind);
-            return result;
+            return staged;
         }
-        Convert(pair, options, formIndex, backups, formBytes, unitBytes, result, paths);
+        Convert(pair, options, formIndex, backups, formBytes, unitBytes, result, staged.Files,
+                paths);
     } catch (...) {
-        result.State = PairResult::Status::Failed;
-        result.Message = paths.Apply(FailureText(std::current_exception()));
-        result.DestUnit.clear();
-        result.DestForm.clear();
-        result.Findings.clear();
-        result.Diff.clear();
+        staged.Files.Discard();
+        MarkFailed(result, paths.Apply(FailureText(std::current_exception())));
     }
-    return result;
+    return staged;
 }
 
 } // namespace zv

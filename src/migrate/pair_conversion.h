@@ -1,6 +1,7 @@
 #pragma once
 
 #include "migrate/migrate_options.h"
+#include "migrate/pair_commit.h"
 #include "migrate/pair_discovery.h"
 #include "migrate/pair_result.h"
 
@@ -17,5 +18,9 @@ class FormIndex;
 // backups, where the originals of an in-place run go (null: none are kept).
 PairResult ConvertPair(const FormPair& pair, const MigrateOptions& options,
                        const FormIndex* formIndex, BackupFolders* backups = nullptr);
+// The same up to the commit: the pair's files and backups are staged, and
+// CommitPairs commits them, with the pairs staged beside it.
+StagedPair StagePair(const FormPair& pair, const MigrateOptions& options,
+                     const FormIndex* formIndex, BackupFolders* backups = nullptr);
 
 } // namespace zv

@@ -14,4 +14,13 @@ const char* StatusName(PairResult::Status status) {
     return "";
 }
 
+void MarkFailed(PairResult& result, std::string message) {
+    result.State = PairResult::Status::Failed;
+    result.Message = std::move(message);
+    result.DestUnit.clear();
+    result.DestForm.clear();
+    result.Findings.clear();
+    result.Diff.clear();
+}
+
 } // namespace zv

@@ -24,4 +24,7 @@ struct PairResult {
 
 const char* StatusName(PairResult::Status status);
 
+// A pair that failed: its message, and nothing written or found.
+void MarkFailed(PairResult& result, std::string message);
+
 } // namespace zv

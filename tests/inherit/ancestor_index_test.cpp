@@ -6,7 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace zv {
@@ -121,6 +125,45 @@ TEST(FormIndex, CyclesFail) {
     index.Add(Form("b.dfm", "inherited B: TB\nend\n", "TA"));
     EXPECT_THROW(ResolveAncestor(index, "TA"), Error);
     EXPECT_THROW(AncestorsFirst(index, {"a.dfm"}), Error);
+}
+
+TEST(FormIndex, SharesEachAncestorMadeOnceAmongThreads) {
+    const FormIndex index = Chain();
+    std::atomic<int> made{0};
+    auto make = [&] {
+        ++made;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        auto shared = std::make_shared<SharedAncestor>();
+        shared->Chain = *ResolveAncestor(index, "TMid");
+        return std::shared_ptr<const SharedAncestor>(shared);
+    };
+    std::vector<std::shared_ptr<const SharedAncestor>> got(4);
+    {
+        std::vector<std::jthread> threads;
+        for (std::size_t t = 0; t < got.size(); ++t)
+            threads.emplace_back([&, t] { got[t] = index.Shared("tmid", false, make); });
+    }
+    EXPECT_EQ(made, 1);
+    for (const auto& shared : got)
+        EXPECT_EQ(shared, got.front());
+    // Made apart for preserve, which converts with the units.
+    EXPECT_NE(index.Shared("TMid", true, make), got.front());
+    EXPECT_EQ(made, 2);
+}
+
+TEST(FormIndex, AnAncestorThatFailsIsTriedAgain) {
+    FormIndex index;
+    index.Add(Form("a.dfm", "inherited A: TA\nend\n", "TB"));
+    index.Add(Form("b.dfm", "inherited B: TB\nend\n", "TA"));
+    int tried = 0;
+    auto make = [&]() -> std::shared_ptr<const SharedAncestor> {
+        ++tried;
+        ResolveAncestor(index, "TA");
+        return nullptr;
+    };
+    EXPECT_THROW(index.Shared("TA", false, make), Error);
+    EXPECT_THROW(index.Shared("TA", false, make), Error);
+    EXPECT_EQ(tried, 2);
 }
 
 TEST(FormIndex, ReadsEachFormWithTheUnitBesideItAndSkipsWhatItCannotRead) {

@@ -1,0 +1,227 @@
+// Migrates a generated tree of 510 pairs, two thirds of them descendants of
+// one base form as real codebases are, with `--out`, beside copying the same
+// files with a flush each. Each round runs the three side by side, each in a
+// child process of its own, in turns; the medians of the rounds are given.
+// Goals: -j2 at most 2 times the copy, at least 300 converted pairs per CPU
+// second at -j1, -j2 at least 1.7 times faster than -j1.
+// Rounds can be set with ZV_TREE_ROUNDS (default 5).
+#include "migrate/migration.h"
+
+#include "report_form.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int PlainPairs = 170;
+constexpr int DescendantPairs = 340;
+
+std::string Replaced(std::string text, const std::string& from, const std::string& to) {
+    for (auto at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
+    return text;
+}
+
+// A descendant that changes a few inherited properties and adds components.
+zv::bench::Form MakeDescendant(int n) {
+    const std::string name = "Child" + std::to_string(n);
+    std::string dfm = "inherited " + name + ": T" + name + "\r\n  Caption = 'Child " +
+                      std::to_string(n) +
+                      "'\r\n"
+                      "  inherited Report: TZorvane\r\n    PaperSize = zvpLetter\r\n"
+                      "    inherited Band0: TZVBand\r\n      Height = 24\r\n"
+                      "      inherited Label0: TZVLabel\r\n        Caption = 'Child amount'\r\n"
+                      "      end\r\n";
+    std::string fields;
+    for (int i = 0; i < 5; ++i) {
+        const std::string extra = "Extra" + std::to_string(i);
+        dfm += "      object " + extra + ": TZVDBText\r\n        DataSource = dsMain\r\n" +
+               "        DataField = 'QTY" + std::to_string(i) + "'\r\n      end\r\n";
+        fields += "    " + extra + ": TZVDBText;\r\n";
+    }
+    dfm += "    end\r\n  end\r\nend\r\n";
+    const std::string pas = "unit " + name +
+                            ";\r\n\r\ninterface\r\n\r\nuses\r\n  Forms, Zorvan, BaseRep;\r\n\r\n"
+                            "type\r\n  T" +
+                            name + " = class(TBaseRep)\r\n" + fields +
+                            "  end;\r\n\r\nimplementation\r\n\r\n{$R *.DFM}\r\n\r\nend.\r\n";
+    return {dfm, pas};
+}
+
+void MakeTree(const fs::path& root) {
+    const zv::bench::Form plain = zv::bench::MakeForm(100);
+    fs::create_directories(root / "base");
+    zv::bench::WriteFile(root / "base" / "BaseRep.dfm",
+                         Replaced(plain.dfm, "BenchForm", "BaseRep"));
+    zv::bench::WriteFile(root / "base" / "BaseRep.pas",
+                         Replaced(plain.pas, "BenchForm", "BaseRep"));
+    for (int i = 0; i < PlainPairs - 1; ++i) {
+        const fs::path folder = root / "plain" / ("f" + std::to_string(i / 50));
+        fs::create_directories(folder);
+        zv::bench::WriteFile(folder / ("Rep" + std::to_string(i) + ".dfm"), plain.dfm);
+        zv::bench::WriteFile(folder / ("Rep" + std::to_string(i) + ".pas"), plain.pas);
+    }
+    for (int i = 0; i < DescendantPairs; ++i) {
+        const fs::path folder = root / "desc" / ("f" + std::to_string(i / 50));
+        fs::create_directories(folder);
+        const zv::bench::Form child = MakeDescendant(i);
+        zv::bench::WriteFile(folder / ("Child" + std::to_string(i) + ".dfm"), child.dfm);
+        zv::bench::WriteFile(folder / ("Child" + std::to_string(i) + ".pas"), child.pas);
+    }
+}
+
+zv::MigrateOptions Options(const fs::path& tree, const fs::path& out, unsigned jobs) {
+    zv::MigrateOptions o;
+    o.Paths = {tree.string()};
+    o.Mode = zv::MigrateOptions::Output::OutFolder;
+    o.OutDir = out.string();
+    o.Jobs = jobs;
+    o.Quiet = true;
+    return o;
+}
+
+// Every file of the tree copied to out, each flushed to the disk, as the
+// floor for writing the same number of files durably.
+bool CopyFlushed(const fs::path& tree, const fs::path& out) {
+    std::vector<char> buffer(1 << 16);
+    for (const auto& e : fs::recursive_directory_iterator(tree)) {
+        const fs::path to = out / fs::relative(e.path(), tree);
+        if (e.is_directory()) {
+            fs::create_directories(to);
+            continue;
+        }
+        const int in = ::open(e.path().c_str(), O_RDONLY);
+        const int fd = ::open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+        if (in < 0 || fd < 0)
+            return false;
+        for (ssize_t n; (n = ::read(in, buffer.data(), buffer.size())) > 0;)
+            if (::write(fd, buffer.data(), static_cast<std::size_t>(n)) != n)
+                return false;
+        const bool ok = ::fsync(fd) == 0;
+        ::close(in);
+        ::close(fd);
+        if (!ok)
+            return false;
+    }
+    return true;
+}
+
+struct Timing {
+    double seconds = 0;
+    double cpuSeconds = 0;
+    bool ok = false;
+};
+
+// Runs the work in a child process, so that each run starts alike and its
+// CPU time is its own.
+template <typename Work> Timing InChild(const fs::path& out, Work work) {
+    fs::remove_all(out);
+    ::sync();
+    const auto start = std::chrono::steady_clock::now();
+    const pid_t pid = ::fork();
+    if (pid == 0)
+        ::_exit(work() ? 0 : 1);
+    int status = 0;
+    rusage usage{};
+    ::wait4(pid, &status, 0, &usage);
+    Timing t;
+    t.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    t.cpuSeconds = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                   static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+    t.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return t;
+}
+
+Timing Migrate(const fs::path& tree, const fs::path& out, unsigned jobs) {
+    return InChild(out, [&] {
+        std::ofstream devNull("/dev/null");
+        return zv::RunMigration(Options(tree, out, jobs), devNull, devNull, false) ==
+               zv::MigrateAllDone;
+    });
+}
+
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    const std::size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+} // namespace
+
+int main() {
+    int rounds = 5;
+    if (const char* r = std::getenv("ZV_TREE_ROUNDS"))
+        rounds = std::max(1, std::atoi(r));
+    const fs::path base =
+        fs::temp_directory_path() / ("zv_descendant_tree_bench_" + std::to_string(::getpid()));
+    const fs::path tree = base / "tree";
+    const fs::path out = base / "out";
+    MakeTree(tree);
+
+    // Once beforehand: counts the converted pairs and warms the file cache.
+    std::size_t converted = 0;
+    {
+        zv::MigrateOptions o = Options(tree, out, 1);
+        o.PairDone = [&](const zv::PairResult& r) {
+            converted += r.State == zv::PairResult::Status::Converted;
+        };
+        std::ofstream devNull("/dev/null");
+        zv::RunMigration(o, devNull, devNull, false);
+    }
+
+    std::vector<double> copy, j1, j2, cpu1, j2PerCopy, j1PerJ2;
+    bool ok = true;
+    for (int round = 0; round < rounds; ++round) {
+        // Turns: which of the three goes first changes from round to round.
+        Timing c, a, b;
+        for (int k = 0; k < 3; ++k) {
+            switch ((round + k) % 3) {
+            case 0:
+                c = InChild(out, [&] { return CopyFlushed(tree, out); });
+                break;
+            case 1:
+                a = Migrate(tree, out, 1);
+                break;
+            default:
+                b = Migrate(tree, out, 2);
+                break;
+            }
+        }
+        ok = ok && c.ok && a.ok && b.ok;
+        copy.push_back(c.seconds);
+        j1.push_back(a.seconds);
+        j2.push_back(b.seconds);
+        cpu1.push_back(a.cpuSeconds);
+        j2PerCopy.push_back(b.seconds / c.seconds);
+        j1PerJ2.push_back(a.seconds / b.seconds);
+    }
+
+    std::printf("migrate --out of %d pairs (%d descendants of one base form), %zu converted; "
+                "medians of %d rounds%s:\n",
+                PlainPairs + DescendantPairs, DescendantPairs, converted, rounds,
+                ok ? "" : " (A RUN FAILED)");
+    std::printf("  copy with a flush each: %.2f s\n", Median(copy));
+    std::printf("  -j1: %.2f s, cpu %.2f s: %.0f converted pairs per CPU second (goal: at least "
+                "300)\n",
+                Median(j1), Median(cpu1), static_cast<double>(converted) / Median(cpu1));
+    std::printf("  -j2: %.2f s; -j2 / copy: %.2f (goal: at most 2)\n", Median(j2),
+                Median(j2PerCopy));
+    std::printf("  speed-up -j1 / -j2: %.2f (goal: at least 1.7 on 2 cores; cores here: %ld)\n",
+                Median(j1PerJ2), ::sysconf(_SC_NPROCESSORS_ONLN));
+    std::fflush(stdout);
+    fs::remove_all(base);
+    return ok ? 0 : 1;
+}
