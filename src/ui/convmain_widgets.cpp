@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSplitter>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTreeView>
 #include <QTreeWidget>
@@ -152,8 +153,12 @@ void TfrmConvert::BuildHeader() {
 void TfrmConvert::BuildPages() {
     PageControl1 = new QTabWidget;
     PageControl1->setObjectName("PageControl1");
-    // The Review tab's counts may not fit beside the other tabs: the
-    // captions are shortened rather than scrolled out of sight.
+    // Five tabs, one with counts, in the width the layout gives: the tab
+    // captions take the size the original window's font had, and are
+    // shortened only where a narrow window leaves no room.
+    QFont tabFont = PageControl1->tabBar()->font();
+    tabFont.setPointSizeF(tabFont.pointSizeF() * 0.85);
+    PageControl1->tabBar()->setFont(tabFont);
     PageControl1->setUsesScrollButtons(false);
     PageControl1->setElideMode(Qt::ElideRight);
 

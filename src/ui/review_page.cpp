@@ -35,11 +35,11 @@ void FillReviewList(QTreeWidget& list, const std::vector<ReviewRow>& rows) {
     list.clear();
     QList<QTreeWidgetItem*> items;
     items.reserve(static_cast<qsizetype>(rows.size()));
-    // Warnings stand out by an icon and their colour; notes are quieter.
+    // Warnings stand out by an icon and their colour; notes keep the list's
+    // own colour, so that they still read as text to act on, not as disabled.
     const QIcon warning = list.style()->standardIcon(QStyle::SP_MessageBoxWarning);
     const QIcon note = list.style()->standardIcon(QStyle::SP_MessageBoxInformation);
     const QBrush warningColour(QColor(160, 0, 0));
-    const QBrush noteColour(list.palette().color(QPalette::Disabled, QPalette::Text));
     for (const ReviewRow& r : rows) {
         auto* item = new QTreeWidgetItem;
         item->setText(FileColumn, DecodeMessage(r.FileName));
@@ -50,8 +50,9 @@ void FillReviewList(QTreeWidget& list, const std::vector<ReviewRow>& rows) {
         // The whole finding on hover, however narrow the column.
         item->setToolTip(LineColumn, item->text(TextColumn));
         item->setToolTip(TextColumn, item->text(TextColumn));
-        for (int c : {FileColumn, LineColumn, TextColumn})
-            item->setForeground(c, r.Warning ? warningColour : noteColour);
+        if (r.Warning)
+            for (int c : {FileColumn, LineColumn, TextColumn})
+                item->setForeground(c, warningColour);
         items.append(item);
     }
     list.addTopLevelItems(items);
