@@ -1,18 +1,13 @@
 #include "app/display_text.h"
 
+#include "base/text_encoding.h"
+
 #include <array>
 #include <cstdint>
 
 namespace zv {
 
 namespace {
-
-constexpr std::array<char16_t, 32> High = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, // 80-87
-    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F, // 88-8F
-    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, // 90-97
-    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178, // 98-9F
-};
 
 // Appends the UTF-16 of valid UTF-8; false on any invalid sequence.
 bool Utf8ToUtf16(std::string_view bytes, std::u16string& out) {
@@ -51,10 +46,8 @@ bool Utf8ToUtf16(std::string_view bytes, std::u16string& out) {
 std::u16string Win1252ToUtf16(std::string_view bytes) {
     std::u16string out(bytes.size(), u'\0');
     std::size_t i = 0;
-    for (char ch : bytes) {
-        const auto b = static_cast<std::uint8_t>(ch);
-        out[i++] = b >= 0x80 && b <= 0x9F ? High[b - 0x80] : char16_t(b);
-    }
+    for (char ch : bytes)
+        out[i++] = Win1252Char(static_cast<unsigned char>(ch));
     return out;
 }
 

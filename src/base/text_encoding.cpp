@@ -29,6 +29,18 @@ void AppendUtf8(std::string& out, char32_t c) {
 
 } // namespace
 
+char16_t Win1252Char(unsigned char byte) {
+    return byte >= 0x80 && byte <= 0x9F ? High[byte - 0x80] : char16_t(byte);
+}
+
+std::string Win1252ToUtf8(std::string_view bytes) {
+    std::string out;
+    out.reserve(bytes.size() + bytes.size() / 4);
+    for (char ch : bytes)
+        AppendUtf8(out, Win1252Char(static_cast<unsigned char>(ch)));
+    return out;
+}
+
 bool IsUtf8(std::string_view bytes) {
     for (std::size_t i = 0; i < bytes.size();) {
         const auto b = static_cast<std::uint8_t>(bytes[i]);
@@ -57,13 +69,7 @@ bool IsUtf8(std::string_view bytes) {
 std::string TextToUtf8(std::string_view bytes) {
     if (IsUtf8(bytes))
         return std::string(bytes);
-    std::string out;
-    out.reserve(bytes.size() + bytes.size() / 4);
-    for (char ch : bytes) {
-        const auto b = static_cast<std::uint8_t>(ch);
-        AppendUtf8(out, b >= 0x80 && b <= 0x9F ? High[b - 0x80] : char32_t(b));
-    }
-    return out;
+    return Win1252ToUtf8(bytes);
 }
 
 } // namespace zv

@@ -2,6 +2,7 @@
 #include "base/errors.h"
 #include "base/file_io.h"
 #include "base/messages.h"
+#include "base/text_encoding.h"
 #include "cli/console_window.h"
 #include "cli/help_texts.h"
 #include "cli/terminal_text.h"
@@ -27,6 +28,8 @@
 #include <windows.h>
 
 #include <shellapi.h>
+// Windows names a macro after our message formatter.
+#undef FormatMessage
 #else
 #include <unistd.h>
 #endif
@@ -267,7 +270,7 @@ int Migrate(MigrateArgs& args) {
     o.Cancel = &interrupted;
     o.ShowPaths = zv::cli::NativeSeparators;
     if (zv::cli::TerminalIsUtf8())
-        o.ShowFormText = zv::cli::Win1252ToUtf8;
+        o.ShowFormText = zv::Win1252ToUtf8;
     const int code = zv::RunMigration(o, std::cout, std::cerr, StderrIsTerminal());
     if (code == zv::MigrateBadUsage)
         std::cerr << zv::cli::CommandHelp("migrate");

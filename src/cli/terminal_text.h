@@ -20,8 +20,4 @@ bool TerminalIsUtf8();
 // The locale rule on its own: the first non-empty name decides.
 bool LocaleIsUtf8(const char* lcAll, const char* lcCtype, const char* lang);
 
-// Form text (Windows-1252 bytes) as UTF-8; the five bytes the code page
-// leaves undefined become their C1 code points.
-std::string Win1252ToUtf8(std::string_view bytes);
-
 } // namespace zv::cli

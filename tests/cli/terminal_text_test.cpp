@@ -1,3 +1,4 @@
+#include "base/text_encoding.h"
 #include "cli/terminal_text.h"
 #include "support/run_cli.h"
 
