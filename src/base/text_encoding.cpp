@@ -41,7 +41,11 @@ std::string Win1252ToUtf8(std::string_view bytes) {
     return out;
 }
 
-bool IsUtf8(std::string_view bytes) {
+namespace {
+
+// Calls take with each character of well-formed UTF-8; false on any
+// ill-formed sequence.
+template <typename Take> bool DecodeUtf8(std::string_view bytes, Take take) {
     for (std::size_t i = 0; i < bytes.size();) {
         const auto b = static_cast<std::uint8_t>(bytes[i]);
         const std::size_t length = b < 0x80         ? 1
@@ -61,9 +65,20 @@ bool IsUtf8(std::string_view bytes) {
         constexpr char32_t Least[] = {0, 0, 0x80, 0x800, 0x10000};
         if (c < Least[length] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
             return false;
+        take(c);
         i += length;
     }
     return true;
+}
+
+} // namespace
+
+bool IsUtf8(std::string_view bytes) {
+    return DecodeUtf8(bytes, [](char32_t) {});
+}
+
+bool Utf8ToUtf32(std::string_view bytes, std::u32string& out) {
+    return DecodeUtf8(bytes, [&](char32_t c) { out += c; });
 }
 
 std::string TextToUtf8(std::string_view bytes) {

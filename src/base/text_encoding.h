@@ -7,6 +7,9 @@ namespace zv {
 
 // Whether bytes are well-formed UTF-8 (no overlong forms, no surrogates).
 bool IsUtf8(std::string_view bytes);
+// The characters of well-formed UTF-8 appended to out; false (out then holds
+// part of them) on any ill-formed sequence.
+bool Utf8ToUtf32(std::string_view bytes, std::u32string& out);
 
 // The character a Windows-1252 byte stands for; the five bytes the code page
 // leaves undefined stand for their C1 code points.
