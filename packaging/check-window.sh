@@ -77,7 +77,8 @@ grep -q '^page after opening: 3$' <<<"$out"
 grep -q '^memoDestPas: unit child_bin;' <<<"$out"
 "$wine" "$build/zvconvert-cli.exe" migrate --out "Z:$root/cli-out" --text --preserve --quiet \
   "Z:$folder" >/dev/null
-diff -r "$root/window-out" "$root/cli-out"
+# The reports name their own output folders; the pairs must be the same.
+diff -r -x "report.*" "$root/window-out" "$root/cli-out"
 
 shot() {
   [ -n "${ZV_SCREENSHOTS:-}" ] || return 0

@@ -5,6 +5,7 @@
 #include "base/text_encoding.h"
 #include "state/finding_kinds.h"
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 
 #include <initializer_list>
@@ -69,6 +70,16 @@ std::string Severity(Finding::Severity level) {
     return level == Finding::Severity::Warning ? "warning" : "note";
 }
 
+// A path with the system's separators, so that a report on Windows does not
+// mix the two; "relative" keys keep "/".
+std::string ReportPath(const std::string& path) {
+    std::string text = TextToUtf8(path);
+#ifdef _WIN32
+    std::replace(text.begin(), text.end(), '/', '\\');
+#endif
+    return text;
+}
+
 } // namespace
 
 std::string PairJson(const PairResult& result) {
@@ -76,7 +87,7 @@ std::string PairJson(const PairResult& result) {
     int warnings = 0, notes = 0;
     for (const auto& f : result.Findings) {
         ++(f.Level == Finding::Severity::Warning ? warnings : notes);
-        findings.push_back({{"file", TextToUtf8(f.File)},
+        findings.push_back({{"file", ReportPath(f.File)},
                             {"line", f.Line},
                             {"component", TextToUtf8(f.Component)},
                             {"class", TextToUtf8(f.Class)},
@@ -86,10 +97,10 @@ std::string PairJson(const PairResult& result) {
     }
     const bool skipped = result.State == PairResult::Status::Skipped;
     nlohmann::json pair = {{"relative", TextToUtf8(result.Relative)},
-                           {"source_unit", TextToUtf8(result.SourceUnit)},
-                           {"source_form", TextToUtf8(result.SourceForm)},
-                           {"destination_unit", TextToUtf8(result.DestUnit)},
-                           {"destination_form", TextToUtf8(result.DestForm)},
+                           {"source_unit", ReportPath(result.SourceUnit)},
+                           {"source_form", ReportPath(result.SourceForm)},
+                           {"destination_unit", ReportPath(result.DestUnit)},
+                           {"destination_form", ReportPath(result.DestForm)},
                            {"status", StatusName(result.State)},
                            {"reason", skipped ? TextToUtf8(result.Message) : std::string()},
                            {"message", skipped ? std::string() : TextToUtf8(result.Message)},
