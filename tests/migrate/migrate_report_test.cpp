@@ -21,7 +21,13 @@ TEST(MigrateReport, FindingsAreCountedAndSerialised) {
 
     const auto json = nlohmann::json::parse(PairJson(r));
     EXPECT_EQ(json["status"], "converted");
+    // Paths have the system's separators; the relative key keeps "/".
+#ifdef _WIN32
+    EXPECT_EQ(json["destination_unit"], "out\\a\\Rep.pas");
+#else
     EXPECT_EQ(json["destination_unit"], "out/a/Rep.pas");
+#endif
+    EXPECT_EQ(json["relative"], "a/Rep.dfm");
     EXPECT_EQ(json["reason"], "");
     EXPECT_EQ(json["counts"], nlohmann::json::parse(R"({"warnings": 1, "notes": 1})"));
     ASSERT_EQ(json["findings"].size(), 2u);
