@@ -107,7 +107,7 @@ FormIndex::Shared(std::string_view ancestorClass, bool preserve, const MakeAnces
 
 FormIndex::FormIndex(const std::vector<std::string>& formPaths) : FormIndex() {
     for (const std::string& path : formPaths)
-        Add(FormSource{path, {}, {}});
+        Add(FormSource{path, {}, {}, false});
 }
 
 FormIndex::FormIndex(const std::vector<FormSource>& forms) : FormIndex() {
@@ -134,6 +134,8 @@ std::optional<IndexedForm> FormIndex::Read(const FormSource& source) {
             StringList unit;
             unit.LoadFromText(ReadFileBytes(unitPath));
             form.AncestorClass = DeclaredAncestor(unit, form.Root.Class);
+            if (source.KeepUnit)
+                form.Unit = std::make_shared<const StringList>(std::move(unit));
         }
     } catch (const Error&) {
         return std::nullopt;
@@ -203,11 +205,13 @@ std::optional<AncestorChain> ResolveAncestor(const FormIndex& index, const Index
         if (!link->Unavailable.empty())
             throw Error(link->Unavailable);
     // From the plain form at the top down to the given one.
-    AncestorChain result{chain.back()->Root, {}};
+    AncestorChain result{chain.back()->Root, {}, {}};
     for (auto it = std::next(chain.rbegin()); it != chain.rend(); ++it)
         result.Merged = MergeDescendant(result.Merged, (*it)->Root);
-    for (const IndexedForm* link : chain)
+    for (const IndexedForm* link : chain) {
         result.Paths.push_back(link->Path);
+        result.Units.push_back(link->Unit);
+    }
     return result;
 }
 

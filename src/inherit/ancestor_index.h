@@ -33,6 +33,10 @@ struct IndexedForm {
     // and its original is not to be had): why, as the failure of any
     // descendant that needs it.
     std::string Unavailable;
+    // The unit as it was when the form was read, when asked for: a run that
+    // converts in place may have replaced the file by the time a descendant
+    // needs it.
+    std::shared_ptr<const StringList> Unit;
 };
 
 // A form to index: the path it is known by, and the file (with its unit
@@ -41,6 +45,7 @@ struct FormSource {
     std::string Path;
     std::string ReadFrom; // empty: Path
     std::string Unavailable;
+    bool KeepUnit = false;
 };
 
 struct SharedAncestor;
@@ -93,6 +98,8 @@ struct AncestorChain {
     FormBlock Merged;
     // The form files it was made from, the nearest ancestor first.
     std::vector<std::string> Paths;
+    // Their units as the index read them, where it kept them (else null).
+    std::vector<std::shared_ptr<const StringList>> Units;
 };
 
 // What the descendants of one ancestor share: the ancestor merged with its

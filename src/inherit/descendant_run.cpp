@@ -153,9 +153,12 @@ std::shared_ptr<const SharedAncestor> ConvertAncestor(AncestorChain chain, bool 
     shared->Chain = std::move(chain);
     if (preserve) {
         // The handlers of inherited wirings live in the ancestors' units.
-        for (const std::string& path : shared->Chain.Paths) {
+        const AncestorChain& chain = shared->Chain;
+        for (std::size_t i = 0; i < chain.Paths.size(); ++i) {
             StringList unit;
-            if (const std::string unitPath = UnitBeside(path); !unitPath.empty())
+            if (i < chain.Units.size() && chain.Units[i])
+                unit = *chain.Units[i];
+            else if (const std::string unitPath = UnitBeside(chain.Paths[i]); !unitPath.empty())
                 unit.LoadFromFile(unitPath);
             shared->Units.push_back(std::move(unit));
         }

@@ -237,7 +237,7 @@ template <typename Work> void ForEachOnThreads(std::size_t count, unsigned jobs,
 // run is read from its original in the backups, since descendants are
 // always converted against the original; without one, it cannot serve. The
 // forms are read on the run's threads and added in the pairs' order.
-FormIndex IndexForms(const Discovery& found, unsigned jobs) {
+FormIndex IndexForms(const Discovery& found, unsigned jobs, bool keepUnits) {
     std::vector<const FormPair*> pairs;
     for (const FormPair& pair : found.Pairs)
         if (pair.Skip.empty())
@@ -245,7 +245,9 @@ FormIndex IndexForms(const Discovery& found, unsigned jobs) {
     std::vector<std::optional<IndexedForm>> forms(pairs.size());
     ForEachOnThreads(pairs.size(), jobs, [&](std::size_t i) {
         const FormPair& pair = *pairs[i];
-        FormSource source{pair.DfmPath(), {}, {}};
+        // Kept units are what preserving reads an ancestor's handlers from,
+        // as they were before this run replaced any of them.
+        FormSource source{pair.DfmPath(), {}, {}, keepUnits};
         std::string bytes;
         try {
             bytes = ReadFileBytes(pair.DfmPath());
@@ -393,7 +395,7 @@ int RunMigration(const MigrateOptions& options, std::ostream& out, std::ostream&
         return p.Skip.empty() && OpensAsDescendant(ReadFileHead(p.DfmPath(), 64));
     });
     const unsigned jobs = std::max(1u, options.Jobs);
-    const FormIndex index = descendants ? IndexForms(found, jobs) : FormIndex();
+    const FormIndex index = descendants ? IndexForms(found, jobs, options.Preserve) : FormIndex();
     std::vector<std::size_t> order;
     try {
         if (descendants)

@@ -35,7 +35,7 @@ TEST(DeclaredAncestor, FindsTheClassHeadingOfTheForm) {
 
 IndexedForm Form(const std::string& path, const std::string& text,
                  const std::string& ancestorClass = {}) {
-    return IndexedForm{path, ParseFormBlocks(Lines(text)), ancestorClass, {}};
+    return IndexedForm{path, ParseFormBlocks(Lines(text)), ancestorClass, {}, nullptr};
 }
 
 FormIndex Chain() {
@@ -183,6 +183,32 @@ TEST(FormIndex, ReadsEachFormWithTheUnitBesideItAndSkipsWhatItCannotRead) {
     const std::optional<AncestorChain> chain = ResolveAncestor(index, "TChild");
     ASSERT_TRUE(chain);
     EXPECT_EQ(test::Slashes(chain->Paths.back()), test::Slashes(dir.File("base.dfm")));
+}
+
+// A run that converts in place replaces an ancestor's unit before its
+// descendants come; a unit kept by the index is the one it read.
+TEST(FormIndex, KeepsTheUnitsItReadWhenAsked) {
+    test::TempDir dir;
+    dir.Write("base.dfm", "object Base: TBase\r\nend\r\n");
+    dir.Write("base.pas", "type\r\n  TBase = class(TForm)\r\n");
+    dir.Write("child.dfm", "inherited Child: TChild\r\nend\r\n");
+    dir.Write("child.pas", "type\r\n  TChild = class(TBase)\r\n");
+    for (const bool keep : {false, true}) {
+        FormIndex index;
+        for (const char* name : {"base.dfm", "child.dfm"})
+            index.Add(FormSource{dir.File(name), {}, {}, keep});
+        dir.Write("base.pas", "converted\r\n");
+        const std::optional<AncestorChain> chain = ResolveAncestor(index, "TBase");
+        ASSERT_TRUE(chain);
+        ASSERT_EQ(chain->Units.size(), 1u);
+        if (keep) {
+            ASSERT_TRUE(chain->Units[0]);
+            EXPECT_EQ(chain->Units[0]->Text(), "type\r\n  TBase = class(TForm)\r\n");
+        } else {
+            EXPECT_FALSE(chain->Units[0]);
+        }
+        dir.Write("base.pas", "type\r\n  TBase = class(TForm)\r\n");
+    }
 }
 
 } // namespace
