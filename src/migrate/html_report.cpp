@@ -168,11 +168,16 @@ std::string HtmlReport::Head(const MigrationSummary& summary, const ReviewSummar
     if (!counts.empty()) {
         page +=
             "<h2>Findings by kind</h2>\n<table id=\"kinds\">\n<tr><th>Severity</th><th>Kind</th>"
-            "<th>Findings</th><th>Reports</th></tr>\n";
-        for (const auto& k : counts)
+            "<th>Findings</th><th>Reports</th><th>Most often</th></tr>\n";
+        for (const auto& k : counts) {
+            std::string most;
+            for (const auto& [name, count] : ReviewSummary::TopSubjects(k, SubjectsListed))
+                most += (most.empty() ? "" : ", ") + name + " " + std::to_string(count);
             page += std::string("<tr>") +
                     Cell(k.Level == Finding::Severity::Warning ? "Warning" : "Note") +
-                    Cell(k.Kind->Label()) + Number(k.Findings) + Number(k.Reports) + "</tr>\n";
+                    Cell(k.Kind->Label()) + Number(k.Findings) + Number(k.Reports) + Cell(most) +
+                    "</tr>\n";
+        }
         page += "</table>\n";
     }
 

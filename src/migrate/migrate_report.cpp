@@ -115,12 +115,17 @@ std::string SummaryJson(const MigrationSummary& summary, const ReviewSummary& ki
     for (const auto& [reason, count] : summary.Skipped)
         reasons.push_back({{"reason", TextToUtf8(reason)}, {"count", count}});
     nlohmann::json byKind = nlohmann::json::array();
-    for (const auto& k : kinds.Kinds())
+    for (const auto& k : kinds.Kinds()) {
+        nlohmann::json subjects = nlohmann::json::array();
+        for (const auto& [name, count] : ReviewSummary::TopSubjects(k))
+            subjects.push_back({{"name", TextToUtf8(name)}, {"count", count}});
         byKind.push_back({{"kind", k.Kind->Id},
                           {"severity", Severity(k.Level)},
                           {"label", k.Kind->Label()},
                           {"findings", k.Findings},
-                          {"reports", k.Reports}});
+                          {"reports", k.Reports},
+                          {"subjects", std::move(subjects)}});
+    }
     nlohmann::json most = nlohmann::json::array();
     for (const auto& r : kinds.MostWarnings(MostWarningsListed))
         most.push_back({{"relative", TextToUtf8(r.Report)}, {"warnings", r.Warnings}});

@@ -12,17 +12,14 @@ namespace {
 
 // The subjects a kind of warning came up with most, when they differ: what
 // a team works through first.
-std::string MostOften(const std::map<std::string, int>& subjects) {
-    if (subjects.size() < 2)
+std::string MostOften(const ReviewSummary::KindCount& kind) {
+    const auto top = ReviewSummary::TopSubjects(kind, SubjectsListed);
+    if (top.empty())
         return {};
-    std::vector<std::pair<std::string, int>> top(subjects.begin(), subjects.end());
-    std::stable_sort(top.begin(), top.end(),
-                     [](const auto& a, const auto& b) { return a.second > b.second; });
-    constexpr std::size_t Shown = 5;
     std::string list;
-    for (std::size_t i = 0; i < top.size() && i < Shown; ++i)
+    for (std::size_t i = 0; i < top.size(); ++i)
         list += (i > 0 ? ", " : "") + top[i].first + " " + std::to_string(top[i].second);
-    if (top.size() > Shown)
+    if (kind.Subjects.size() > top.size())
         list += ", ...";
     return FillMessage(msg::SummaryMostOften, {list}) + "\n";
 }
@@ -49,6 +46,18 @@ void ReviewSummary::Add(const std::string& report, const std::vector<Finding>& f
     }
     if (warnings > 0)
         reports_.push_back({report, warnings});
+}
+
+std::vector<std::pair<std::string, int>> ReviewSummary::TopSubjects(const KindCount& kind,
+                                                                    std::size_t top) {
+    if (kind.Subjects.size() < 2)
+        return {};
+    std::vector<std::pair<std::string, int>> most(kind.Subjects.begin(), kind.Subjects.end());
+    std::stable_sort(most.begin(), most.end(),
+                     [](const auto& a, const auto& b) { return a.second > b.second; });
+    if (top > 0 && most.size() > top)
+        most.resize(top);
+    return most;
 }
 
 std::vector<ReviewSummary::KindCount> ReviewSummary::Kinds() const {
@@ -88,7 +97,7 @@ std::string ReviewSummary::Text(std::size_t top) const {
         out += FillMessage(msg::SummaryKind, {k.Kind->Label(), std::to_string(k.Findings),
                                               std::to_string(k.Reports)}) +
                "\n";
-        out += MostOften(k.Subjects);
+        out += MostOften(k);
     }
     const std::vector<ReportCount> most = MostWarnings(top);
     if (!most.empty()) {

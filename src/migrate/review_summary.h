@@ -13,6 +13,8 @@ namespace zv {
 
 // How many reports the summaries name as those with most warnings.
 constexpr std::size_t MostWarningsListed = 10;
+// How many subjects of a kind the terminal and the page name.
+constexpr std::size_t SubjectsListed = 5;
 
 // The findings of a run grouped by kind, and the warnings of each report,
 // added up report by report; only counts are kept, never the findings.
@@ -40,6 +42,11 @@ class ReviewSummary {
     // The lines printed after the review list: the kinds of warnings and of
     // notes, then the reports with most warnings.
     std::string Text(std::size_t top) const;
+
+    // The subjects of a kind of warning, the most frequent first (at most
+    // top; 0: all), when there are two or more; else none.
+    static std::vector<std::pair<std::string, int>> TopSubjects(const KindCount& kind,
+                                                                std::size_t top = 0);
 
   private:
     std::map<std::pair<int, std::string>, KindCount> kinds_; // by severity and id

@@ -67,6 +67,18 @@ TEST(MigrateReport, FindingsAreCountedAndSerialised) {
     EXPECT_EQ(s["skipped_by_reason"],
               nlohmann::json::parse(R"([{"reason": "unit missing", "count": 1}])"));
     EXPECT_EQ(s["kinds"][0]["kind"], "event_removed");
+    // One event named: nothing to rank.
+    EXPECT_EQ(s["kinds"][0]["subjects"], nlohmann::json::array());
+    kinds.Add("c/Other.dfm",
+              {{Finding::Severity::Warning, "c/Other.dfm", 4, "H", "TZVBand",
+                "H (TZVBand): the AfterPrint event handler HAfterPrint was removed; re-attach it "
+                "by hand"},
+               {Finding::Severity::Warning, "c/Other.dfm", 9, "F", "TZVBand",
+                "F (TZVBand): the AfterPrint event handler FAfterPrint was removed; re-attach it "
+                "by hand"}});
+    EXPECT_EQ(nlohmann::json::parse(SummaryJson(summary, kinds, 0))["kinds"][0]["subjects"],
+              nlohmann::json::parse(R"([{"name": "AfterPrint", "count": 2},
+                                        {"name": "BeforePrint", "count": 1}])"));
     EXPECT_EQ(s["most_warnings"],
               nlohmann::json::parse(R"([{"relative": "a/Rep.dfm", "warnings": 1}])"));
 }
