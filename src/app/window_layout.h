@@ -54,8 +54,9 @@ inline constexpr Place rbFormsAsBinary{285, 81, 130, 17};
 inline constexpr Place chkPreserve{8, 104, 260, 17};
 inline constexpr Place chkDropUnknown{272, 104, 300, 17};
 inline constexpr Place btnStart{8, 129, 75, 25};
-inline constexpr Place FolderProgress{90, 133, 233, 16};
-inline constexpr Place FolderProgressText{330, 135, 290, 13};
+// The summary of a large folder takes some 60 characters.
+inline constexpr Place FolderProgress{90, 133, 150, 16};
+inline constexpr Place FolderProgressText{248, 135, 384, 13};
 inline constexpr int ResultPairWidth = 300;
 inline constexpr int ResultStatusWidth = 220;
 
