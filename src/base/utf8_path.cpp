@@ -11,4 +11,12 @@ std::string PathUtf8(const std::filesystem::path& path) {
     return std::string(text.begin(), text.end());
 }
 
+bool PathInside(const std::filesystem::path& path, const std::filesystem::path& folder) {
+    auto p = path.begin();
+    for (auto f = folder.begin(); f != folder.end(); ++f, ++p)
+        if (p == path.end() || *p != *f)
+            return false;
+    return true;
+}
+
 } // namespace zv

@@ -12,4 +12,8 @@ namespace zv {
 std::filesystem::path Utf8Path(std::string_view utf8);
 std::string PathUtf8(const std::filesystem::path& path);
 
+// Whether path is folder or lies below it, element by element (both
+// canonical, so that no "..", link or spelling stands between them).
+bool PathInside(const std::filesystem::path& path, const std::filesystem::path& folder);
+
 } // namespace zv

@@ -29,14 +29,6 @@ fs::path Canonical(const fs::path& path) {
     return ec ? Plain(path) : Plain(canon);
 }
 
-bool Inside(const fs::path& path, const fs::path& folder) {
-    auto p = path.begin();
-    for (auto f = folder.begin(); f != folder.end(); ++f, ++p)
-        if (p == path.end() || *p != *f)
-            return false;
-    return true;
-}
-
 std::string Refusal(const char* text, const std::string& out, const std::string& source,
                     const fs::path& outCanon, const fs::path& sourceFolder,
                     const fs::path& sourceCanon) {
@@ -59,10 +51,10 @@ std::string RefuseOutFolder(const std::string& outDir, const std::vector<std::st
             continue;
         if (fs::is_directory(st)) {
             const fs::path folder = Canonical(given);
-            const char* text = out == folder         ? msg::OutIsSourceFolder
-                               : Inside(out, folder) ? msg::OutInsideSource
-                               : Inside(folder, out) ? msg::OutHoldsSource
-                                                     : nullptr;
+            const char* text = out == folder             ? msg::OutIsSourceFolder
+                               : PathInside(out, folder) ? msg::OutInsideSource
+                               : PathInside(folder, out) ? msg::OutHoldsSource
+                                                         : nullptr;
             if (text)
                 return Refusal(text, outDir, path, out, given, folder);
         } else {

@@ -35,15 +35,6 @@ std::string WithSeparator(std::string folder) {
     return folder;
 }
 
-// Whether path lies in folder or below it (both canonical).
-bool Inside(const fs::path& path, const fs::path& folder) {
-    auto p = path.begin();
-    for (auto f = folder.begin(); f != folder.end(); ++f, ++p)
-        if (p == path.end() || *p != *f)
-            return false;
-    return true;
-}
-
 class Walker {
   public:
     Walker(Discovery& result, const std::vector<std::string>& skipFolders, bool followLinks)
@@ -176,7 +167,7 @@ class Walker {
         if (ec)
             return false;
         for (const fs::path& root : roots_)
-            if (Inside(target, root))
+            if (PathInside(target, root))
                 return false;
         return true;
     }

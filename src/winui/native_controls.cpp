@@ -5,6 +5,7 @@
 #include "winui/wide.h"
 
 #include <commctrl.h>
+#include <initializer_list>
 
 #include <algorithm>
 
@@ -212,6 +213,19 @@ HFONT LayoutFont() {
     return static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
 }
 
+// The columns of a report-style list view, with their captions and widths.
+void AddColumns(HWND list, std::initializer_list<std::pair<const char*, int>> columns) {
+    int i = 0;
+    for (const auto& [caption, width] : columns) {
+        std::wstring title = Wide(caption);
+        LVCOLUMNW column{};
+        column.mask = LVCF_TEXT | LVCF_WIDTH;
+        column.pszText = title.data();
+        column.cx = width;
+        SendMessageW(list, LVM_INSERTCOLUMNW, i++, reinterpret_cast<LPARAM>(&column));
+    }
+}
+
 } // namespace
 
 HWND NativeWindow::Control(const wchar_t* cls, const wchar_t* text, DWORD style, DWORD exStyle,
@@ -363,16 +377,9 @@ void NativeWindow::CreateReviewPage() {
         ImageList_AddIcon(severityIcons_, static_cast<HICON>(LoadImageW(nullptr, icon, IMAGE_ICON,
                                                                         16, 16, LR_SHARED)));
     ListView_SetImageList(reviewList_, severityIcons_, LVSIL_SMALL);
-    const char* titles[] = {ui_text::ReviewFile, ui_text::ReviewLine, ui_text::ReviewText};
-    const int widths[] = {layout::ReviewFileWidth, layout::ReviewLineWidth, 400};
-    for (int i = 0; i < 3; ++i) {
-        std::wstring title = Wide(titles[i]);
-        LVCOLUMNW column{};
-        column.mask = LVCF_TEXT | LVCF_WIDTH;
-        column.pszText = title.data();
-        column.cx = widths[i];
-        SendMessageW(reviewList_, LVM_INSERTCOLUMNW, i, reinterpret_cast<LPARAM>(&column));
-    }
+    AddColumns(reviewList_, {{ui_text::ReviewFile, layout::ReviewFileWidth},
+                             {ui_text::ReviewLine, layout::ReviewLineWidth},
+                             {ui_text::ReviewText, 400}});
     parts->Right = reviewList_;
     SetWindowLongPtrW(page, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(parts));
 }
@@ -425,16 +432,9 @@ void NativeWindow::CreateFolderPage() {
         Control(WC_LISTVIEWW, L"", WS_TABSTOP | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS,
                 WS_EX_CLIENTEDGE, page, IdFolderList);
     ListView_SetExtendedListViewStyle(folderList_, LVS_EX_FULLROWSELECT | LVS_EX_INFOTIP);
-    const char* titles[] = {ui_text::ResultPair, ui_text::ResultStatus, ui_text::ResultWarnings};
-    const int widths[] = {layout::ResultPairWidth, layout::ResultStatusWidth, 80};
-    for (int i = 0; i < 3; ++i) {
-        std::wstring title = Wide(titles[i]);
-        LVCOLUMNW column{};
-        column.mask = LVCF_TEXT | LVCF_WIDTH;
-        column.pszText = title.data();
-        column.cx = widths[i];
-        SendMessageW(folderList_, LVM_INSERTCOLUMNW, i, reinterpret_cast<LPARAM>(&column));
-    }
+    AddColumns(folderList_, {{ui_text::ResultPair, layout::ResultPairWidth},
+                             {ui_text::ResultStatus, layout::ResultStatusWidth},
+                             {ui_text::ResultWarnings, 80}});
     parts->Right = folderList_;
     SetWindowLongPtrW(page, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(parts));
 }
