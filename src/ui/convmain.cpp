@@ -19,7 +19,6 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTabWidget>
@@ -163,7 +162,7 @@ void TfrmConvert::SetFieldText(Field field, const std::string& text) {
 bool TfrmConvert::OptionChecked(Option option) const {
     if (QCheckBox* box = CheckBoxOf(option))
         return box->isChecked();
-    return RadioOf(option)->isChecked();
+    return ChoiceOf(option)->isChecked();
 }
 
 void TfrmConvert::SetOptionChecked(Option option, bool checked) {
@@ -171,11 +170,11 @@ void TfrmConvert::SetOptionChecked(Option option, bool checked) {
         box->setChecked(checked);
         return;
     }
-    // A radio button unticked ticks the one it stands against.
-    QRadioButton* radio = RadioOf(option);
+    // A choice unticked ticks the one it stands against.
+    ChoiceButton* choice = ChoiceOf(option);
     if (checked)
-        radio->setChecked(true);
-    else if (radio->isChecked())
+        choice->setChecked(true);
+    else if (choice->isChecked())
         (option == Option::InPlace ? rbIntoFolder : rbFormsAsSource)->setChecked(true);
 }
 

@@ -4,6 +4,7 @@
 #include "app/folder_controller.h"
 #include "app/folder_view.h"
 #include "app/window_view.h"
+#include "ui/choice_button.h"
 #include "ui/geometry.h"
 
 #include <QString>
@@ -18,7 +19,6 @@ class QLineEdit;
 class QModelIndex;
 class QPlainTextEdit;
 class QProgressBar;
-class QRadioButton;
 class QPushButton;
 class QTabWidget;
 class QTreeView;
@@ -114,13 +114,13 @@ class TfrmConvert : public QWidget, public IMainView, public IFolderView {
     QWidget* TabSheet5;
     QLineEdit* FolderEdit;
     QPushButton* btnFolder;
-    QRadioButton* rbIntoFolder;
+    ChoiceButton* rbIntoFolder;
     QLineEdit* OutFolderEdit;
     QPushButton* btnOutFolder;
-    QRadioButton* rbInPlace;
-    QRadioButton* rbFormsAsSource;
-    QRadioButton* rbFormsAsText;
-    QRadioButton* rbFormsAsBinary;
+    ChoiceButton* rbInPlace;
+    ChoiceButton* rbFormsAsSource;
+    ChoiceButton* rbFormsAsText;
+    ChoiceButton* rbFormsAsBinary;
     QCheckBox* chkPreserve;
     QCheckBox* chkDropUnknown;
     QPushButton* btnStart;
@@ -148,7 +148,7 @@ class TfrmConvert : public QWidget, public IMainView, public IFolderView {
     QWidget* BuildFolderPage();
     void ConnectFolderEvents();
     QCheckBox* CheckBoxOf(Option option) const;
-    QRadioButton* RadioOf(Option option) const;
+    ChoiceButton* ChoiceOf(Option option) const;
     void SetKeyboardOrder();
     void PlaceAtCentre();
     void ConnectEvents();

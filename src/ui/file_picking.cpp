@@ -31,28 +31,28 @@ QString DecodePath(const std::string& path) {
 }
 
 std::optional<std::string> PickFile(QWidget* parent, IPrompts& prompts,
-                                    const FileDialogSpec& spec) {
+                                    const FileDialogSpec& wanted) {
     QFileDialog dialog(parent);
-    dialog.setObjectName(QString::fromStdString(spec.Name));
-    dialog.setWindowTitle(QString::fromStdString(spec.Title));
-    dialog.setNameFilters(NameFilters(QString::fromStdString(spec.Filter)));
+    dialog.setObjectName(QString::fromStdString(wanted.Name));
+    dialog.setWindowTitle(QString::fromStdString(wanted.Title));
+    dialog.setNameFilters(NameFilters(QString::fromStdString(wanted.Filter)));
     dialog.setOption(QFileDialog::HideNameFilterDetails);
-    dialog.setDefaultSuffix(QString::fromStdString(spec.DefaultExt));
-    dialog.setAcceptMode(spec.Save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-    if (spec.Folder) {
+    dialog.setDefaultSuffix(QString::fromStdString(wanted.DefaultExt));
+    dialog.setAcceptMode(wanted.Save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    if (wanted.Folder) {
         dialog.setFileMode(QFileDialog::Directory);
         dialog.setOption(QFileDialog::ShowDirsOnly);
     } else {
-        dialog.setFileMode(spec.MustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+        dialog.setFileMode(wanted.MustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
     }
-    if (spec.Save)
+    if (wanted.Save)
         dialog.setOption(QFileDialog::DontConfirmOverwrite);
     dialog.setSizeGripEnabled(true);
 
-    if (!spec.InitialDir.empty())
-        dialog.setDirectory(DecodePath(spec.InitialDir));
-    if (!spec.InitialFile.empty() && !spec.Folder)
-        dialog.selectFile(QFileInfo(DecodePath(spec.InitialFile)).fileName());
+    if (!wanted.InitialDir.empty())
+        dialog.setDirectory(DecodePath(wanted.InitialDir));
+    if (!wanted.InitialFile.empty() && !wanted.Folder)
+        dialog.selectFile(QFileInfo(DecodePath(wanted.InitialFile)).fileName());
 
     if (!prompts.ChooseFile(dialog))
         return std::nullopt;

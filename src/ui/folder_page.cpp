@@ -11,7 +11,6 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -48,15 +47,15 @@ QWidget* TfrmConvert::BuildFolderPage() {
     FolderEdit = Put(new QLineEdit, bar, "FolderEdit", layout::FolderEdit);
     btnFolder = FolderButton(bar, "btnFolder", layout::btnFolder);
     rbIntoFolder =
-        Put(new QRadioButton(ui_text::IntoFolder), bar, "rbIntoFolder", layout::rbIntoFolder);
+        Put(new ChoiceButton(ui_text::IntoFolder), bar, "rbIntoFolder", layout::rbIntoFolder);
     OutFolderEdit = Put(new QLineEdit, bar, "OutFolderEdit", layout::OutFolderEdit);
     btnOutFolder = FolderButton(bar, "btnOutFolder", layout::btnOutFolder);
-    rbInPlace = Put(new QRadioButton(ui_text::InPlace), bar, "rbInPlace", layout::rbInPlace);
-    rbFormsAsSource = Put(new QRadioButton(ui_text::FormsAsSource), bar, "rbFormsAsSource",
+    rbInPlace = Put(new ChoiceButton(ui_text::InPlace), bar, "rbInPlace", layout::rbInPlace);
+    rbFormsAsSource = Put(new ChoiceButton(ui_text::FormsAsSource), bar, "rbFormsAsSource",
                           layout::rbFormsAsSource);
     rbFormsAsText =
-        Put(new QRadioButton(ui_text::FormsAsText), bar, "rbFormsAsText", layout::rbFormsAsText);
-    rbFormsAsBinary = Put(new QRadioButton(ui_text::FormsAsBinary), bar, "rbFormsAsBinary",
+        Put(new ChoiceButton(ui_text::FormsAsText), bar, "rbFormsAsText", layout::rbFormsAsText);
+    rbFormsAsBinary = Put(new ChoiceButton(ui_text::FormsAsBinary), bar, "rbFormsAsBinary",
                           layout::rbFormsAsBinary);
     auto* output = new QButtonGroup(bar);
     output->addButton(rbIntoFolder);
@@ -138,7 +137,7 @@ QCheckBox* TfrmConvert::CheckBoxOf(Option option) const {
     }
 }
 
-QRadioButton* TfrmConvert::RadioOf(Option option) const {
+ChoiceButton* TfrmConvert::ChoiceOf(Option option) const {
     switch (option) {
     case Option::InPlace:
         return rbInPlace;
