@@ -169,15 +169,11 @@ std::string HtmlReport::Head(const MigrationSummary& summary, const ReviewSummar
         page +=
             "<h2>Findings by kind</h2>\n<table id=\"kinds\">\n<tr><th>Severity</th><th>Kind</th>"
             "<th>Findings</th><th>Reports</th><th>Most often</th></tr>\n";
-        for (const auto& k : counts) {
-            std::string most;
-            for (const auto& [name, count] : ReviewSummary::TopSubjects(k, SubjectsListed))
-                most += (most.empty() ? "" : ", ") + name + " " + std::to_string(count);
+        for (const auto& k : counts)
             page += std::string("<tr>") +
                     Cell(k.Level == Finding::Severity::Warning ? "Warning" : "Note") +
-                    Cell(k.Kind->Label()) + Number(k.Findings) + Number(k.Reports) + Cell(most) +
-                    "</tr>\n";
-        }
+                    Cell(k.Kind->Label()) + Number(k.Findings) + Number(k.Reports) +
+                    Cell(ReviewSummary::SubjectsText(k)) + "</tr>\n";
         page += "</table>\n";
     }
 

@@ -13,15 +13,8 @@ namespace {
 // The subjects a kind of warning came up with most, when they differ: what
 // a team works through first.
 std::string MostOften(const ReviewSummary::KindCount& kind) {
-    const auto top = ReviewSummary::TopSubjects(kind, SubjectsListed);
-    if (top.empty())
-        return {};
-    std::string list;
-    for (std::size_t i = 0; i < top.size(); ++i)
-        list += (i > 0 ? ", " : "") + top[i].first + " " + std::to_string(top[i].second);
-    if (kind.Subjects.size() > top.size())
-        list += ", ...";
-    return FillMessage(msg::SummaryMostOften, {list}) + "\n";
+    const std::string list = ReviewSummary::SubjectsText(kind);
+    return list.empty() ? std::string() : FillMessage(msg::SummaryMostOften, {list}) + "\n";
 }
 
 } // namespace
@@ -58,6 +51,16 @@ std::vector<std::pair<std::string, int>> ReviewSummary::TopSubjects(const KindCo
     if (top > 0 && most.size() > top)
         most.resize(top);
     return most;
+}
+
+std::string ReviewSummary::SubjectsText(const KindCount& kind) {
+    const auto top = TopSubjects(kind, SubjectsListed);
+    std::string list;
+    for (const auto& [name, count] : top)
+        list += (list.empty() ? "" : ", ") + name + " " + std::to_string(count);
+    if (!top.empty() && kind.Subjects.size() > top.size())
+        list += ", ...";
+    return list;
 }
 
 std::vector<ReviewSummary::KindCount> ReviewSummary::Kinds() const {

@@ -47,6 +47,9 @@ class ReviewSummary {
     // top; 0: all), when there are two or more; else none.
     static std::vector<std::pair<std::string, int>> TopSubjects(const KindCount& kind,
                                                                 std::size_t top = 0);
+    // The first of them as a line's text ("BeforePrint 126, AfterPrint 99,
+    // ..."); empty when there are none.
+    static std::string SubjectsText(const KindCount& kind);
 
   private:
     std::map<std::pair<int, std::string>, KindCount> kinds_; // by severity and id
