@@ -6,11 +6,6 @@
 
 namespace zv {
 
-void CommitPair(StagedFiles& staged, const std::vector<Backup>& backups) {
-    StageBackups(staged, backups);
-    staged.Commit();
-}
-
 void StageBackups(StagedFiles& staged, const std::vector<Backup>& backups) {
     for (const Backup& backup : backups)
         if (os::Status(backup.Path).Exists)

@@ -14,14 +14,11 @@ struct Backup {
     std::string Bytes; // the original as it was read and converted
 };
 
-// Commits a staged pair with the file layer's commit: both files and their
-// backups change, or none of them. A backup that exists already fails the
-// pair with "Backup %s already exists" before anything changes; a backup is
-// never overwritten, and is made from the bytes that were converted, never
-// from what the file holds at the time of the commit.
-void CommitPair(StagedFiles& staged, const std::vector<Backup>& backups);
-// The same check, and the backups staged beside the pair's files, for a
-// commit to come.
+// Stages the backups beside the pair's files, so that its commit changes
+// both files and their backups, or none of them. A backup that exists
+// already fails the pair with "Backup %s already exists" before anything
+// changes; a backup is never overwritten, and is made from the bytes that
+// were converted, never from what the file holds at the time of the commit.
 void StageBackups(StagedFiles& staged, const std::vector<Backup>& backups);
 
 // A converted pair whose files are staged, its commit still to come.

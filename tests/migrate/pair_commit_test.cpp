@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <string_view>
+#include <vector>
 
 namespace zv {
 
@@ -18,6 +19,12 @@ StagedFiles StagePair(test::TempDir& dir) {
     staged.Stage(dir.File("X.pas"), std::string_view("new unit"));
     staged.Stage(dir.File("X.dfm"), std::string_view("new form"));
     return staged;
+}
+
+// A pair committed alone, with its backups.
+void CommitPair(StagedFiles& staged, const std::vector<Backup>& backups) {
+    StageBackups(staged, backups);
+    staged.Commit();
 }
 
 } // namespace
