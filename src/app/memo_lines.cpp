@@ -9,7 +9,7 @@ namespace zv {
 StringList MemoLines(const StringList& list) {
     // Only the first MemoLimit characters matter, however long the list.
     std::string head;
-    for (const std::string& line : list.Lines()) {
+    for (const std::string_view line : list) {
         head += line;
         head += "\r\n";
         if (head.size() > MemoLimit)

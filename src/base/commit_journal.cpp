@@ -44,11 +44,11 @@ std::string Escape(const std::string& path) {
     return out;
 }
 
-std::string Unescape(const std::string& text) {
+std::string Unescape(std::string_view text) {
     std::string out;
     for (std::size_t i = 0; i < text.size(); ++i) {
         if (text[i] == '%' && i + 2 < text.size()) {
-            out += static_cast<char>(std::stoi(text.substr(i + 1, 2), nullptr, 16));
+            out += static_cast<char>(std::stoi(std::string(text.substr(i + 1, 2)), nullptr, 16));
             i += 2;
         } else {
             out += text[i];
@@ -227,8 +227,8 @@ bool ReadJournal(const std::string& path, std::vector<JournalEntry>& entries) {
             e.Kept = Unescape(lines[i + 3]);
             e.Existed = lines[i + 4] == "1";
             e.NewOnly = lines[i + 5] == "1";
-            e.Size = std::stoull(lines[i + 6]);
-            e.Hash = std::stoull(lines[i + 7]);
+            e.Size = std::stoull(std::string(lines[i + 6]));
+            e.Hash = std::stoull(std::string(lines[i + 7]));
             entries.push_back(std::move(e));
         }
     } catch (const std::exception&) {

@@ -14,15 +14,20 @@ bool FileExists(const std::string& path) {
 
 std::string ReadFileBytes(const std::string& path) {
     os::File file = os::File::OpenRead(path);
-    const std::string why = path.empty() || file.Valid() ? std::string() : os::ErrorText();
-    const os::FileStatus status = os::Status(path);
-    if (!file.Valid() && status.Special)
-        throw Error(FormatMessage(msg::NotARegularFile, path));
-    if (file.IsDirectory() || status.Directory)
-        throw Error(WithReason(FormatMessage(msg::CannotOpenFile, path), msg::ReasonIsFolder));
-    if (!file.Valid())
+    if (!file.Valid()) {
+        const std::string why = path.empty() ? std::string() : os::ErrorText();
+        const os::FileStatus status = os::Status(path);
+        if (status.Special)
+            throw Error(FormatMessage(msg::NotARegularFile, path));
+        if (status.Directory)
+            throw Error(WithReason(FormatMessage(msg::CannotOpenFile, path), msg::ReasonIsFolder));
         throw Error(WithReason(FormatMessage(msg::CannotOpenFile, path), why));
+    }
+    if (file.IsDirectory())
+        throw Error(WithReason(FormatMessage(msg::CannotOpenFile, path), msg::ReasonIsFolder));
     std::string data;
+    // Read into room for the whole file, so a large one is never copied.
+    data.reserve(file.Size());
     char buf[65536];
     while (true) {
         long long n = file.Read(buf, sizeof buf);

@@ -44,6 +44,8 @@ class File {
 
     bool Valid() const;
     bool IsDirectory() const;
+    // The size the file has now, or 0 when it cannot be told.
+    std::size_t Size() const;
     // Bytes read, 0 at the end, -1 on failure.
     long long Read(char* buffer, std::size_t size);
     // Writes all of it, or fails.

@@ -71,6 +71,13 @@ bool File::IsDirectory() const {
     return Valid() && ::fstat(Fd(handle_), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+std::size_t File::Size() const {
+    struct stat st {};
+    return Valid() && ::fstat(Fd(handle_), &st) == 0 && st.st_size > 0
+               ? static_cast<std::size_t>(st.st_size)
+               : 0;
+}
+
 long long File::Read(char* buffer, std::size_t size) {
     while (true) {
         ssize_t n = ::read(Fd(handle_), buffer, size);

@@ -97,6 +97,13 @@ bool File::IsDirectory() const {
            (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
+std::size_t File::Size() const {
+    LARGE_INTEGER size{};
+    return Valid() && ::GetFileSizeEx(Handle(handle_), &size) && size.QuadPart > 0
+               ? static_cast<std::size_t>(size.QuadPart)
+               : 0;
+}
+
 long long File::Read(char* buffer, std::size_t size) {
     DWORD n = 0;
     if (!::ReadFile(Handle(handle_), buffer, static_cast<DWORD>(std::min(size, MaxChunk)), &n,

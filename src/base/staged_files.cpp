@@ -76,7 +76,7 @@ void StagedFiles::Stage(const std::string& path, const StringList& lines) {
         [&](const WriteChunk& write) {
             std::string chunk;
             chunk.reserve(kChunk);
-            for (const auto& line : lines.Lines()) {
+            for (const std::string_view line : lines) {
                 chunk += line;
                 chunk += "\r\n";
                 if (chunk.size() >= kChunk) {

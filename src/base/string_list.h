@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -7,54 +9,128 @@
 namespace zv {
 
 // An ordered list of 8-bit text lines.
+//
+// Lines are views into byte blocks the list shares: a text loaded whole
+// stays one block and its lines point into it, copies of a list share its
+// blocks, and only a line that is added or changed is copied, into a block
+// of the list's own. A large form thus costs its bytes once, not a string
+// per line in every list that holds it. Blocks are never written again once
+// another list shares them, so lists copied from one another can be read
+// and changed on different threads.
 class StringList {
   public:
+    // A changeable line: reads as its text, and assigning to it replaces it.
+    class LineRef {
+      public:
+        LineRef(StringList& list, std::size_t index) : list_(list), index_(index) {}
+        operator std::string_view() const { return list_.lines_[index_]; }
+        std::string_view View() const { return list_.lines_[index_]; }
+        std::string Str() const { return std::string(View()); }
+        LineRef& operator=(std::string_view text) {
+            list_.Set(index_, text);
+            return *this;
+        }
+        LineRef& operator=(const std::string& text) { return *this = std::string_view(text); }
+        LineRef& operator=(const char* text) { return *this = std::string_view(text); }
+        LineRef& operator=(const LineRef& other) { return *this = other.View(); }
+        bool operator==(std::string_view text) const { return View() == text; }
+
+      private:
+        StringList& list_;
+        std::size_t index_;
+    };
+
+    using const_iterator = std::vector<std::string_view>::const_iterator;
+
     StringList() = default;
+    StringList(const StringList& other);
+    StringList& operator=(const StringList& other);
+    StringList(StringList&& other) noexcept;
+    StringList& operator=(StringList&& other) noexcept;
+    ~StringList() = default;
 
     // Replaces all lines: split at CR, LF or CRLF; a NUL ends the text; a
-    // final line break adds no empty line.
+    // final line break adds no empty line. A text handed over whole becomes
+    // the list's block as it is.
     void LoadFromText(std::string_view text);
+    void LoadFromText(std::string&& text);
+    void LoadFromText(const char* text) { LoadFromText(std::string_view(text)); }
     void LoadFromFile(const std::string& path);
-
+    // Replaces all lines by these, unnumbered.
+    void Assign(const std::vector<std::string>& lines);
     // Every line followed by CR LF.
     std::string Text() const;
+    // The same text without a copy where the list is still the text it was
+    // loaded from, else Text() kept in scratch.
+    std::string_view TextView(std::string& scratch) const;
+    // Gives the lines these numbers, one per line.
+    void SetNumbers(std::vector<int> numbers);
     void SaveToFile(const std::string& path) const;
-
     // Text after the first "=" of the first line whose name part equals name
     // without regard to case; empty when none does.
     std::string Values(std::string_view name) const;
-
     std::size_t Count() const { return lines_.size(); }
     bool Empty() const { return lines_.empty(); }
-    const std::string& operator[](std::size_t i) const { return lines_[i]; }
-    std::string& operator[](std::size_t i) { return lines_[i]; }
-    void Add(std::string line);
+    std::string_view operator[](std::size_t i) const { return lines_[i]; }
+    LineRef operator[](std::size_t i) { return LineRef(*this, i); }
+    std::string_view Back() const { return lines_.back(); }
+    const_iterator begin() const { return lines_.begin(); }
+    const_iterator end() const { return lines_.end(); }
+    // The lines as strings of their own, for code that needs them so.
+    std::vector<std::string> Strings() const;
+    void Set(std::size_t index, std::string_view line);
+    void Reserve(std::size_t count) { lines_.reserve(count); }
+    void Add(std::string_view line);
     // Adds a line with its number (see Number).
-    void Add(std::string line, int number);
-    void Insert(std::size_t index, std::string line);
+    void Add(std::string_view line, int number);
+    // Adds the line that is head followed by tail, with its number.
+    void Add(std::string_view head, std::string_view tail, int number);
+    // What keeps the bytes of every line of this list as they are now.
+    std::shared_ptr<const void> Blocks() const;
+    // Keeps such bytes of another list alive with this one, so that its
+    // lines can be added with AddShared.
+    void ShareBlocks(std::shared_ptr<const void> blocks);
+    // Adds a line whose bytes a shared block holds, without copying it.
+    void AddShared(std::string_view line, int number);
+    // Adds a line whose bytes outlive the list, such as a literal, unnumbered.
+    void AddShared(std::string_view line);
+    void Insert(std::size_t index, std::string_view line);
     void Delete(std::size_t index);
+    // Deletes the lines from first up to last (not included) that match.
+    template <class Match> void DeleteIf(std::size_t first, std::size_t last, Match match) {
+        std::vector<bool> gone(lines_.size(), false);
+        bool any = false;
+        for (std::size_t i = first; i < last && i < lines_.size(); ++i)
+            any |= gone[i] = match(lines_[i]);
+        if (any)
+            KeepUnmarked(gone);
+    }
     void Clear();
-
     // A number per line, such as the line of a source text that it came
     // from. Lines added or inserted without one have 0; Insert and Delete
     // keep the numbers with their lines, and replacing a line's text keeps
     // its number. A list that was never given a number has none to keep.
     int Number(std::size_t index) const;
-
-    // Changing the lines through these leaves the numbers behind: Number
-    // then gives 0 for every line.
-    const std::vector<std::string>& Lines() const { return lines_; }
-    std::vector<std::string>& Lines() { return lines_; }
-
     bool operator==(const StringList& other) const { return lines_ == other.lines_; }
 
   private:
-    // Forgets the numbers when the lines were changed through Lines().
-    void Sync();
+    // A copy of the bytes in a block of this list's own.
+    std::string_view Keep(std::string_view bytes, std::string_view more = {});
+    void AddNumber(int number);
+    // Keeps the lines not marked gone, with their numbers.
+    void KeepUnmarked(const std::vector<bool>& gone);
     // Gives every line its own entry in numbers_.
     void Materialize();
 
-    std::vector<std::string> lines_;
+    std::vector<std::string_view> lines_;
+    // The text the lines were loaded from.
+    std::string_view loaded_;
+    // Every block a line may point into.
+    std::vector<std::shared_ptr<const void>> blocks_;
+    // Room left at the end of the last block, while only this list holds it.
+    char* free_ = nullptr;
+    std::size_t freeSize_ = 0;
+    std::size_t lastBlockSize_ = 0;
     // Most lists are numbered from one line of a text on, each line one more
     // than the line before, with lines added behind them unnumbered: then
     // lines 0 to run_ - 1 have first_ and up, the others 0, and numbers_ is
@@ -62,8 +138,6 @@ class StringList {
     int first_ = 0;
     std::size_t run_ = 0;
     std::vector<int> numbers_;
-    // The line count after the last change made through this class.
-    std::size_t tracked_ = 0;
 };
 
 } // namespace zv

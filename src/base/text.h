@@ -16,6 +16,8 @@ std::size_t Pos(std::string_view sub, std::string_view s);
 
 // Removes every character with a code of 32 or below.
 std::string Trim(std::string_view s);
+// The same, as a view of s.
+std::string_view TrimView(std::string_view s);
 std::string TrimRight(std::string_view s);
 
 // Changes only "a" to "z" (UpperAZ), or "A" to "Z" (LowerAZ).

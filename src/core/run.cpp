@@ -45,6 +45,14 @@ std::unique_ptr<RunLock> GuardDestFolder(ConversionContext& ctx, IConvertWindow&
     return lock;
 }
 
+// The bytes of a source file, from the caller when it has read them.
+std::string SourceBytes(const ConversionContext& ctx, const std::string& path) {
+    for (const auto& [readPath, bytes] : ctx.FReadFiles)
+        if (readPath == path && bytes)
+            return *bytes;
+    return ReadFileBytes(path);
+}
+
 RunOutcome RunSteps(ConversionContext& ctx, IConvertWindow& win) {
     ctx.StagedPair.Discard();
     ctx.Review.Clear();
@@ -132,14 +140,14 @@ bool ValidateFileNames(ConversionContext& ctx, IConvertWindow& win) {
 }
 
 void ReadSourceDfm(ConversionContext& ctx, IConvertWindow& win, const std::string& path) {
-    const std::string bytes = ReadFileBytes(path);
+    std::string bytes = SourceBytes(ctx, path);
     if (bytes.size() < 2)
         throw Error(msg::StreamReadError);
     // Form text when it opens an object (descendants begin with "inherited"),
     // else a binary resource. Text holding a character 0 would be cut short there.
     if (IsFormText(bytes))
         RejectNulCharacter(path, bytes);
-    ctx.FConvert.DfmIn.LoadFromText(FormFileText(bytes));
+    ctx.FConvert.DfmIn.LoadFromText(FormFileText(std::move(bytes)));
     win.ShowInMemo(ctx.FConvert.DfmIn, Pane::SrcDfm);
 }
 
@@ -171,9 +179,9 @@ void ConvertDfm(ConversionContext& ctx, IConvertWindow& win) {
 }
 
 void ReadSourcePas(ConversionContext& ctx) {
-    const std::string bytes = ReadFileBytes(ctx.FSrcPasName);
+    std::string bytes = SourceBytes(ctx, ctx.FSrcPasName);
     RejectNulCharacter(ctx.FSrcPasName, bytes);
-    ctx.FConvert.PasIn.LoadFromText(bytes);
+    ctx.FConvert.PasIn.LoadFromText(std::move(bytes));
 }
 
 void SaveDestDfm(ConversionContext& ctx, IConvertWindow& win) {
@@ -181,10 +189,14 @@ void SaveDestDfm(ConversionContext& ctx, IConvertWindow& win) {
     // reader cannot read would not load in Delphi either.
     std::string resource;
     try {
-        resource = ObjectTextToResource(ctx.FConvert.DfmOut.Text());
+        std::string scratch;
+        resource = ObjectTextToResource(ctx.FConvert.DfmOut.TextView(scratch));
     } catch (const FormTextError& e) {
         throw UnreadableDestination(ctx, e);
     }
+    ctx.FDestDfmResource.clear();
+    if (ctx.DestWrite == PairWrite::DryRun && !win.SaveDfmAsText())
+        ctx.FDestDfmResource = std::move(resource);
     // Staged only: the old pair stays in place until the unit is staged too.
     if (win.SaveDfmAsText())
         StageDestFile(ctx, ctx.FDestDfmName, ctx.FConvert.DfmOut);

@@ -15,7 +15,8 @@ void RefuseFolderDestination(const std::string& destText) {
 }
 
 void RefuseZorvane3Form(const ConversionContext& ctx, const StringList& formText) {
-    const UnitUses uses = ScanUses(ctx.FConvert.PasIn.Text());
+    std::string scratch;
+    const UnitUses uses = ScanUses(ctx.FConvert.PasIn.TextView(scratch));
     if (ClassifyPair(ScanFormTextClasses(formText), &uses) == PairKind::Zorvane3)
         throw AlreadyZorvane3Error(FormatMessage(msg::AlreadyZorvane3Form, ctx.FSrcDfmName));
 }

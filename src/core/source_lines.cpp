@@ -11,7 +11,7 @@
 namespace zv {
 
 // "object Name: TClass", "inherited Name: TClass [2]".
-ObjectLine ObjectOfLine(const std::string& line) {
+ObjectLine ObjectOfLine(std::string_view line) {
     std::string rest = Trim(line);
     const std::size_t blank = rest.find_first_of(" \t");
     rest = blank == std::string::npos ? std::string() : Trim(rest.substr(blank));

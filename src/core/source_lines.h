@@ -20,7 +20,7 @@ struct ObjectLine {
 
 // Name and class of an object line: "object Name: TClass",
 // "inherited Name: TClass [2]", "inline TClass".
-ObjectLine ObjectOfLine(const std::string& line);
+ObjectLine ObjectOfLine(std::string_view line);
 
 // Gives the object lines of a descendant's written form the lines of their
 // objects in the descendant's source; objects it does not name get its

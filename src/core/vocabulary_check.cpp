@@ -103,8 +103,9 @@ std::vector<Finding> CheckFormFile(const std::string& path) {
     StringList text;
     if (IsFormText(bytes)) {
         // What Delphi cannot read is no form to check.
-        ObjectTextToResource(FormFileText(bytes));
-        text.LoadFromText(FormFileText(bytes));
+        std::string formText = FormFileText(bytes);
+        ObjectTextToResource(formText);
+        text.LoadFromText(std::move(formText));
     } else {
         text.LoadFromText(ObjectResourceToText(bytes));
     }

@@ -38,4 +38,12 @@ std::string FormFileText(std::string_view bytes) {
     return ObjectResourceToText(bytes);
 }
 
+std::string FormFileText(std::string&& bytes) {
+    if (!IsFormText(bytes))
+        return ObjectResourceToText(bytes);
+    // Form text is its own bytes: only a byte-order mark goes.
+    bytes.erase(0, bytes.size() - WithoutByteOrderMark(bytes).size());
+    return std::move(bytes);
+}
+
 } // namespace zv

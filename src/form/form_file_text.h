@@ -14,5 +14,9 @@ bool IsFormText(std::string_view bytes);
 // The form text of a form file: form text without its byte-order mark, or a
 // binary form resource converted to text.
 std::string FormFileText(std::string_view bytes);
+std::string FormFileText(std::string&& bytes);
+inline std::string FormFileText(const std::string& bytes) {
+    return FormFileText(std::string_view(bytes));
+}
 
 } // namespace zv

@@ -152,7 +152,7 @@ void ReviewKeptObjects(ConversionContext& ctx) {
     for (TreeNode* n = ctx.Tree.Root(); n; n = n->Next()) {
         if (n->Lines.Empty() || ConvertedKind(n->Kind))
             continue;
-        const std::string& line = n->Lines[0];
+        const std::string_view line = n->Lines[0];
         const std::string upper = UpperAZ(std::string_view(line).substr(0, 10));
         const char* keyword = StartsWith(upper, "INHERITED ") ? "inherited"
                               : StartsWith(upper, "INLINE ")  ? "inline"

@@ -49,7 +49,7 @@ ComponentNames DetailLinkNames(const ComponentTree& tree) {
 }
 
 void ReviewRemovedReferences(ConversionContext& ctx, ComponentNames removed) {
-    for (const std::string& band : ctx.FDroppedBands.Lines())
+    for (const std::string_view band : ctx.FDroppedBands)
         removed.insert(LowerAZ(band));
     if (removed.empty())
         return;

@@ -30,7 +30,7 @@ bool IsBlank(char c) {
 }
 
 // "object Name: TClass", "inherited Name: TClass [2]", "inline TClass".
-void ScanLine(const std::string& raw, FormClasses& found) {
+void ScanLine(std::string_view raw, FormClasses& found) {
     const std::string line = Trim(raw);
     const auto space = line.find_first_of(" \t");
     if (space == std::string::npos)
@@ -53,7 +53,7 @@ void ScanLine(const std::string& raw, FormClasses& found) {
 void ScanText(std::string_view text, FormClasses& found) {
     StringList lines;
     lines.LoadFromText(text);
-    for (const auto& line : lines.Lines())
+    for (const std::string_view line : lines)
         ScanLine(line, found);
 }
 
@@ -96,7 +96,7 @@ FormClasses ScanFormClasses(std::string_view formBytes) {
 
 FormClasses ScanFormTextClasses(const StringList& lines) {
     FormClasses found;
-    for (const auto& line : lines.Lines())
+    for (const std::string_view line : lines)
         ScanLine(line, found);
     return found;
 }

@@ -78,7 +78,7 @@ void BuildDataSourceMap(ConversionContext& ctx) {
         std::string dataSet;
         // Without a property line, line 1 is the closing "end": no data set.
         if (n->Lines.Count() > 2) {
-            const std::string& line = n->Lines[1];
+            const std::string_view line = n->Lines[1];
             dataSet = Copy(line, static_cast<long long>(Pos("=", line)) + 2, 99);
         }
         ctx.FDataSources.Add(n->Text + "=" + dataSet);

@@ -41,14 +41,26 @@ void BuildTree(ConversionContext& ctx, IConvertWindow& win, const StringList& li
     win.ClearPane(Pane::NodeLines);
     ClearTree(ctx, win);
 
+    // Node lines are the text's own bytes until a pass changes them; each
+    // node gets its lines once the next object line shows where they end,
+    // with room for the closing line TidyNodes gives it.
+    const std::shared_ptr<const void> blocks = lines.Blocks();
     StringList* current = nullptr;
+    std::size_t currentFrom = 0;
+    auto fill = [&](std::size_t to) {
+        if (!current)
+            return;
+        current->ShareBlocks(blocks);
+        current->Reserve(to - currentFrom + 1);
+        for (std::size_t i = currentFrom; i < to; ++i)
+            current->AddShared(lines[i], static_cast<int>(i) + 1);
+    };
     // The nodes from the root down to the last added node.
     std::vector<TreeNode*> path;
     // Each node line keeps the 1-based line of the form text it came from.
-    int lineNumber = 0;
-    for (const std::string& line : lines.Lines()) {
-        ++lineNumber;
-        const std::string upperTrimmed = UpperAZ(Trim(line));
+    for (std::size_t index = 0; index < lines.Count(); ++index) {
+        const std::string_view line = lines[index];
+        const std::string upperTrimmed = UpperAZ(TrimView(line).substr(0, 10));
         const bool isObject = StartsWith(upperTrimmed, "OBJECT ");
         // Objects that a descendant form takes over or embeds get nodes of
         // their own too, so that their lines and closing lines stay theirs
@@ -84,11 +96,12 @@ void BuildTree(ConversionContext& ctx, IConvertWindow& win, const StringList& li
                 path.resize(t + 1);
                 path.push_back(node);
             }
+            fill(index);
             current = &node->Lines;
+            currentFrom = index;
         }
-        if (current)
-            current->Add(line, lineNumber);
     }
+    fill(lines.Count());
 }
 
 void TidyNodes(ConversionContext& ctx) {
@@ -96,28 +109,29 @@ void TidyNodes(ConversionContext& ctx) {
         StringList& lines = n->Lines;
         while (!lines.Empty() && Trim(lines[lines.Count() - 1]) == "end")
             lines.Delete(lines.Count() - 1);
-        lines.Add("end");
+        lines.AddShared("end");
         lines[0] = Trim(lines[0]);
         for (std::size_t i = 1; i + 1 < lines.Count(); ++i)
             lines[i] = "  " + Trim(lines[i]);
     }
 }
 
-void WriteTree(ConversionContext& ctx, IConvertWindow& win) {
-    StringList& out = ctx.FConvert.DfmOut;
-    auto indent = [](std::size_t level) {
-        return std::string(std::min<std::size_t>(2 * level, 28), ' ');
-    };
+namespace {
 
-    TreeNode* n = ctx.Tree.Root();
+// Calls write(indent, line, number) for every line of the tree as form
+// text, in order: each node's lines but the last, its children, then its
+// closing line.
+template <class Write> void WalkTreeText(const ComponentTree& tree, Write write) {
+    static constexpr std::string_view blanks = "                            ";
+    auto indent = [](std::size_t level) {
+        return blanks.substr(0, std::min<std::size_t>(2 * level, blanks.size()));
+    };
+    const TreeNode* n = tree.Root();
     std::size_t level = 0;
     while (n) {
-        std::string pad = indent(level);
         const StringList& lines = n->Lines;
-        // Each written line keeps the number of the source line it came
-        // from, so that what is found in the written text can name it.
         for (std::size_t i = 0; i + 1 < lines.Count(); ++i)
-            out.Add(pad + lines[i], lines.Number(i));
+            write(indent(level), lines[i], lines.Number(i));
         if (n->FirstChild()) {
             n = n->FirstChild();
             ++level;
@@ -126,8 +140,7 @@ void WriteTree(ConversionContext& ctx, IConvertWindow& win) {
         // Close this node and every ancestor that has no further child.
         while (n) {
             if (!n->Lines.Empty())
-                out.Add(indent(level) + n->Lines[n->Lines.Count() - 1],
-                        n->Lines.Number(n->Lines.Count() - 1));
+                write(indent(level), n->Lines.Back(), n->Lines.Number(n->Lines.Count() - 1));
             if (n->NextSibling()) {
                 n = n->NextSibling();
                 break;
@@ -136,6 +149,45 @@ void WriteTree(ConversionContext& ctx, IConvertWindow& win) {
             if (level > 0)
                 --level;
         }
+    }
+}
+
+} // namespace
+
+void WriteTree(ConversionContext& ctx, IConvertWindow& win) {
+    StringList& out = ctx.FConvert.DfmOut;
+    // Each written line keeps the number of the source line it came from,
+    // so that what is found in the written text can name it.
+    if (!out.Empty()) {
+        WalkTreeText(ctx.Tree, [&](std::string_view pad, std::string_view line, int number) {
+            out.Add(pad, line, number);
+        });
+        win.ShowInMemo(out, Pane::DestDfm);
+        return;
+    }
+    // Written as one text, measured first, that the lines then point into.
+    std::size_t size = 0, count = 0;
+    WalkTreeText(ctx.Tree, [&](std::string_view pad, std::string_view line, int) {
+        size += pad.size() + line.size() + 2;
+        ++count;
+    });
+    std::string text;
+    text.reserve(size);
+    std::vector<int> numbers;
+    numbers.reserve(count);
+    bool hasNul = false;
+    WalkTreeText(ctx.Tree, [&](std::string_view pad, std::string_view line, int number) {
+        text.append(pad).append(line).append("\r\n", 2);
+        numbers.push_back(number);
+        hasNul = hasNul || line.find('\0') != std::string_view::npos;
+    });
+    if (hasNul) {
+        WalkTreeText(ctx.Tree, [&](std::string_view pad, std::string_view line, int number) {
+            out.Add(pad, line, number);
+        });
+    } else {
+        out.LoadFromText(std::move(text));
+        out.SetNumbers(std::move(numbers));
     }
     win.ShowInMemo(out, Pane::DestDfm);
 }

@@ -60,7 +60,7 @@ std::string EventShape::NewParams() const {
 }
 
 UnitSource::UnitSource(const StringList& lines) {
-    for (const std::string& line : lines.Lines()) {
+    for (const std::string_view line : lines) {
         starts_.push_back(text_.size());
         text_ += line;
         text_ += "\r\n";
@@ -342,7 +342,7 @@ std::vector<std::string> RewriteHeadings(StringList& lines,
     std::string text = unit.Text();
     for (const Edit& e : edits)
         text.replace(e.At, e.Length, e.With);
-    lines.Lines() = SplitAtCrLf(text);
+    lines.Assign(SplitAtCrLf(text));
     return done;
 }
 

@@ -48,7 +48,7 @@ std::string UnitBeside(const std::string& formPath) {
 }
 
 std::string DeclaredAncestor(const StringList& unit, std::string_view formClass) {
-    for (const std::string& line : unit.Lines()) {
+    for (const std::string_view line : unit) {
         std::size_t at = SkipBlanks(line, 0);
         if (!SameTextCI(Ident(line, at), formClass))
             continue;

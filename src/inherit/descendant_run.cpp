@@ -101,7 +101,7 @@ void AttachFrames(FormBlock& root, const std::vector<DetachedFrame>& frames) {
 }
 
 bool IsDescendantText(const StringList& formText) {
-    for (const std::string& line : formText.Lines()) {
+    for (const std::string_view line : formText) {
         const std::string text = Trim(line);
         if (!text.empty())
             return text.size() > 9 && SameTextCI(text.substr(0, 9), "inherited") &&

@@ -112,7 +112,7 @@ std::string FindIn(const fs::path& base, const std::string& relative) {
         } catch (const std::exception&) {
             continue;
         }
-        for (const std::string& line : list.Lines())
+        for (const std::string_view line : list)
             if (line == relative && fs::is_regular_file(Utf8Path(folder + relative), ec))
                 return folder + relative;
     }

@@ -108,6 +108,9 @@ void Convert(const FormPair& pair, const MigrateOptions& options, const FormInde
     }
 
     ConversionContext ctx;
+    ctx.FReadFiles = {{ChangeFileExt(win.Source, ".dfm"), &formBytes}};
+    if (!pair.PasName.empty())
+        ctx.FReadFiles.emplace_back(ChangeFileExt(win.Source, ".pas"), &unitBytes);
     ctx.FFormIndex = formIndex;
     ctx.DestWrite = PairWrite::DryRun;
     ctx.Preserve = options.Preserve;
@@ -134,9 +137,10 @@ void Convert(const FormPair& pair, const MigrateOptions& options, const FormInde
     // A pair whose conversion gives it back unchanged (a descendant form
     // whose report objects are all inherited, kept as they are) is already
     // converted: a second run leaves it alone.
-    const std::string unitOut = ctx.FConvert.PasOut.Text();
-    const std::string formText = ctx.FConvert.DfmOut.Text();
-    const std::string formOut = win.FormAsText ? formText : ObjectTextToResource(formText);
+    std::string unitScratch, formScratch;
+    const std::string_view unitOut = ctx.FConvert.PasOut.TextView(unitScratch);
+    const std::string_view formOut = win.FormAsText ? ctx.FConvert.DfmOut.TextView(formScratch)
+                                                    : std::string_view(ctx.FDestDfmResource);
     if (unitOut == unitBytes && formOut == formBytes) {
         result.State = PairResult::Status::Skipped;
         result.Message = msg::SkipAlreadyZorvane3;

@@ -11,7 +11,7 @@ std::string UnifiedDiff(const StringList& before, const StringList& after,
                         const std::string& label) {
     if (before == after)
         return {};
-    dtl::Diff<std::string, std::vector<std::string>> diff(before.Lines(), after.Lines());
+    dtl::Diff<std::string, std::vector<std::string>> diff(before.Strings(), after.Strings());
     // Large forms: a near-minimal diff in bounded memory is good enough.
     diff.onHuge();
     diff.compose();

@@ -74,6 +74,12 @@ struct ConversionContext {
     // What the last conversion asks a person to review.
     ReviewList Review;
     PairWrite DestWrite = PairWrite::Commit;
+    // Source files the caller has read already, by path; not owned. The run
+    // takes their bytes from here rather than reading them again.
+    std::vector<std::pair<std::string, const std::string*>> FReadFiles;
+    // With DryRun: the destination form as a binary resource, as it would
+    // have been written.
+    std::string FDestDfmResource;
     // Removes from the destination form the properties that Zorvane 3 does
     // not publish (each with a note), instead of warning of them.
     bool DropUnknownProperties = false;

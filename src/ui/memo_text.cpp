@@ -8,7 +8,7 @@ namespace zv {
 
 QString JoinLines(const StringList& list) {
     std::size_t size = 0;
-    for (const std::string& line : list.Lines())
+    for (const std::string_view line : list)
         size += line.size() + 1;
     std::string joined;
     joined.reserve(size);

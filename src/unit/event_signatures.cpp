@@ -25,24 +25,23 @@ void ConvertEventSignatures(ConversionContext& ctx) {
     }
     ReviewEventHeadings(ctx, missing);
     if (text != before)
-        lines.Lines() = SplitAtCrLf(text);
+        lines.Assign(SplitAtCrLf(text));
 
     // Complete a BeforePrint heading whose parameter list goes on in the next
     // line, unless that line already begins with the Sender parameter.
     static constexpr std::string_view kOpen = "BeforePrint(";
     static constexpr std::string_view kSender = "Sender:";
-    auto& v = lines.Lines();
-    for (std::size_t i = 0; i < v.size(); ++i) {
-        std::string trimmed = TrimRight(v[i]);
+    for (std::size_t i = 0; i < lines.Count(); ++i) {
+        std::string trimmed = TrimRight(lines[i]);
         if (!EndsWith(trimmed, kOpen))
             continue;
-        if (i + 1 < v.size()) {
-            const std::string next = Trim(v[i + 1]);
+        if (i + 1 < lines.Count()) {
+            const std::string next = Trim(lines[i + 1]);
             if (next.size() >= kSender.size() &&
                 SameTextCI(std::string_view(next).substr(0, kSender.size()), kSender))
                 continue;
         }
-        v[i] = trimmed + "Sender: TCustomZorvan;";
+        lines[i] = trimmed + "Sender: TCustomZorvan;";
     }
 }
 

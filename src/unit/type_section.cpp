@@ -24,11 +24,11 @@ bool IsBlank(char c) {
 class FieldNameTest {
   public:
     explicit FieldNameTest(const StringList& names) {
-        for (const auto& n : names.Lines()) {
+        for (const std::string_view n : names) {
             if (!n.empty() && n.find_first_of(" \t:") == std::string::npos)
-                words_.insert(n);
+                words_.insert(std::string(n));
             else
-                others_.push_back(n);
+                others_.push_back(std::string(n));
         }
     }
 
@@ -86,7 +86,7 @@ void ConvertTypeSection(ConversionContext& ctx) {
     std::size_t implIndex = 0;
     const std::size_t count = lines.Count();
     for (std::size_t i = 0; i < count; ++i) {
-        std::string& line = lines[i];
+        std::string line(lines[i]);
         if (StartsWith(line, "type")) {
             inType = true;
             typeIndex = i;
@@ -107,6 +107,7 @@ void ConvertTypeSection(ConversionContext& ctx) {
             line.insert(0, marker);
         if (EndsWith(line, "TZVDetailLink;"))
             line.insert(0, marker);
+        lines[i] = line;
     }
 
     ReviewFieldDeclarations(ctx, lines);
@@ -115,12 +116,8 @@ void ConvertTypeSection(ConversionContext& ctx) {
     // implementation line, in one sweep.
     if (implIndex <= typeIndex)
         return;
-    auto& v = lines.Lines();
-    auto first = v.begin() + static_cast<std::ptrdiff_t>(typeIndex + 1);
-    auto last = v.begin() + static_cast<std::ptrdiff_t>(implIndex + 1);
-    auto kept =
-        std::remove_if(first, last, [&](const std::string& l) { return StartsWith(l, marker); });
-    v.erase(kept, last);
+    lines.DeleteIf(typeIndex + 1, implIndex + 1,
+                   [&](std::string_view l) { return StartsWith(l, marker); });
 }
 
 } // namespace zv

@@ -110,7 +110,7 @@ void ReviewFieldDeclarations(ConversionContext& ctx, const StringList& marked) {
     // Names as the compiler matches them: letter case aside.
     std::unordered_map<std::string, const Rule*> rules;
     auto addNames = [&](const StringList& names, const Rule& rule) {
-        for (const std::string& name : names.Lines())
+        for (const std::string_view name : names)
             rules.emplace(UpperAZ(name), &rule);
     };
     addNames(ctx.FDroppedBands, DroppedBandRule);

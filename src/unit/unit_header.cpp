@@ -63,11 +63,13 @@ void ConvertUnitHeader(ConversionContext& ctx) {
     bool inUses = false;
     const std::size_t count = lines.Count();
     for (std::size_t i = 0; i < count; ++i) {
-        std::string& line = lines[i];
+        std::string line(lines[i]);
         // A UTF-8 byte-order mark before the first line stays where it is.
         const std::size_t mark = i == 0 && StartsWith(line, Utf8Mark) ? Utf8Mark.size() : 0;
-        if (StartsWith(std::string_view(line).substr(mark), "unit"))
+        if (StartsWith(std::string_view(line).substr(mark), "unit")) {
             line = line.substr(0, mark) + unitLine;
+            lines[i] = line;
+        }
         if (StartsWith(line, "uses")) {
             inUses = true;
             review.Opened(i);
@@ -84,8 +86,10 @@ void ConvertUnitHeader(ConversionContext& ctx) {
             const std::size_t before = line.size();
             line = ReplaceFirstCI(line, "Zorvan", "Zorvax, ZVExpr, Zvctrls");
             // The replacement is longer, so only a replaced line grows.
-            if (line.size() != before)
+            if (line.size() != before) {
+                lines[i] = line;
                 review.Rewritten();
+            }
         }
     }
     review.Finish();

@@ -30,7 +30,7 @@ std::wstring WideMessage(std::string_view text) {
 std::wstring WidePane(const StringList& lines) {
     std::string joined;
     std::size_t size = 0;
-    for (const std::string& line : lines.Lines())
+    for (const std::string_view line : lines)
         size += line.size() + 2;
     joined.reserve(size);
     for (std::size_t i = 0; i < lines.Count(); ++i) {

@@ -86,7 +86,7 @@ class FakeView : public IMainView {
 
     std::string Pane1(Pane pane) const {
         auto it = Panes.find(pane);
-        return it == Panes.end() || it->second.Empty() ? std::string() : it->second[0];
+        return it == Panes.end() || it->second.Empty() ? std::string() : std::string(it->second[0]);
     }
 };
 

@@ -32,7 +32,7 @@ TEST(StagedFiles, TargetsChangeOnlyOnCommit) {
     staged.Stage(dir.File("a.dfm"), "new a");
     staged.Stage(dir.File("a.pas"), std::string("new\0b", 5));
     StringList lines;
-    lines.Lines() = {"newer", std::string(70000, 'a'), ""};
+    lines.Assign({"newer", std::string(70000, 'a'), ""});
     staged.Stage(dir.File("a.dfm"), lines);
     EXPECT_EQ(dir.Read("a.dfm"), "old a");
     EXPECT_EQ(Listing(dir.Path()).size(), 3u);

@@ -23,7 +23,7 @@ TEST(StringListNumbers, StayWithTheirLines) {
     list.Delete(3);
     list[0] = "a2";
     list.Add("end");
-    EXPECT_EQ(list.Lines(), (std::vector<std::string>{"a2", "new", "b", "end"}));
+    EXPECT_EQ(list.Strings(), (std::vector<std::string>{"a2", "new", "b", "end"}));
     EXPECT_EQ(Numbers(list), (std::vector<int>{10, 0, 11, 0}));
 
     StringList copy = list;
@@ -33,15 +33,43 @@ TEST(StringListNumbers, StayWithTheirLines) {
     EXPECT_EQ(Numbers(list), (std::vector<int>{0}));
 }
 
-TEST(StringListNumbers, ChangesBehindTheirBackDropThem) {
+TEST(StringListNumbers, DeletedInOneSweepKeepTheirLines) {
     StringList list;
-    list.Add("a", 1);
-    list.Add("b", 2);
-    list.Lines().erase(list.Lines().begin());
-    EXPECT_EQ(Numbers(list), (std::vector<int>{0}));
-    list.Delete(0);
-    list.Insert(0, "c");
-    EXPECT_EQ(Numbers(list), (std::vector<int>{0}));
+    for (int i = 0; i < 5; ++i)
+        list.Add(std::string(1, static_cast<char>('a' + i)), 20 + i);
+    list.DeleteIf(1, 4, [](std::string_view l) { return l == "b" || l == "d"; });
+    EXPECT_EQ(list.Strings(), (std::vector<std::string>{"a", "c", "e"}));
+    EXPECT_EQ(Numbers(list), (std::vector<int>{20, 22, 24}));
+}
+
+// Lines share the bytes they came from; a change to one list, or to a copy,
+// never shows in another.
+TEST(StringListBlocks, CopiesAndSharedLinesChangeApart) {
+    StringList source;
+    source.LoadFromText(std::string("  object A: T\r\n    Left = 1\r\n  end\r\n"));
+    StringList node;
+    node.ShareBlocks(source.Blocks());
+    for (std::size_t i = 0; i < source.Count(); ++i)
+        node.AddShared(source[i], static_cast<int>(i) + 1);
+    node[0] = "object A: T"; // trimmed: still the source's bytes
+    node[1] = "  Top = 2";
+    EXPECT_EQ(node[0].View().data(), source[0].View().data() + 2);
+
+    StringList copy = node;
+    copy[1] = "  Width = 3";
+    node.Add("end");
+    copy.Add("last");
+    source.Clear();
+    EXPECT_EQ(node.Strings(),
+              (std::vector<std::string>{"object A: T", "  Top = 2", "  end", "end"}));
+    EXPECT_EQ(copy.Strings(),
+              (std::vector<std::string>{"object A: T", "  Width = 3", "  end", "last"}));
+    EXPECT_EQ(Numbers(copy), (std::vector<int>{1, 2, 3, 0}));
+
+    StringList moved = std::move(copy);
+    moved[3] = std::string(5000, 'x');
+    EXPECT_EQ(moved[3].View().size(), 5000u);
+    EXPECT_TRUE(copy.Empty());
 }
 
 } // namespace

@@ -33,11 +33,11 @@ TEST(Text, ReplaceIsLeftToRightWithoutOverlapOrRescan) {
 TEST(StringList, LoadSplitsAtAnyLineBreakAndStopsAtNul) {
     StringList l;
     l.LoadFromText("a\r\nb\rc\nd\n");
-    EXPECT_EQ(l.Lines(), (std::vector<std::string>{"a", "b", "c", "d"}));
+    EXPECT_EQ(l.Strings(), (std::vector<std::string>{"a", "b", "c", "d"}));
     l.LoadFromText("a\n\nb");
-    EXPECT_EQ(l.Lines(), (std::vector<std::string>{"a", "", "b"}));
+    EXPECT_EQ(l.Strings(), (std::vector<std::string>{"a", "", "b"}));
     l.LoadFromText(std::string("x\ny\0z\n", 6));
-    EXPECT_EQ(l.Lines(), (std::vector<std::string>{"x", "y"}));
+    EXPECT_EQ(l.Strings(), (std::vector<std::string>{"x", "y"}));
     l.LoadFromText("");
     EXPECT_TRUE(l.Empty());
     l.LoadFromText("a\nb");

@@ -124,13 +124,13 @@ TEST(TidyNodes, OneClosingLineAndTwoBlankBodyLines) {
                "\n");
     const TreeNode* f = ctx.Tree.Root();
     const TreeNode* l = f->FirstChild();
-    EXPECT_EQ(f->Lines.Lines(),
+    EXPECT_EQ(f->Lines.Strings(),
               (std::vector<std::string>{"object F: TForm", "  Caption = 'x'", "end"}));
-    EXPECT_EQ(l->Lines.Lines(),
+    EXPECT_EQ(l->Lines.Strings(),
               (std::vector<std::string>{"object L: TMemo", "  Lines.Strings = (", "  'end')",
                                         "  Items = <", "  item", "  Width = 1", "  end>", "end"}));
     // A blank line behind the final "end", and "END", stop the removal.
-    EXPECT_EQ(f->LastChild()->Lines.Lines(),
+    EXPECT_EQ(f->LastChild()->Lines.Strings(),
               (std::vector<std::string>{"object P: TPanel", "  Left = 2", "  END", "  end", "  ",
                                         "end"}));
 }

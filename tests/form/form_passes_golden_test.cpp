@@ -30,7 +30,7 @@ void PrintTo(const GoldenCase& c, std::ostream* os) {
 }
 
 std::vector<std::string> LinesOf(const StringList& list) {
-    return list.Lines();
+    return list.Strings();
 }
 
 class FormPassesGolden : public testing::TestWithParam<GoldenCase> {};

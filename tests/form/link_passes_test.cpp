@@ -18,7 +18,7 @@ void ConvertForm(ConversionContext& ctx, const std::string& form) {
 
 std::string ClassLine(const ConversionContext& ctx, const std::string& text) {
     const TreeNode* n = test::Find(ctx.Tree, text);
-    return n ? n->Lines[0] : "(gone)";
+    return n ? std::string(n->Lines[0]) : "(gone)";
 }
 
 TEST(ConvertDetailLinks, ChangesTheFirstBandInTreeOrderWithTheName) {
@@ -39,7 +39,7 @@ TEST(ConvertDetailLinks, ChangesTheFirstBandInTreeOrderWithTheName) {
 
 std::vector<std::string> LinesOf(const ConversionContext& ctx, const std::string& text) {
     const TreeNode* n = test::Find(ctx.Tree, text);
-    return n ? n->Lines.Lines() : std::vector<std::string>{};
+    return n ? n->Lines.Strings() : std::vector<std::string>{};
 }
 
 TEST(ConvertDetailLinks, SettingsWithoutAValueGetNoLine) {
@@ -149,8 +149,8 @@ TEST(ConvertGroups, MergesHeaderBandsInTheOrderOfAWalkOverTheChangingTree) {
         EXPECT_EQ(test::Shape(ctx.Tree), c.shape) << c.what;
         const TreeNode* g = test::Find(ctx.Tree, "G");
         ASSERT_NE(g, nullptr) << c.what;
-        EXPECT_EQ(g->Lines.Lines(), c.groupLines) << c.what;
-        EXPECT_EQ(ctx.FDroppedBands.Lines(), c.dropped) << c.what;
+        EXPECT_EQ(g->Lines.Strings(), c.groupLines) << c.what;
+        EXPECT_EQ(ctx.FDroppedBands.Strings(), c.dropped) << c.what;
     }
 }
 

@@ -21,7 +21,7 @@ std::string RunOnComponent(const std::string& cls, const std::string& body,
     std::string out;
     const StringList& lines = test::Find(ctx.Tree, "X")->Lines;
     for (std::size_t i = 0; i < lines.Count(); ++i)
-        out += (i == 0 || i + 1 == lines.Count() ? lines[i] : lines[i].substr(2)) + "\n";
+        out += std::string(i == 0 || i + 1 == lines.Count() ? lines[i] : lines[i].substr(2)) + "\n";
     return out;
 }
 

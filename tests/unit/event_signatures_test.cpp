@@ -17,9 +17,9 @@ Lines RunSignatures(const Lines& in) {
     ctx.EventTable[0].HandlerName = "Rep1BeforePrint";
     ctx.EventTable[1].HandlerName = "EndPage";
     ctx.EventTable[2].HandlerName = "Rep1NeedData";
-    ctx.FConvert.PasOut.Lines() = in;
+    ctx.FConvert.PasOut.Assign(in);
     ConvertEventSignatures(ctx);
-    return ctx.FConvert.PasOut.Lines();
+    return ctx.FConvert.PasOut.Strings();
 }
 
 struct SignatureCase {
@@ -64,11 +64,11 @@ TEST(ConvertEventSignatures, LineRules) {
 
 TEST(ConvertEventSignatures, WithoutHandlersOnlyOpenStringAndCompletionApply) {
     ConversionContext ctx;
-    ctx.FConvert.PasOut.Lines() = {"procedure A(var PrintReport: Boolean);",
-                                   "procedure B(Sender: TObject);", "S: OpenString;",
-                                   "procedure TF.XBeforePrint("};
+    ctx.FConvert.PasOut.Assign({"procedure A(var PrintReport: Boolean);",
+                                "procedure B(Sender: TObject);", "S: OpenString;",
+                                "procedure TF.XBeforePrint("});
     ConvertEventSignatures(ctx);
-    EXPECT_EQ(ctx.FConvert.PasOut.Lines(),
+    EXPECT_EQ(ctx.FConvert.PasOut.Strings(),
               (Lines{"procedure A(var PrintReport: Boolean);", "procedure B(Sender: TObject);",
                      "S: String;", "procedure TF.XBeforePrint(Sender: TCustomZorvan;"}));
 }

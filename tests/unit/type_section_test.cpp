@@ -13,12 +13,12 @@ using Lines = std::vector<std::string>;
 
 Lines RunTypeSection(const Lines& in) {
     ConversionContext ctx;
-    ctx.FSubDetails.Lines() = {"Other", "Band1", "Odd:Band"};
-    ctx.FBandImages.Lines() = {"Image1"};
-    ctx.FDroppedBands.Lines() = {"GroupHeader1"};
-    ctx.FConvert.PasOut.Lines() = in;
+    ctx.FSubDetails.Assign({"Other", "Band1", "Odd:Band"});
+    ctx.FBandImages.Assign({"Image1"});
+    ctx.FDroppedBands.Assign({"GroupHeader1"});
+    ctx.FConvert.PasOut.Assign(in);
     ConvertTypeSection(ctx);
-    return ctx.FConvert.PasOut.Lines();
+    return ctx.FConvert.PasOut.Strings();
 }
 
 struct FieldCase {
@@ -136,9 +136,9 @@ TEST(ConvertTypeSection, ManyMarkedLinesAndNamesStayExact) {
     }
     in.push_back("implementation");
     out.push_back("implementation");
-    ctx.FConvert.PasOut.Lines() = in;
+    ctx.FConvert.PasOut.Assign(in);
     ConvertTypeSection(ctx);
-    EXPECT_EQ(ctx.FConvert.PasOut.Lines(), out);
+    EXPECT_EQ(ctx.FConvert.PasOut.Strings(), out);
 }
 
 } // namespace

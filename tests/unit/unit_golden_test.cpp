@@ -53,7 +53,7 @@ TEST(UnitGolden, LfUnitWithBrokenHeadings) {
 TEST(UnitGolden, AlignedDeclarations) {
     ConversionContext ctx;
     ctx.FDestPasName = "NewOrders.pas";
-    ctx.FSubDetails.Lines() = {"Lines", "Items"};
+    ctx.FSubDetails.Assign({"Lines", "Items"});
     ctx.FBandImages.Add("Logo");
     ctx.FDroppedBands.Add("GroupHead");
     ctx.EventTable[0].HandlerName = "OrderRepBeforePrint";

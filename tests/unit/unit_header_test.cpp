@@ -13,9 +13,9 @@ using Lines = std::vector<std::string>;
 Lines RunHeader(const Lines& in, const std::string& dest = "C:\\Reports\\NewReport.pas") {
     ConversionContext ctx;
     ctx.FDestPasName = dest;
-    ctx.FConvert.PasOut.Lines() = in;
+    ctx.FConvert.PasOut.Assign(in);
     ConvertUnitHeader(ctx);
-    return ctx.FConvert.PasOut.Lines();
+    return ctx.FConvert.PasOut.Strings();
 }
 
 struct HeaderCase {

@@ -28,7 +28,7 @@ std::vector<std::string> Review(const Lines& unit) {
     ctx.FSubDetails.Add("Sub");
     ctx.FBandImages.Add("Pic");
     ctx.EventTable[2].HandlerName = "ReportNeedData";
-    ctx.FConvert.PasIn.Lines() = unit;
+    ctx.FConvert.PasIn.Assign(unit);
     ctx.FConvert.PasOut = ctx.FConvert.PasIn;
     RunUnitPasses(ctx);
     std::vector<std::string> printed;
@@ -96,8 +96,8 @@ TEST(UnitReview, FindingsOfTheUnitPasses) {
 TEST(UnitReview, BrokenBeforePrintHeadingIsCompletedNotListed) {
     ConversionContext ctx;
     ctx.EventTable[0].HandlerName = "RepBeforePrint";
-    ctx.FConvert.PasIn.Lines() = {"uses Zorvan;", "procedure RepBeforePrint(",
-                                  "  var PrintReport: Boolean);"};
+    ctx.FConvert.PasIn.Assign(
+        {"uses Zorvan;", "procedure RepBeforePrint(", "  var PrintReport: Boolean);"});
     ctx.FConvert.PasOut = ctx.FConvert.PasIn;
     RunUnitPasses(ctx);
     EXPECT_TRUE(ctx.Review.Findings().empty());

@@ -41,13 +41,13 @@ TEST(UnitPassesRobustness, GarbageUnitsAndRegistriesConvertWithoutFailing) {
                 list->Add(rng() % 2 ? "Band1" : RandomText(rng, 2));
         for (auto& row : ctx.EventTable)
             row.HandlerName = rng() % 2 ? "" : RandomText(rng, 2);
-        auto& lines = ctx.FConvert.PasOut.Lines();
+        auto& lines = ctx.FConvert.PasOut;
         for (int i = static_cast<int>(rng() % 60); i > 0; --i) {
             // Whole keyword lines often, so the sections really open and close.
             if (rng() % 3 == 0)
-                lines.push_back(kPieces[rng() % 4]);
+                lines.Add(kPieces[rng() % 4]);
             else
-                lines.push_back(RandomText(rng, 8));
+                lines.Add(RandomText(rng, 8));
         }
         ASSERT_NO_THROW({ RunUnitPasses(ctx); }) << "round " << round;
     }
