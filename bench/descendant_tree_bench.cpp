@@ -145,11 +145,13 @@ template <typename Work> Timing InChild(const fs::path& out, Work work) {
     return t;
 }
 
-Timing Migrate(const fs::path& tree, const fs::path& out, unsigned jobs) {
+Timing Migrate(const fs::path& tree, const fs::path& out, unsigned jobs, bool dryRun = false) {
     return InChild(out, [&] {
         std::ofstream devNull("/dev/null");
-        return zv::RunMigration(Options(tree, out, jobs), devNull, devNull, false) ==
-               zv::MigrateAllDone;
+        zv::MigrateOptions o = Options(tree, out, jobs);
+        if (dryRun)
+            o.Mode = zv::MigrateOptions::Output::DryRun;
+        return zv::RunMigration(o, devNull, devNull, false) == zv::MigrateAllDone;
     });
 }
 
@@ -162,6 +164,11 @@ double Median(std::vector<double> v) {
 } // namespace
 
 int main() {
+    // ZV_TREE_MAKE=DIR only writes the tree there, to profile a run on it.
+    if (const char* dir = std::getenv("ZV_TREE_MAKE")) {
+        MakeTree(dir);
+        return 0;
+    }
     int rounds = 5;
     if (const char* r = std::getenv("ZV_TREE_ROUNDS"))
         rounds = std::max(1, std::atoi(r));
@@ -182,7 +189,7 @@ int main() {
         zv::RunMigration(o, devNull, devNull, false);
     }
 
-    std::vector<double> copy, j1, j2, cpu1, j2PerCopy, j1PerJ2;
+    std::vector<double> copy, j1, j2, cpu1, j2PerCopy, j1PerJ2, dryJ1PerJ2;
     bool ok = true;
     for (int round = 0; round < rounds; ++round) {
         // Turns: which of the three goes first changes from round to round.
@@ -207,6 +214,10 @@ int main() {
         cpu1.push_back(a.cpuSeconds);
         j2PerCopy.push_back(b.seconds / c.seconds);
         j1PerJ2.push_back(a.seconds / b.seconds);
+        // The same without writing: how far the conversion itself scales.
+        const Timing d1 = Migrate(tree, out, 1, true), d2 = Migrate(tree, out, 2, true);
+        ok = ok && d1.ok && d2.ok;
+        dryJ1PerJ2.push_back(d1.seconds / d2.seconds);
     }
 
     std::printf("migrate --out of %d pairs (%d descendants of one base form), %zu converted; "
@@ -221,6 +232,7 @@ int main() {
                 Median(j2PerCopy));
     std::printf("  speed-up -j1 / -j2: %.2f (goal: at least 1.7 on 2 cores; cores here: %ld)\n",
                 Median(j1PerJ2), ::sysconf(_SC_NPROCESSORS_ONLN));
+    std::printf("  speed-up with --dry-run, which writes nothing: %.2f\n", Median(dryJ1PerJ2));
     std::fflush(stdout);
     fs::remove_all(base);
     return ok ? 0 : 1;

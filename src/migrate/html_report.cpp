@@ -114,35 +114,46 @@ std::string HtmlText(std::string_view bytes) {
 }
 
 void HtmlReport::Add(const PairResult& r, std::size_t index) {
-    Row row{r.Relative, r.State, 0, 0, {}, false};
-    std::string warnings, notes;
-    for (const Finding& f : r.Findings) {
+    Add(Prepare(r, KindsOf(r.Findings)), index);
+}
+
+HtmlReport::Entry HtmlReport::Prepare(const PairResult& r,
+                                      const std::vector<const FindingKind*>& kinds) {
+    Entry e{{r.Relative, r.State, 0, 0, {}, false}, {}, {}, {}};
+    Row& row = e.Counts;
+    for (std::size_t i = 0; i < r.Findings.size(); ++i) {
+        const Finding& f = r.Findings[i];
         if (f.Level == Finding::Severity::Warning) {
             ++row.Warnings;
-            const FindingKind* kind = &KindOf(f.Message);
+            const FindingKind* kind = kinds[i];
             auto at = std::find_if(row.Kinds.begin(), row.Kinds.end(),
                                    [&](const auto& k) { return k.first == kind; });
             if (at == row.Kinds.end())
                 row.Kinds.emplace_back(kind, 1);
             else
                 ++at->second;
-            warnings += FindingRow(f);
+            e.Warnings += FindingRow(f);
         } else {
             ++row.Notes;
-            notes += FindingRow(f);
+            e.Notes += FindingRow(f);
         }
     }
     row.Section = !r.Findings.empty() || r.State == PairResult::Status::Failed;
+    if (r.State == PairResult::Status::Failed)
+        e.Failure = "<p class=\"failed\">failed: " + HtmlText(r.Message) + "</p>\n";
+    return e;
+}
+
+void HtmlReport::Add(Entry e, std::size_t index) {
+    Row& row = e.Counts;
     if (row.Section) {
         std::string section = "<section class=\"report\" id=\"r" + std::to_string(index) +
-                              "\">\n<h3>" + HtmlText(r.Relative) + "</h3>\n";
-        if (r.State == PairResult::Status::Failed)
-            section += "<p class=\"failed\">failed: " + HtmlText(r.Message) + "</p>\n";
-        if (!warnings.empty())
-            section += "<table class=\"findings\">\n" + warnings + "</table>\n";
-        if (!notes.empty())
+                              "\">\n<h3>" + HtmlText(row.Relative) + "</h3>\n" + e.Failure;
+        if (!e.Warnings.empty())
+            section += "<table class=\"findings\">\n" + e.Warnings + "</table>\n";
+        if (!e.Notes.empty())
             section += "<details class=\"notes\"><summary>" + std::to_string(row.Notes) +
-                       " notes</summary>\n<table class=\"findings\">\n" + notes +
+                       " notes</summary>\n<table class=\"findings\">\n" + e.Notes +
                        "</table>\n</details>\n";
         body_.Append(section + "</section>\n");
     }

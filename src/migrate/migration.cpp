@@ -74,7 +74,7 @@ class OrderedOutput {
 
     void Finished(std::size_t index, PairResult result) noexcept {
         try {
-            Take(index, std::move(result));
+            Take(index, Prepare(std::move(result)));
         } catch (...) {
             // Printing failed (memory, a stream's exception): the pair's
             // files are already whole, and the run goes on.
@@ -124,19 +124,46 @@ class OrderedOutput {
         return options_.ShowPaths ? options_.ShowPaths(line) : line;
     }
 
-    void Take(std::size_t index, PairResult result) {
+    // A result with what only depends on it made ready on the worker's
+    // thread, so that the workers wait on each other only to hand it on.
+    struct Prepared {
+        PairResult Result;
+        std::vector<const FindingKind*> Kinds;
+        std::string ReviewLines;
+        std::string Json;
+        std::optional<HtmlReport::Entry> Page;
+    };
+
+    Prepared Prepare(PairResult r) const {
+        Prepared p;
+        p.Kinds = KindsOf(r.Findings);
+        for (Finding f : r.Findings)
+            if (options_.Notes || f.Level == Finding::Severity::Warning) {
+                f.File = Shown(f.File);
+                p.ReviewLines += FormatFinding(f) + "\n";
+            }
+        if (report_.Wanted())
+            p.Json = PairJson(r);
+        if (!pages_.empty())
+            p.Page = HtmlReport::Prepare(r, p.Kinds);
+        p.Result = std::move(r);
+        return p;
+    }
+
+    void Take(std::size_t index, Prepared result) {
         std::lock_guard lock(mutex_);
         ++done_;
         if (progressInPlace_)
-            err_ << "\r[" << done_ << "/" << total_ << "] " << Shown(result.Relative) << "\x1b[K"
-                 << std::flush;
+            err_ << "\r[" << done_ << "/" << total_ << "] " << Shown(result.Result.Relative)
+                 << "\x1b[K" << std::flush;
         pending_.emplace(index, std::move(result));
         for (auto it = pending_.begin(); it != pending_.end() && it->first == next_;
              it = pending_.erase(it), ++next_)
             Retire(it->second);
     }
 
-    void Retire(const PairResult& r) {
+    void Retire(Prepared& p) {
+        const PairResult& r = p.Result;
         summary_.Add(r);
         if (options_.PairDone)
             options_.PairDone(r);
@@ -153,16 +180,13 @@ class OrderedOutput {
         }
         if (!r.Diff.empty())
             out_ << r.Diff << std::flush;
-        kinds_.Add(r.Relative, r.Findings);
-        for (Finding f : r.Findings)
-            if (options_.Notes || f.Level == Finding::Severity::Warning) {
-                f.File = Shown(f.File);
-                review_.Append(FormatFinding(f) + "\n");
-            }
-        if (!pages_.empty())
-            html_.Add(r, retired_);
+        kinds_.Add(r.Relative, r.Findings, p.Kinds);
+        if (!p.ReviewLines.empty())
+            review_.Append(p.ReviewLines);
+        if (p.Page)
+            html_.Add(std::move(*p.Page), retired_);
         if (report_.Wanted())
-            reportBody_.Append((retired_++ > 0 ? ",\n" : "") + PairJson(r));
+            reportBody_.Append((retired_++ > 0 ? ",\n" : "") + p.Json);
     }
 
     const MigrateOptions& options_;
@@ -173,7 +197,7 @@ class OrderedOutput {
     std::mutex mutex_;
     std::size_t total_;
     // Results finished ahead of an earlier pair, until that one is done.
-    std::map<std::size_t, PairResult> pending_;
+    std::map<std::size_t, Prepared> pending_;
     std::size_t next_ = 0;
     std::size_t done_ = 0;
     std::ostream& out_;

@@ -19,11 +19,25 @@ std::string MostOften(const ReviewSummary::KindCount& kind) {
 
 } // namespace
 
+std::vector<const FindingKind*> KindsOf(const std::vector<Finding>& findings) {
+    std::vector<const FindingKind*> kinds;
+    kinds.reserve(findings.size());
+    for (const Finding& f : findings)
+        kinds.push_back(&KindOf(f.Message));
+    return kinds;
+}
+
 void ReviewSummary::Add(const std::string& report, const std::vector<Finding>& findings) {
+    Add(report, findings, KindsOf(findings));
+}
+
+void ReviewSummary::Add(const std::string& report, const std::vector<Finding>& findings,
+                        const std::vector<const FindingKind*>& kinds) {
     std::set<std::pair<int, std::string>> seen;
     int warnings = 0;
-    for (const Finding& f : findings) {
-        const FindingKind& kind = KindOf(f.Message);
+    for (std::size_t i = 0; i < findings.size(); ++i) {
+        const Finding& f = findings[i];
+        const FindingKind& kind = *kinds[i];
         std::pair<int, std::string> key{static_cast<int>(f.Level), kind.Id};
         KindCount& count = kinds_[key];
         count.Kind = &kind;

@@ -18,6 +18,9 @@ constexpr std::size_t SubjectsListed = 5;
 
 // The findings of a run grouped by kind, and the warnings of each report,
 // added up report by report; only counts are kept, never the findings.
+// The kind of each finding, in order.
+std::vector<const FindingKind*> KindsOf(const std::vector<Finding>& findings);
+
 class ReviewSummary {
   public:
     struct KindCount {
@@ -34,6 +37,9 @@ class ReviewSummary {
     };
 
     void Add(const std::string& report, const std::vector<Finding>& findings);
+    // The same, with the kind of each finding (KindOf) told beforehand.
+    void Add(const std::string& report, const std::vector<Finding>& findings,
+             const std::vector<const FindingKind*>& kinds);
     // Warnings first, then notes; the most frequent first, then by id.
     std::vector<KindCount> Kinds() const;
     // The reports with the most warnings (at most top), in the order they
