@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 
 namespace zv {
 
@@ -182,6 +183,12 @@ std::vector<std::string> StringList::Strings() const {
 void StringList::Set(std::size_t index, std::string_view line) {
     // Trimming or cutting a line leaves text it already holds.
     const std::string_view old = lines_[index];
+    const std::less<const char*> before;
+    if (!line.empty() && !old.empty() && !before(line.data(), old.data()) &&
+        !before(old.data() + old.size(), line.data() + line.size())) {
+        lines_[index] = line;
+        return;
+    }
     const std::size_t at = line.size() <= old.size() ? old.find(line) : std::string_view::npos;
     lines_[index] = at != std::string_view::npos ? old.substr(at, line.size()) : Keep(line);
 }

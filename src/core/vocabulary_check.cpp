@@ -33,7 +33,7 @@ std::vector<UnknownProperty> FindUnknownProperties(const StringList& text) {
         std::string_view raw = text[i];
         if (i == 0 && raw.substr(0, 3) == "\xEF\xBB\xBF")
             raw.remove_prefix(3);
-        const std::string line = Trim(raw);
+        const std::string_view line = TrimView(raw);
         if (line.empty()) {
             ++i;
         } else if (IsObjectHeader(line)) {
@@ -49,7 +49,7 @@ std::vector<UnknownProperty> FindUnknownProperties(const StringList& text) {
             const std::size_t count = PropertyLineCount(text, i);
             const OpenObject& object = open.back();
             const std::size_t eq = line.find('=');
-            const std::string name = eq == std::string::npos ? "" : Trim(line.substr(0, eq));
+            const std::string name = eq == std::string_view::npos ? "" : Trim(line.substr(0, eq));
             if (object.Vocabulary && !name.empty() && !Publishes(*object.Vocabulary, name) &&
                 !RulesWrite(object.Id.Class, name))
                 out.push_back({object.Id.Name, object.Id.Class, object.Line, name, i, count});

@@ -110,9 +110,18 @@ void TidyNodes(ConversionContext& ctx) {
         while (!lines.Empty() && Trim(lines[lines.Count() - 1]) == "end")
             lines.Delete(lines.Count() - 1);
         lines.AddShared("end");
-        lines[0] = Trim(lines[0]);
-        for (std::size_t i = 1; i + 1 < lines.Count(); ++i)
-            lines[i] = "  " + Trim(lines[i]);
+        lines[0] = TrimView(lines[0]);
+        for (std::size_t i = 1; i + 1 < lines.Count(); ++i) {
+            // Most lines are indented by two blanks or more: the line is
+            // then a part of itself.
+            const std::string_view line = lines[i];
+            const std::string_view text = TrimView(line);
+            const auto at = static_cast<std::size_t>(text.data() - line.data());
+            if (at >= 2 && line[at - 1] == ' ' && line[at - 2] == ' ')
+                lines[i] = line.substr(at - 2, text.size() + 2);
+            else
+                lines[i] = "  " + std::string(text);
+        }
     }
 }
 

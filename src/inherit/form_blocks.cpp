@@ -180,7 +180,7 @@ std::size_t PropertyLineCount(const StringList& lines, std::size_t at) {
     int depth = 0;
     bool continued = true;
     while (continued && at < lines.Count()) {
-        const std::string text = Trim(lines[at]);
+        const std::string_view text = TrimView(lines[at]);
         ++at;
         const LineScan scan = ScanValueLine(text);
         depth += scan.Depth;
