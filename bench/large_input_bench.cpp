@@ -120,7 +120,9 @@ Result ConvertInChild(const fs::path& dir) {
         TracingWindow win;
         win.Source = (dir / "Source.pas").string();
         win.Dest = (dir / "Dest.pas").string();
+        // As the command line converts: no window keeps the tree.
         zv::ConversionContext ctx;
+        ctx.KeepTree = false;
         bool ok = false;
         try {
             ok = zv::btnConvertClick(ctx, win) == zv::RunOutcome::Converted;

@@ -11,6 +11,7 @@
 #include "form/form_file_text.h"
 #include "form/form_passes.h"
 #include "form/form_stream.h"
+#include "form/tree_build.h"
 #include "inherit/descendant_run.h"
 #include "state/quiet_window.h"
 #include "unit/unit_passes.h"
@@ -164,6 +165,8 @@ void ConvertDfm(ConversionContext& ctx, IConvertWindow& win) {
     win.ClearPane(Pane::DestDfm);
     QuietWindow quiet;
     WriteTree(ctx, quiet);
+    if (!ctx.KeepTree)
+        ClearTree(ctx, quiet);
     if (descendant) {
         FinishDescendant(ctx, *descendant);
         NumberDescendantObjects(ctx.FConvert.DfmOut, *descendant);

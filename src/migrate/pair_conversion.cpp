@@ -108,6 +108,7 @@ void Convert(const FormPair& pair, const MigrateOptions& options, const FormInde
     }
 
     ConversionContext ctx;
+    ctx.KeepTree = false;
     ctx.FReadFiles = {{ChangeFileExt(win.Source, ".dfm"), &formBytes}};
     if (!pair.PasName.empty())
         ctx.FReadFiles.emplace_back(ChangeFileExt(win.Source, ".pas"), &unitBytes);

@@ -71,6 +71,9 @@ struct ConversionContext {
     TEventTable EventTable = MakeEventTable();
     // The component tree of the last form conversion.
     ComponentTree Tree;
+    // Whether Tree outlives the writing of the converted form, for a window
+    // that shows it; without a window its memory goes as soon as it can.
+    bool KeepTree = true;
     // What the last conversion asks a person to review.
     ReviewList Review;
     PairWrite DestWrite = PairWrite::Commit;
