@@ -129,6 +129,9 @@ Result ConvertInChild(const fs::path& dir) {
         } catch (const std::exception& e) {
             std::fprintf(stderr, "failed: %s\n", e.what());
         }
+        if (std::getenv("ZV_LARGE_TRACE"))
+            std::fprintf(stderr, "  findings in the review list: %zu\n",
+                         ctx.Review.Findings().size());
         std::fflush(nullptr);
         ::_exit(ok ? 0 : 1);
     }
