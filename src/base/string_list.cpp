@@ -288,7 +288,7 @@ void StringList::Delete(std::size_t index) {
     lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(index));
 }
 
-void StringList::KeepUnmarked(const std::vector<bool>& gone) {
+void StringList::DeleteMarked(const std::vector<bool>& gone) {
     if (numbers_.empty())
         Materialize();
     std::size_t to = 0;

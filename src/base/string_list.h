@@ -25,7 +25,6 @@ class StringList {
         LineRef(StringList& list, std::size_t index) : list_(list), index_(index) {}
         operator std::string_view() const { return list_.lines_[index_]; }
         std::string_view View() const { return list_.lines_[index_]; }
-        std::string Str() const { return std::string(View()); }
         LineRef& operator=(std::string_view text) {
             list_.Set(index_, text);
             return *this;
@@ -96,6 +95,9 @@ class StringList {
     void AddShared(std::string_view line);
     void Insert(std::size_t index, std::string_view line);
     void Delete(std::size_t index);
+    // Deletes the lines marked gone, one flag per line; the others keep
+    // their numbers.
+    void DeleteMarked(const std::vector<bool>& gone);
     // Deletes the lines from first up to last (not included) that match.
     template <class Match> void DeleteIf(std::size_t first, std::size_t last, Match match) {
         std::vector<bool> gone(lines_.size(), false);
@@ -103,7 +105,7 @@ class StringList {
         for (std::size_t i = first; i < last && i < lines_.size(); ++i)
             any |= gone[i] = match(lines_[i]);
         if (any)
-            KeepUnmarked(gone);
+            DeleteMarked(gone);
     }
     void Clear();
     // A number per line, such as the line of a source text that it came
@@ -117,8 +119,6 @@ class StringList {
     // A copy of the bytes in a block of this list's own.
     std::string_view Keep(std::string_view bytes, std::string_view more = {});
     void AddNumber(int number);
-    // Keeps the lines not marked gone, with their numbers.
-    void KeepUnmarked(const std::vector<bool>& gone);
     // Gives every line its own entry in numbers_.
     void Materialize();
 

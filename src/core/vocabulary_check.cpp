@@ -91,11 +91,7 @@ void CheckDestinationForm(ConversionContext& ctx,
             {Finding::Severity::Note, ctx.FSrcDfmName, lineOf(u), u.Object, u.Class,
              FillMessage(msg::ReviewUnknownPropertyDropped, {u.Object, u.Class, u.Name})});
     }
-    StringList kept;
-    for (std::size_t i = 0; i < text.Count(); ++i)
-        if (!dropped[i])
-            kept.Add(text[i], text.Number(i));
-    text = std::move(kept);
+    text.DeleteMarked(dropped);
 }
 
 std::vector<Finding> CheckFormFile(const std::string& path) {

@@ -166,38 +166,33 @@ template <class Write> void WalkTreeText(const ComponentTree& tree, Write write)
 void WriteTree(ConversionContext& ctx, IConvertWindow& win) {
     StringList& out = ctx.FConvert.DfmOut;
     // Each written line keeps the number of the source line it came from,
-    // so that what is found in the written text can name it.
-    if (!out.Empty()) {
-        WalkTreeText(ctx.Tree, [&](std::string_view pad, std::string_view line, int number) {
-            out.Add(pad, line, number);
+    // so that what is found in the written text can name it. An empty list
+    // gets the form as one text, measured first, that its lines point into.
+    if (out.Empty()) {
+        std::size_t size = 0, count = 0;
+        WalkTreeText(ctx.Tree, [&](std::string_view pad, std::string_view line, int) {
+            size += pad.size() + line.size() + 2;
+            ++count;
         });
-        win.ShowInMemo(out, Pane::DestDfm);
-        return;
+        std::string text;
+        text.reserve(size);
+        std::vector<int> numbers;
+        numbers.reserve(count);
+        WalkTreeText(ctx.Tree, [&](std::string_view pad, std::string_view line, int number) {
+            text.append(pad).append(line).append("\r\n", 2);
+            numbers.push_back(number);
+        });
+        // A character 0 would end the text there when it is loaded.
+        if (text.find('\0') == std::string::npos) {
+            out.LoadFromText(std::move(text));
+            out.SetNumbers(std::move(numbers));
+            win.ShowInMemo(out, Pane::DestDfm);
+            return;
+        }
     }
-    // Written as one text, measured first, that the lines then point into.
-    std::size_t size = 0, count = 0;
-    WalkTreeText(ctx.Tree, [&](std::string_view pad, std::string_view line, int) {
-        size += pad.size() + line.size() + 2;
-        ++count;
-    });
-    std::string text;
-    text.reserve(size);
-    std::vector<int> numbers;
-    numbers.reserve(count);
-    bool hasNul = false;
     WalkTreeText(ctx.Tree, [&](std::string_view pad, std::string_view line, int number) {
-        text.append(pad).append(line).append("\r\n", 2);
-        numbers.push_back(number);
-        hasNul = hasNul || line.find('\0') != std::string_view::npos;
+        out.Add(pad, line, number);
     });
-    if (hasNul) {
-        WalkTreeText(ctx.Tree, [&](std::string_view pad, std::string_view line, int number) {
-            out.Add(pad, line, number);
-        });
-    } else {
-        out.LoadFromText(std::move(text));
-        out.SetNumbers(std::move(numbers));
-    }
     win.ShowInMemo(out, Pane::DestDfm);
 }
 

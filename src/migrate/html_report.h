@@ -21,24 +21,6 @@ std::string HtmlText(std::string_view bytes);
 // pair's findings are written to disk as the pair is done; only a row of
 // counts per pair is held until the end.
 class HtmlReport {
-    struct Row;
-
-  public:
-    // What a pair adds to the page, made from the pair alone, so that it can
-    // be made on any thread.
-    struct Entry;
-    static Entry Prepare(const PairResult& result, const std::vector<const FindingKind*>& kinds);
-
-    void Add(const PairResult& result, std::size_t index);
-    void Add(Entry entry, std::size_t index);
-    // Everything before the pairs' findings, once every pair is added.
-    std::string Head(const MigrationSummary& summary, const ReviewSummary& kinds,
-                     const std::vector<std::string>& walkFailures, std::size_t notStarted) const;
-    SpillFile& Body() { return body_; }
-    // The filters' script and the end of the page.
-    static std::string Tail();
-
-  private:
     struct Row {
         std::string Relative;
         PairResult::Status State;
@@ -49,12 +31,24 @@ class HtmlReport {
     };
 
   public:
+    // What a pair adds to the page, made from the pair alone, so that it can
+    // be made on any thread.
     struct Entry {
         Row Counts;
         std::string Failure; // the failure's paragraph, if it failed
         std::string Warnings;
         std::string Notes;
     };
+    static Entry Prepare(const PairResult& result, const std::vector<const FindingKind*>& kinds);
+
+    void Add(const PairResult& result, std::size_t index);
+    void Add(Entry entry, std::size_t index);
+    // Everything before the pairs' findings, once every pair is added.
+    std::string Head(const MigrationSummary& summary, const ReviewSummary& kinds,
+                     const std::vector<std::string>& walkFailures, std::size_t notStarted) const;
+    SpillFile& Body() { return body_; }
+    // The filters' script and the end of the page.
+    static std::string Tail();
 
   private:
     std::vector<Row> rows_;

@@ -74,7 +74,7 @@ std::string ConvertOneLine(bool report, const std::string& line) {
         ConvertReportNode(ctx, lines);
     else
         ConvertBandNode(lines);
-    return lines.Count() == 3 ? lines[1].Str() : "";
+    return lines.Count() == 3 ? std::string(lines[1].View()) : "";
 }
 
 TEST(ConvertReportNode, KeepsRenamesAndDropsLines) {
