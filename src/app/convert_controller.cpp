@@ -81,7 +81,8 @@ void ConvertController::ClearConvertedPanes() {
 
 void ConvertController::EndRun() {
     running_ = false;
-    review_.SetFindings(context_->Review.Findings(), context_->FSrcPasName);
+    const auto& findings = context_->Review.Findings();
+    review_.SetFindings({findings.begin(), findings.end()}, context_->FSrcPasName);
     ShowReviewTable();
     view_.RunEnded();
 }

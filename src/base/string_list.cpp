@@ -11,10 +11,12 @@ namespace zv {
 
 namespace {
 
-// Own blocks start small, since most lists change a line or two, and grow
-// to this size for lists that are written line by line.
-constexpr std::size_t FirstBlockSize = 64;
-constexpr std::size_t LargestBlockSize = std::size_t{1} << 20;
+// One more block held behind the ones held before.
+struct BlockChain {
+    std::shared_ptr<const void> older;
+    bool olderChained = false;
+    std::shared_ptr<const void> block;
+};
 
 // The lines of a text, as views into it.
 void SplitLines(std::string_view text, std::vector<std::string_view>& lines) {
@@ -44,8 +46,8 @@ void SplitLines(std::string_view text, std::vector<std::string_view>& lines) {
 } // namespace
 
 StringList::StringList(const StringList& other)
-    : lines_(other.lines_), loaded_(other.loaded_), blocks_(other.blocks_), first_(other.first_),
-      run_(other.run_), numbers_(other.numbers_) {}
+    : lines_(other.lines_), loaded_(other.loaded_), keep_(other.keep_), store_(other.store_),
+      chained_(other.chained_), first_(other.first_), run_(other.run_), numbers_(other.numbers_) {}
 
 StringList& StringList::operator=(const StringList& other) {
     if (this != &other) {
@@ -56,9 +58,9 @@ StringList& StringList::operator=(const StringList& other) {
 }
 
 StringList::StringList(StringList&& other) noexcept
-    : lines_(std::move(other.lines_)), loaded_(other.loaded_), blocks_(std::move(other.blocks_)),
-      free_(other.free_), freeSize_(other.freeSize_), lastBlockSize_(other.lastBlockSize_),
-      first_(other.first_), run_(other.run_), numbers_(std::move(other.numbers_)) {
+    : lines_(std::move(other.lines_)), loaded_(other.loaded_), keep_(std::move(other.keep_)),
+      store_(other.store_), chained_(other.chained_), first_(other.first_), run_(other.run_),
+      numbers_(std::move(other.numbers_)) {
     other.Clear();
 }
 
@@ -66,10 +68,9 @@ StringList& StringList::operator=(StringList&& other) noexcept {
     if (this != &other) {
         lines_ = std::move(other.lines_);
         loaded_ = other.loaded_;
-        blocks_ = std::move(other.blocks_);
-        free_ = other.free_;
-        freeSize_ = other.freeSize_;
-        lastBlockSize_ = other.lastBlockSize_;
+        keep_ = std::move(other.keep_);
+        store_ = other.store_;
+        chained_ = other.chained_;
         first_ = other.first_;
         run_ = other.run_;
         numbers_ = std::move(other.numbers_);
@@ -78,28 +79,49 @@ StringList& StringList::operator=(StringList&& other) noexcept {
     return *this;
 }
 
-std::string_view StringList::Keep(std::string_view bytes, std::string_view more) {
-    const std::size_t size = bytes.size() + more.size();
-    if (size == 0)
-        return {};
-    // The free room is ours only while no copy of this list shares the block.
-    if (freeSize_ < size || blocks_.empty() || blocks_.back().use_count() != 1) {
-        const std::size_t blockSize =
-            std::max(size, std::clamp(lastBlockSize_ * 2, FirstBlockSize, LargestBlockSize));
-        std::shared_ptr<char[]> block(new char[blockSize]);
-        free_ = block.get();
-        freeSize_ = blockSize;
-        lastBlockSize_ = blockSize;
-        blocks_.emplace_back(block, block.get());
+bool StringList::Holds(const std::shared_ptr<const void>& block) const {
+    const std::shared_ptr<const void>* at = &keep_;
+    bool chained = chained_;
+    while (*at) {
+        if (*at == block)
+            return true;
+        if (!chained)
+            return false;
+        const auto* link = static_cast<const BlockChain*>(at->get());
+        if (link->block == block)
+            return true;
+        chained = link->olderChained;
+        at = &link->older;
     }
-    if (!bytes.empty())
-        std::memcpy(free_, bytes.data(), bytes.size());
-    if (!more.empty())
-        std::memcpy(free_ + bytes.size(), more.data(), more.size());
-    std::string_view kept(free_, size);
-    free_ += size;
-    freeSize_ -= size;
-    return kept;
+    return false;
+}
+
+void StringList::Hold(std::shared_ptr<const void> block) {
+    if (!block || Holds(block))
+        return;
+    if (!keep_) {
+        keep_ = std::move(block);
+        chained_ = false;
+        return;
+    }
+    keep_ = std::make_shared<const BlockChain>(
+        BlockChain{std::move(keep_), chained_, std::move(block)});
+    chained_ = true;
+}
+
+std::string_view StringList::Keep(std::string_view bytes, std::string_view more) {
+    if (bytes.empty() && more.empty())
+        return {};
+    if (!store_)
+        UseStore(std::make_shared<LineStore>());
+    return store_->Keep(bytes, more);
+}
+
+void StringList::UseStore(std::shared_ptr<LineStore> store) {
+    if (!store)
+        return;
+    store_ = store.get();
+    Hold(std::move(store));
 }
 
 void StringList::LoadFromText(std::string_view text) {
@@ -111,7 +133,7 @@ void StringList::LoadFromText(std::string&& text) {
     auto owner = std::make_shared<const std::string>(std::move(text));
     loaded_ = *owner;
     SplitLines(*owner, lines_);
-    blocks_.emplace_back(owner, owner->data());
+    Hold(std::move(owner));
 }
 
 void StringList::LoadFromFile(const std::string& path) {
@@ -252,18 +274,11 @@ void StringList::AddShared(std::string_view line, int number) {
 }
 
 std::shared_ptr<const void> StringList::Blocks() const {
-    if (blocks_.size() == 1)
-        return blocks_.front();
-    return std::make_shared<const std::vector<std::shared_ptr<const void>>>(blocks_);
+    return keep_;
 }
 
 void StringList::ShareBlocks(std::shared_ptr<const void> blocks) {
-    if (!blocks || std::find(blocks_.begin(), blocks_.end(), blocks) != blocks_.end())
-        return;
-    // The free room must stay at the end of the last block.
-    free_ = nullptr;
-    freeSize_ = 0;
-    blocks_.push_back(std::move(blocks));
+    Hold(std::move(blocks));
 }
 
 void StringList::Insert(std::size_t index, std::string_view line) {
@@ -307,10 +322,9 @@ void StringList::DeleteMarked(const std::vector<bool>& gone) {
 void StringList::Clear() {
     lines_.clear();
     loaded_ = {};
-    blocks_.clear();
-    free_ = nullptr;
-    freeSize_ = 0;
-    lastBlockSize_ = 0;
+    keep_.reset();
+    store_ = nullptr;
+    chained_ = false;
     numbers_.clear();
     run_ = 0;
 }

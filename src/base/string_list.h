@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/line_store.h"
+
 #include <cstddef>
 #include <memory>
 #include <string>
@@ -12,11 +14,11 @@ namespace zv {
 //
 // Lines are views into byte blocks the list shares: a text loaded whole
 // stays one block and its lines point into it, copies of a list share its
-// blocks, and only a line that is added or changed is copied, into a block
-// of the list's own. A large form thus costs its bytes once, not a string
-// per line in every list that holds it. Blocks are never written again once
-// another list shares them, so lists copied from one another can be read
-// and changed on different threads.
+// blocks, and only a line that is added or changed is copied, into a line
+// store (the list's own, or one it shares). A large form thus costs its
+// bytes once, not a string per line in every list that holds it. Bytes once
+// kept are never written again, so lists copied from one another can be
+// read and changed on different threads.
 class StringList {
   public:
     // A changeable line: reads as its text, and assigning to it replaces it.
@@ -89,6 +91,9 @@ class StringList {
     // Keeps such bytes of another list alive with this one, so that its
     // lines can be added with AddShared.
     void ShareBlocks(std::shared_ptr<const void> blocks);
+    // Keeps added and changed lines in this store from now on, shared with
+    // other lists, and keeps it alive with this list.
+    void UseStore(std::shared_ptr<LineStore> store);
     // Adds a line whose bytes a shared block holds, without copying it.
     void AddShared(std::string_view line, int number);
     // Adds a line whose bytes outlive the list, such as a literal, unnumbered.
@@ -116,8 +121,11 @@ class StringList {
     bool operator==(const StringList& other) const { return lines_ == other.lines_; }
 
   private:
-    // A copy of the bytes in a block of this list's own.
+    // A copy of the bytes in the list's line store.
     std::string_view Keep(std::string_view bytes, std::string_view more = {});
+    // Keeps a block alive with this list.
+    void Hold(std::shared_ptr<const void> block);
+    bool Holds(const std::shared_ptr<const void>& block) const;
     void AddNumber(int number);
     // Gives every line its own entry in numbers_.
     void Materialize();
@@ -125,12 +133,13 @@ class StringList {
     std::vector<std::string_view> lines_;
     // The text the lines were loaded from.
     std::string_view loaded_;
-    // Every block a line may point into.
-    std::vector<std::shared_ptr<const void>> blocks_;
-    // Room left at the end of the last block, while only this list holds it.
-    char* free_ = nullptr;
-    std::size_t freeSize_ = 0;
-    std::size_t lastBlockSize_ = 0;
+    // What keeps every block a line may point into alive: the one block, or
+    // when chained_, a chain of them. A list holds few blocks (its text, its
+    // store, a text it shares), so the chain stays short.
+    std::shared_ptr<const void> keep_;
+    // Where changed lines go; keep_ holds it.
+    LineStore* store_ = nullptr;
+    bool chained_ = false;
     // Most lists are numbered from one line of a text on, each line one more
     // than the line before, with lines added behind them unnumbered: then
     // lines 0 to run_ - 1 have first_ and up, the others 0, and numbers_ is

@@ -165,8 +165,6 @@ void ConvertDfm(ConversionContext& ctx, IConvertWindow& win) {
     win.ClearPane(Pane::DestDfm);
     QuietWindow quiet;
     WriteTree(ctx, quiet);
-    if (!ctx.KeepTree)
-        ClearTree(ctx, quiet);
     if (descendant) {
         FinishDescendant(ctx, *descendant);
         NumberDescendantObjects(ctx.FConvert.DfmOut, *descendant);

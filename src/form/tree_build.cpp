@@ -1,5 +1,6 @@
 #include "form/tree_build.h"
 
+#include "base/free_memory.h"
 #include "base/messages.h"
 #include "base/text.h"
 
@@ -41,16 +42,17 @@ void BuildTree(ConversionContext& ctx, IConvertWindow& win, const StringList& li
     win.ClearPane(Pane::NodeLines);
     ClearTree(ctx, win);
 
-    // Node lines are the text's own bytes until a pass changes them; each
+    // Node lines are the text's own bytes until a pass changes them, and
+    // the lines passes change go into one store for the whole tree; each
     // node gets its lines once the next object line shows where they end,
     // with room for the closing line TidyNodes gives it.
-    const std::shared_ptr<const void> blocks = lines.Blocks();
+    const auto store = std::make_shared<LineStore>(lines.Blocks());
     StringList* current = nullptr;
     std::size_t currentFrom = 0;
     auto fill = [&](std::size_t to) {
         if (!current)
             return;
-        current->ShareBlocks(blocks);
+        current->UseStore(store);
         current->Reserve(to - currentFrom + 1);
         for (std::size_t i = currentFrom; i < to; ++i)
             current->AddShared(lines[i], static_cast<int>(i) + 1);
@@ -161,6 +163,17 @@ template <class Write> void WalkTreeText(const ComponentTree& tree, Write write)
     }
 }
 
+// Frees the tree once its text is made. A large tree is freed in many small
+// pieces that the allocator would keep, so they go back to the system then,
+// before the written form takes room of its own.
+void LetTreeGo(ConversionContext& ctx, IConvertWindow& win) {
+    constexpr std::size_t LargeTree = 50000;
+    const bool large = ctx.Tree.Count() >= LargeTree;
+    ClearTree(ctx, win);
+    if (large)
+        ReturnFreeMemory();
+}
+
 } // namespace
 
 void WriteTree(ConversionContext& ctx, IConvertWindow& win) {
@@ -184,6 +197,9 @@ void WriteTree(ConversionContext& ctx, IConvertWindow& win) {
         });
         // A character 0 would end the text there when it is loaded.
         if (text.find('\0') == std::string::npos) {
+            // The tree's memory goes before the text gets its lines.
+            if (!ctx.KeepTree)
+                LetTreeGo(ctx, win);
             out.LoadFromText(std::move(text));
             out.SetNumbers(std::move(numbers));
             win.ShowInMemo(out, Pane::DestDfm);
@@ -193,6 +209,8 @@ void WriteTree(ConversionContext& ctx, IConvertWindow& win) {
     WalkTreeText(ctx.Tree, [&](std::string_view pad, std::string_view line, int number) {
         out.Add(pad, line, number);
     });
+    if (!ctx.KeepTree)
+        LetTreeGo(ctx, win);
     win.ShowInMemo(out, Pane::DestDfm);
 }
 

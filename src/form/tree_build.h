@@ -22,7 +22,8 @@ int ClassifyComponent(std::string_view classText);
 // lines with a two-blank prefix, exactly one closing "end".
 void TidyNodes(ConversionContext& ctx);
 
-// Appends the tree as form text to DfmOut and shows it.
+// Appends the tree as form text to DfmOut and shows it; a context that does
+// not keep its tree frees it once the text is made.
 void WriteTree(ConversionContext& ctx, IConvertWindow& win);
 
 struct Property {

@@ -150,7 +150,7 @@ void Convert(const FormPair& pair, const MigrateOptions& options, const FormInde
         return;
     }
 
-    result.Findings = ctx.Review.Findings();
+    result.Findings = ctx.Review.Take();
     for (auto& f : result.Findings)
         f.File = paths.Apply(f.File);
     if (options.Diff) {

@@ -1,6 +1,7 @@
 #include "state/review.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace zv {
 
@@ -33,11 +34,32 @@ void ReviewList::SortByFileAndLine(const std::vector<std::string>& files) {
             return a.line < b.line;
         return a.index < b.index;
     });
-    std::vector<Finding> sorted;
-    sorted.reserve(findings_.size());
-    for (const Key& k : keys)
-        sorted.push_back(std::move(findings_[k.index]));
-    findings_ = std::move(sorted);
+    // Into place along each cycle of the order, without a second list.
+    std::vector<std::size_t> from(keys.size());
+    for (std::size_t i = 0; i < keys.size(); ++i)
+        from[i] = keys[i].index;
+    keys = {};
+    for (std::size_t start = 0; start < from.size(); ++start) {
+        if (from[start] == start)
+            continue;
+        Finding first = std::move(findings_[start]);
+        std::size_t at = start;
+        while (from[at] != start) {
+            findings_[at] = std::move(findings_[from[at]]);
+            const std::size_t next = from[at];
+            from[at] = at;
+            at = next;
+        }
+        findings_[at] = std::move(first);
+        from[at] = at;
+    }
+}
+
+std::vector<Finding> ReviewList::Take() {
+    std::vector<Finding> taken(std::make_move_iterator(findings_.begin()),
+                               std::make_move_iterator(findings_.end()));
+    findings_.clear();
+    return taken;
 }
 
 std::string FormatFinding(const Finding& finding) {

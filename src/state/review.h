@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <deque>
 #include <string>
 #include <utility>
 #include <vector>
@@ -24,11 +25,15 @@ struct Finding {
     std::string Message;
 };
 
+// Findings are kept in pieces rather than one array, so that a long list
+// grows without holding its old and new copies at once.
 class ReviewList {
   public:
     void Add(Finding finding) { findings_.push_back(std::move(finding)); }
     void Clear() { findings_.clear(); }
-    const std::vector<Finding>& Findings() const { return findings_; }
+    const std::deque<Finding>& Findings() const { return findings_; }
+    // Hands the findings over and leaves the list empty.
+    std::vector<Finding> Take();
     std::size_t Count(Finding::Severity level) const;
     // Orders the findings by file, in the order of files (any other file
     // after them), then by line; findings on one line keep the order in
@@ -50,7 +55,7 @@ class ReviewList {
     }
 
   private:
-    std::vector<Finding> findings_;
+    std::deque<Finding> findings_;
 };
 
 // A compiler-style line that IDEs and editors parse:

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <thread>
 #include <vector>
 
 namespace zv {
@@ -70,6 +72,37 @@ TEST(StringListBlocks, CopiesAndSharedLinesChangeApart) {
     moved[3] = std::string(5000, 'x');
     EXPECT_EQ(moved[3].View().size(), 5000u);
     EXPECT_TRUE(copy.Empty());
+}
+
+TEST(StringListBlocks, ListsSharingAStoreChangeApartOnTwoThreads) {
+    StringList source;
+    source.LoadFromText(std::string("object A: T\r\n  Left = 1\r\nend\r\n"));
+    const auto store = std::make_shared<LineStore>(source.Blocks());
+    StringList first;
+    first.UseStore(store);
+    for (std::size_t i = 0; i < source.Count(); ++i)
+        first.AddShared(source[i], static_cast<int>(i) + 1);
+    source.Clear();
+    StringList second = first;
+
+    auto change = [](StringList& list, const std::string& tag) {
+        for (int i = 0; i < 2000; ++i) {
+            list[1] = "  " + tag + " = " + std::to_string(i);
+            list.Add(tag + std::to_string(i));
+        }
+    };
+    std::thread other([&] { change(second, "Top"); });
+    change(first, "Width");
+    other.join();
+
+    EXPECT_EQ(first[1].View(), "  Width = 1999");
+    EXPECT_EQ(second[1].View(), "  Top = 1999");
+    EXPECT_EQ(first[0].View(), "object A: T");
+    for (int i = 0; i < 2000; ++i) {
+        ASSERT_EQ(first[3 + static_cast<std::size_t>(i)].View(), "Width" + std::to_string(i));
+        ASSERT_EQ(second[3 + static_cast<std::size_t>(i)].View(), "Top" + std::to_string(i));
+    }
+    EXPECT_EQ(Numbers(second)[1], 2);
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 #include <vector>
 
@@ -26,6 +28,35 @@ TEST(ReviewList, SortsByFileInTheGivenOrderThenByLineKeepingTies) {
                                         "a.dfm(9): Note: f9", "b.pas(1): Warning: u1",
                                         "b.pas(3): Warning: u3", "other(1): Warning: o1"}));
     EXPECT_EQ(list.Count(S::Note), 2u);
+}
+
+TEST(ReviewList, SortsALongListAsAStableSortWould) {
+    using S = Finding::Severity;
+    const std::vector<std::string> files = {"a.dfm", "a.pas"};
+    ReviewList list;
+    std::vector<Finding> expected;
+    unsigned seed = 7;
+    for (int i = 0; i < 500; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        const char* file = (seed >> 8) % 5 == 0 ? "z.inc" : (seed >> 9) % 2 ? "a.pas" : "a.dfm";
+        Finding f{S::Warning, file, static_cast<int>((seed >> 12) % 40), "", "", std::to_string(i)};
+        list.Add(f);
+        expected.push_back(f);
+    }
+    auto rank = [&](const Finding& f) {
+        return std::find(files.begin(), files.end(), f.File) - files.begin();
+    };
+    std::stable_sort(expected.begin(), expected.end(), [&](const Finding& a, const Finding& b) {
+        if (rank(a) != rank(b))
+            return rank(a) < rank(b);
+        if (a.File != b.File)
+            return a.File < b.File;
+        return a.Line < b.Line;
+    });
+    list.SortByFileAndLine(files);
+    ASSERT_EQ(list.Findings().size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i)
+        ASSERT_EQ(FormatFinding(list.Findings()[i]), FormatFinding(expected[i])) << i;
 }
 
 TEST(ReviewList, ReworkKeepsEveryFindingItKeepsWhole) {

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <mutex>
+#include <string_view>
+#include <vector>
+
+namespace zv {
+
+// Room for the lines that lists add or change. Bytes are only ever appended,
+// so a line once kept never moves or changes; lists that share a store, even
+// on different threads, each keep their lines in it without disturbing the
+// others. One store for the many small lists of one text (a component tree)
+// costs a few large blocks instead of a block for every list.
+class LineStore {
+  public:
+    LineStore() = default;
+    // A store that also keeps these blocks alive, for lists whose other
+    // lines point into them.
+    explicit LineStore(std::shared_ptr<const void> base) : base_(std::move(base)) {}
+    LineStore(const LineStore&) = delete;
+    LineStore& operator=(const LineStore&) = delete;
+
+    // A copy of bytes followed by more.
+    std::string_view Keep(std::string_view bytes, std::string_view more = {});
+
+  private:
+    std::shared_ptr<const void> base_;
+    std::mutex mutex_;
+    std::vector<std::unique_ptr<char[]>> blocks_;
+    char* free_ = nullptr;
+    std::size_t freeSize_ = 0;
+    std::size_t lastBlockSize_ = 0;
+};
+
+} // namespace zv
