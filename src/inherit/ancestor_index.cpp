@@ -162,6 +162,33 @@ const IndexedForm* FormIndex::FindPath(std::string_view path) const {
     return found == byPath_.end() ? nullptr : &forms_[found->second];
 }
 
+void NearbyForms::Add(const std::vector<std::string>& formPaths) {
+    for (const std::string& path : formPaths) {
+        std::string upperClass;
+        try {
+            upperClass = UpperAZ(RootClassOfFormFile(ReadFileBytes(path)));
+        } catch (const Error&) {
+            // Left to the whole reading, which skips what does not read.
+        }
+        entries_.push_back({path, std::move(upperClass), false, std::nullopt});
+    }
+}
+
+const IndexedForm* NearbyForms::Find(std::string_view rootClass) {
+    const std::string wanted = UpperAZ(rootClass);
+    for (Entry& entry : entries_) {
+        if (!entry.Read) {
+            if (!entry.UpperClass.empty() && entry.UpperClass != wanted)
+                continue;
+            entry.Read = true;
+            entry.Form = FormIndex::Read(FormSource{entry.Path, {}, {}, false});
+        }
+        if (entry.Form && UpperAZ(entry.Form->Root.Class) == wanted)
+            return &*entry.Form;
+    }
+    return nullptr;
+}
+
 std::vector<std::string> FormFilesIn(const std::string& folder) {
     std::vector<std::string> out;
     std::error_code error;

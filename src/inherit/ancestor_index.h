@@ -3,6 +3,7 @@
 #include "base/string_list.h"
 #include "inherit/form_blocks.h"
 
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -126,5 +127,25 @@ std::optional<AncestorChain> ResolveAncestor(const FormIndex& index, const Index
 // of forms.
 std::vector<std::size_t> AncestorsFirst(const FormIndex& index,
                                         const std::vector<std::string>& formPaths);
+
+// Forms around a descendant, in the order added, each read whole only when
+// its root class is asked for: a search that finds the ancestor among
+// thousands of forms reads a few of them.
+class NearbyForms {
+  public:
+    void Add(const std::vector<std::string>& formPaths);
+    // The first form, in the order added, that reads and has this root
+    // class; none when no such form reads.
+    const IndexedForm* Find(std::string_view rootClass);
+
+  private:
+    struct Entry {
+        std::string Path;
+        std::string UpperClass; // from the first line; empty when it tells none
+        bool Read = false;
+        std::optional<IndexedForm> Form;
+    };
+    std::deque<Entry> entries_;
+};
 
 } // namespace zv

@@ -12,6 +12,7 @@
 #include "state/quiet_window.h"
 
 #include <iterator>
+#include <set>
 
 namespace zv {
 
@@ -130,19 +131,28 @@ std::optional<AncestorChain> FindAncestorOf(const ConversionContext& ctx, const 
 
 std::optional<AncestorChain> SearchAncestor(const std::string& formPath,
                                             const std::string& ancestorClass) {
-    // Level by level, so that the nearest folders are read first and the
-    // farther ones only when the chain is not complete yet.
-    FormIndex index;
-    std::optional<AncestorChain> found;
+    // Level by level, so that the nearest folders are looked at first and
+    // the farther ones only when the chain is not complete yet; of each
+    // level only the forms of the chain's classes are read whole.
+    NearbyForms nearby;
     for (const std::vector<std::string>& level : AncestorSearchLevels(formPath)) {
-        const FormIndex levelIndex(level);
-        for (const IndexedForm& form : levelIndex.Forms())
-            index.Add(form);
-        found = ResolveAncestor(index, ancestorClass);
-        if (found)
-            break;
+        nearby.Add(level);
+        FormIndex index;
+        std::set<std::string> asked;
+        for (std::string wanted = ancestorClass;
+             !wanted.empty() && asked.insert(UpperAZ(wanted)).second;) {
+            const IndexedForm* form = nearby.Find(wanted);
+            if (!form)
+                break;
+            index.Add(*form);
+            if (!form->Root.IsInherited())
+                break;
+            wanted = form->AncestorClass;
+        }
+        if (std::optional<AncestorChain> found = ResolveAncestor(index, ancestorClass))
+            return found;
     }
-    return found;
+    return std::nullopt;
 }
 
 namespace {

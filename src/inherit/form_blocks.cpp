@@ -3,6 +3,10 @@
 #include "base/errors.h"
 #include "base/messages.h"
 #include "base/text.h"
+#include "form/form_file_text.h"
+#include "form/form_resource_header.h"
+#include "form/form_stream_format.h"
+#include "form/form_stream_reader.h"
 
 #include <algorithm>
 
@@ -229,6 +233,55 @@ bool IsObjectHeader(std::string_view trimmed) {
 
 FormBlock ParseFormBlocks(const StringList& lines) {
     return BlockParser(lines).Root();
+}
+
+namespace {
+
+bool IsPlainName(std::string_view s) {
+    return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) {
+        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+               c == '_' || c == '.';
+    });
+}
+
+// Resource header, signature, then the root's flags, class and name; a root
+// whose flags carry a position is left to the whole reading.
+std::string BinaryRootClass(std::string_view bytes) {
+    stream::ByteReader in(bytes);
+    stream::SkipResourceHeader(in);
+    if (in.Bytes(4) != std::string_view(stream::Signature, 4))
+        return {};
+    if ((in.Peek() & 0xF0) == 0xF0 && (in.U8() & 0x02) != 0)
+        return {};
+    const std::string_view className = in.ShortString();
+    const std::string_view name = in.ShortString();
+    if (!IsPlainName(className) || !(name.empty() || IsPlainName(name)))
+        return {};
+    return std::string(className);
+}
+
+} // namespace
+
+std::string RootClassOfFormFile(std::string_view bytes) {
+    try {
+        if (!IsFormText(bytes))
+            return BinaryRootClass(bytes);
+        // As the whole reading sees the text: cut at a character 0, split at
+        // CR or LF, a byte-order mark dropped, the first line with text.
+        bytes = bytes.substr(0, bytes.find('\0'));
+        for (std::size_t at = 0; at < bytes.size();) {
+            const std::size_t end = std::min(bytes.find_first_of("\r\n", at), bytes.size());
+            std::string_view line = bytes.substr(at, end - at);
+            if (at == 0 && line.substr(0, 3) == "\xEF\xBB\xBF")
+                line.remove_prefix(3);
+            const std::string text = Trim(line);
+            if (!text.empty())
+                return IsObjectHeader(text) ? ParseHeader(text, 1).Class : std::string();
+            at = end + 1;
+        }
+    } catch (const Error&) {
+    }
+    return {};
 }
 
 StringList WriteFormBlocks(const FormBlock& root) {

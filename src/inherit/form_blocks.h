@@ -57,6 +57,12 @@ std::size_t PropertyLineCount(const StringList& lines, std::size_t at);
 // when the text holds no object or does not balance.
 FormBlock ParseFormBlocks(const StringList& lines);
 
+// The class of a form file's root object, read from its first object line
+// (or, for a binary form, the start of its stream) without reading the rest;
+// empty where that does not tell it plainly. A class it gives is the one
+// ParseFormBlocks gives for the whole form, if that reads.
+std::string RootClassOfFormFile(std::string_view bytes);
+
 // The form text of a block: two blanks per level, continuation lines two
 // blanks deeper than their property.
 StringList WriteFormBlocks(const FormBlock& root);

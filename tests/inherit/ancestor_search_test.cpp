@@ -1,5 +1,6 @@
 #include "core/run.h"
 #include "inherit/ancestor_search.h"
+#include "inherit/descendant_run.h"
 #include "support/recording_window.h"
 #include "support/temp_dir.h"
 
@@ -64,6 +65,30 @@ TEST(AncestorSearch, RunFindsTheAncestorBesideTheFormsFolder) {
     EXPECT_EQ(test::Slashes(ctx.Review.Findings()[0].Message),
               test::Slashes("Converted against its ancestor " + dir.File("base/base.dfm")));
     EXPECT_EQ(dir.Read("child/out.dfm"), Fixture("child_bin.expected.dfm"));
+}
+
+// Forms are passed over by their first line; of those that claim the class,
+// the first that reads is taken, the nearest folder first.
+TEST(AncestorSearch, TakesTheNearestFormOfTheClassThatReads) {
+    test::TempDir dir;
+    std::filesystem::create_directories(dir.Path() / "app/child");
+    const std::string base = "object Base: TBase\r\n  Left = 1\r\nend\r\n";
+    dir.Write("app/child/Child.dfm", "inherited Child: TChild\r\nend\r\n");
+    dir.Write("app/child/Child.pas", "type\r\n  TChild = class(TBase)\r\n");
+    dir.Write("app/child/A.dfm", "object Base: TBase\r\n  Left = 2\r\n");
+    dir.Write("app/child/B.dfm", "object Other: TOther\r\nend\r\n");
+    dir.Write("app/child/C.dfm", base);
+    dir.Write("app/Above.dfm", base);
+
+    auto found = SearchAncestor(dir.File("app/child/Child.dfm"), "TBase");
+    ASSERT_TRUE(found);
+    EXPECT_EQ(test::Slashes(found->Paths.at(0)), test::Slashes(dir.File("app/child/C.dfm")));
+
+    std::filesystem::remove(test::Utf8Path(dir.File("app/child/C.dfm")));
+    found = SearchAncestor(dir.File("app/child/Child.dfm"), "TBase");
+    ASSERT_TRUE(found);
+    EXPECT_EQ(test::Slashes(found->Paths.at(0)), test::Slashes(dir.File("app/Above.dfm")));
+    EXPECT_FALSE(SearchAncestor(dir.File("app/child/Child.dfm"), "TMissing"));
 }
 
 } // namespace

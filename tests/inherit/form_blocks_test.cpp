@@ -1,5 +1,7 @@
 // Form text cut into object blocks and written back.
 #include "base/errors.h"
+#include "form/form_file_text.h"
+#include "form/form_stream.h"
 #include "inherit/form_blocks.h"
 
 #include <gtest/gtest.h>
@@ -120,6 +122,39 @@ TEST(FormBlocks, FindsObjectsByNameWithoutRegardToCase) {
     ASSERT_NE(FindBlock(root, "DEEP"), nullptr);
     EXPECT_EQ(FindBlock(root, "deep")->Class, "TC");
     EXPECT_EQ(FindBlock(root, "Missing"), nullptr);
+}
+
+// What the first line tells must be what reading the whole form gives, or
+// nothing, since a search passes over forms by it.
+TEST(FormBlocks, RootClassFromTheFirstLineAgreesWithTheWholeForm) {
+    const std::string inherited = "inherited Child: TChild\r\n  Left = 1\r\nend\r\n";
+    struct Case {
+        std::string bytes;
+        std::string rootClass;
+    };
+    const Case cases[] = {
+        {"object Form1: TForm1\r\n  Left = 1\r\nend\r\n", "TForm1"},
+        {"\xEF\xBB\xBF\r\n\r\n  OBJECT Form1 : TForm1 [0]\r\nend\r\n", "TForm1"},
+        {"\n\rinline Frame: TFrame1\rend\r", "TFrame1"},
+        {inherited, "TChild"},
+        {ObjectTextToResource(inherited), "TChild"},
+        {ObjectTextToResource("object TForm2\r\nend\r\n"), "TForm2"},
+        // Told plainly, though the rest does not read.
+        {"object Broken: TBroken\r\n  Left = 1\r\n", "TBroken"},
+        // Nothing told.
+        {"  \r\nobject\r\nend\r\n", ""},
+        {"\xFF\x0A\x00garbage", ""},
+        {"object A: TA [x]\r\nend\r\n", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bytes);
+        EXPECT_EQ(RootClassOfFormFile(c.bytes), c.rootClass);
+        if (c.rootClass.empty() || c.rootClass == "TBroken")
+            continue;
+        StringList whole;
+        whole.LoadFromText(FormFileText(c.bytes));
+        EXPECT_EQ(ParseFormBlocks(whole).Class, c.rootClass);
+    }
 }
 
 } // namespace
