@@ -3,7 +3,9 @@
 // files with a flush each. Each round runs the three side by side, each in a
 // child process of its own, in turns; the medians of the rounds are given.
 // Goals: -j2 at most 2 times the copy, at least 300 converted pairs per CPU
-// second at -j1, -j2 at least 1.7 times faster than -j1.
+// second at -j1, -j2 at least 1.7 times faster than -j1. Beside them, two
+// separate dry runs at once show how much the machine's two cores give at
+// all, which bounds the speed-up of -j2.
 // Rounds can be set with ZV_TREE_ROUNDS (default 5).
 #include "migrate/migration.h"
 
@@ -155,6 +157,26 @@ Timing Migrate(const fs::path& tree, const fs::path& out, unsigned jobs, bool dr
     });
 }
 
+// Two separate processes, each a dry run at -j1, at once: how much more work
+// the machine does on two cores than on one when nothing is shared, the
+// ceiling for any speed-up of -j2. Returns the seconds until both are done.
+double TwoDryRunsAtOnce(const fs::path& tree, const fs::path& out) {
+    const auto start = std::chrono::steady_clock::now();
+    pid_t pids[2];
+    for (pid_t& pid : pids) {
+        pid = ::fork();
+        if (pid == 0) {
+            std::ofstream devNull("/dev/null");
+            zv::MigrateOptions o = Options(tree, out, 1);
+            o.Mode = zv::MigrateOptions::Output::DryRun;
+            ::_exit(zv::RunMigration(o, devNull, devNull, false) == zv::MigrateAllDone ? 0 : 1);
+        }
+    }
+    for (pid_t pid : pids)
+        ::waitpid(pid, nullptr, 0);
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
 double Median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
     const std::size_t n = v.size();
@@ -189,7 +211,7 @@ int main() {
         zv::RunMigration(o, devNull, devNull, false);
     }
 
-    std::vector<double> copy, j1, j2, cpu1, j2PerCopy, j1PerJ2, dryJ1PerJ2;
+    std::vector<double> copy, j1, j2, cpu1, j2PerCopy, j1PerJ2, dryJ1PerJ2, machine;
     bool ok = true;
     for (int round = 0; round < rounds; ++round) {
         // Turns: which of the three goes first changes from round to round.
@@ -218,6 +240,7 @@ int main() {
         const Timing d1 = Migrate(tree, out, 1, true), d2 = Migrate(tree, out, 2, true);
         ok = ok && d1.ok && d2.ok;
         dryJ1PerJ2.push_back(d1.seconds / d2.seconds);
+        machine.push_back(2 * d1.seconds / TwoDryRunsAtOnce(tree, out));
     }
 
     std::printf("migrate --out of %d pairs (%d descendants of one base form), %zu converted; "
@@ -233,6 +256,9 @@ int main() {
     std::printf("  speed-up -j1 / -j2: %.2f (goal: at least 1.7 on 2 cores; cores here: %ld)\n",
                 Median(j1PerJ2), ::sysconf(_SC_NPROCESSORS_ONLN));
     std::printf("  speed-up with --dry-run, which writes nothing: %.2f\n", Median(dryJ1PerJ2));
+    std::printf("  two separate -j1 dry runs at once do %.2f times the work of one: the most\n"
+                "  any -j2 speed-up can reach on this machine\n",
+                Median(machine));
     std::fflush(stdout);
     fs::remove_all(base);
     return ok ? 0 : 1;
