@@ -63,7 +63,9 @@ FormBlock ParseHeader(const std::string& trimmed, int line) {
     if (open != std::string::npos) {
         const std::size_t close = rest.find(']', open);
         const std::string number = Trim(rest.substr(open + 1, close - open - 1));
-        if (number.empty() || number.find_first_not_of("0123456789") != std::string::npos)
+        // A position too large for an integer is no position either.
+        if (number.empty() || number.size() > 9 ||
+            number.find_first_not_of("0123456789") != std::string::npos)
             throw Error(msg::InvalidStreamFormat);
         block.Index = std::stoi(number);
         rest = Trim(rest.substr(0, open));

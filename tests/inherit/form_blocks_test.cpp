@@ -106,8 +106,8 @@ TEST(FormBlocks, WriteGivesTheTextBackInItsOwnLayout) {
 }
 
 TEST(FormBlocks, UnbalancedTextFails) {
-    for (const char* text :
-         {"", "  Left = 1\n", "object A: TA\n  object B: TB\n  end\n", "object A: TA [x]\nend\n"}) {
+    for (const char* text : {"", "  Left = 1\n", "object A: TA\n  object B: TB\n  end\n",
+                             "object A: TA [x]\nend\n", "object A: TA [99999999999]\nend\n"}) {
         EXPECT_THROW(ParseFormBlocks(Lines(text)), Error) << text;
     }
 }
@@ -145,6 +145,7 @@ TEST(FormBlocks, RootClassFromTheFirstLineAgreesWithTheWholeForm) {
         {"  \r\nobject\r\nend\r\n", ""},
         {"\xFF\x0A\x00garbage", ""},
         {"object A: TA [x]\r\nend\r\n", ""},
+        {"object A: TA [99999999999]\r\nend\r\n", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.bytes);
