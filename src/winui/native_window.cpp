@@ -242,12 +242,15 @@ LRESULT NativeWindow::OnNotify(const NMHDR& header) {
     } else if (header.hwndFrom == reviewList_ && header.code == LVN_COLUMNCLICK) {
         const auto& click = reinterpret_cast<const NMLISTVIEW&>(header);
         controller_->lvReviewColumnClick(static_cast<ReviewColumn>(click.iSubItem));
-    } else if (header.hwndFrom == reviewList_ && header.code == LVN_GETINFOTIPW) {
-        // The whole finding on hover.
+    } else if ((header.hwndFrom == reviewList_ || header.hwndFrom == folderList_) &&
+               header.code == LVN_GETINFOTIPW) {
+        // The whole finding, or a pair's whole status (a failure's reason),
+        // on hover.
+        const auto& tips = header.hwndFrom == reviewList_ ? reviewTips_ : folderTips_;
         auto& tip = const_cast<NMLVGETINFOTIPW&>(reinterpret_cast<const NMLVGETINFOTIPW&>(header));
-        if (tip.iItem >= 0 && static_cast<std::size_t>(tip.iItem) < reviewTips_.size() &&
-            tip.pszText && tip.cchTextMax > 0)
-            lstrcpynW(tip.pszText, reviewTips_[static_cast<std::size_t>(tip.iItem)].c_str(),
+        if (tip.iItem >= 0 && static_cast<std::size_t>(tip.iItem) < tips.size() && tip.pszText &&
+            tip.cchTextMax > 0)
+            lstrcpynW(tip.pszText, tips[static_cast<std::size_t>(tip.iItem)].c_str(),
                       tip.cchTextMax);
     } else if (header.hwndFrom == folderList_ &&
                (header.code == NM_DBLCLK || header.code == LVN_ITEMACTIVATE)) {
@@ -474,6 +477,7 @@ void NativeWindow::SetFolderProgress(std::size_t done, std::size_t total, const 
 
 void NativeWindow::ClearFolderResults() {
     ListView_DeleteAllItems(folderList_);
+    folderTips_.clear();
 }
 
 void NativeWindow::AddFolderResult(const FolderRow& row) {
@@ -491,6 +495,7 @@ void NativeWindow::AddFolderResult(const FolderRow& row) {
         SendMessageW(folderList_, LVM_SETITEMTEXTW, static_cast<WPARAM>(index),
                      reinterpret_cast<LPARAM>(&item));
     }
+    folderTips_.push_back(cells[1]);
 }
 
 void NativeWindow::RunQueued() {

@@ -118,6 +118,8 @@ class NativeWindow : public IMainView, public IFolderView {
     HIMAGELIST severityIcons_ = nullptr; // warning, note
     // Each Review row's whole text, for its tooltip.
     std::vector<std::wstring> reviewTips_;
+    // The Folder page's status of each row, shown whole on hover.
+    std::vector<std::wstring> folderTips_;
     HWND statusBar_ = nullptr;
     HWND folderEdit_ = nullptr;
     HWND btnFolder_ = nullptr;
