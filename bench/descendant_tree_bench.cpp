@@ -147,14 +147,17 @@ template <typename Work> Timing InChild(const fs::path& out, Work work) {
     return t;
 }
 
+// One migration of the tree, printing nothing.
+bool RunOnce(const fs::path& tree, const fs::path& out, unsigned jobs, bool dryRun) {
+    std::ofstream devNull("/dev/null");
+    zv::MigrateOptions o = Options(tree, out, jobs);
+    if (dryRun)
+        o.Mode = zv::MigrateOptions::Output::DryRun;
+    return zv::RunMigration(o, devNull, devNull, false) == zv::MigrateAllDone;
+}
+
 Timing Migrate(const fs::path& tree, const fs::path& out, unsigned jobs, bool dryRun = false) {
-    return InChild(out, [&] {
-        std::ofstream devNull("/dev/null");
-        zv::MigrateOptions o = Options(tree, out, jobs);
-        if (dryRun)
-            o.Mode = zv::MigrateOptions::Output::DryRun;
-        return zv::RunMigration(o, devNull, devNull, false) == zv::MigrateAllDone;
-    });
+    return InChild(out, [&] { return RunOnce(tree, out, jobs, dryRun); });
 }
 
 // Two separate processes, each a dry run at -j1, at once: how much more work
@@ -165,12 +168,8 @@ double TwoDryRunsAtOnce(const fs::path& tree, const fs::path& out) {
     pid_t pids[2];
     for (pid_t& pid : pids) {
         pid = ::fork();
-        if (pid == 0) {
-            std::ofstream devNull("/dev/null");
-            zv::MigrateOptions o = Options(tree, out, 1);
-            o.Mode = zv::MigrateOptions::Output::DryRun;
-            ::_exit(zv::RunMigration(o, devNull, devNull, false) == zv::MigrateAllDone ? 0 : 1);
-        }
+        if (pid == 0)
+            ::_exit(RunOnce(tree, out, 1, true) ? 0 : 1);
     }
     for (pid_t pid : pids)
         ::waitpid(pid, nullptr, 0);

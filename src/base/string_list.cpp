@@ -96,7 +96,7 @@ bool StringList::Holds(const std::shared_ptr<const void>& block) const {
     return false;
 }
 
-void StringList::Hold(std::shared_ptr<const void> block) {
+void StringList::ShareBlocks(std::shared_ptr<const void> block) {
     if (!block || Holds(block))
         return;
     if (!keep_) {
@@ -121,7 +121,7 @@ void StringList::UseStore(std::shared_ptr<LineStore> store) {
     if (!store)
         return;
     store_ = store.get();
-    Hold(std::move(store));
+    ShareBlocks(std::move(store));
 }
 
 void StringList::LoadFromText(std::string_view text) {
@@ -133,7 +133,7 @@ void StringList::LoadFromText(std::string&& text) {
     auto owner = std::make_shared<const std::string>(std::move(text));
     loaded_ = *owner;
     SplitLines(*owner, lines_);
-    Hold(std::move(owner));
+    ShareBlocks(std::move(owner));
 }
 
 void StringList::LoadFromFile(const std::string& path) {
@@ -231,10 +231,7 @@ int StringList::Number(std::size_t index) const {
 }
 
 void StringList::Add(std::string_view line) {
-    const std::string_view kept = Keep(line);
-    if (!numbers_.empty())
-        numbers_.push_back(0);
-    lines_.push_back(kept);
+    AddShared(Keep(line));
 }
 
 void StringList::AddNumber(int number) {
@@ -251,15 +248,11 @@ void StringList::AddNumber(int number) {
 }
 
 void StringList::Add(std::string_view line, int number) {
-    const std::string_view kept = Keep(line);
-    AddNumber(number);
-    lines_.push_back(kept);
+    AddShared(Keep(line), number);
 }
 
 void StringList::Add(std::string_view head, std::string_view tail, int number) {
-    const std::string_view kept = Keep(head, tail);
-    AddNumber(number);
-    lines_.push_back(kept);
+    AddShared(Keep(head, tail), number);
 }
 
 void StringList::AddShared(std::string_view line) {
@@ -275,10 +268,6 @@ void StringList::AddShared(std::string_view line, int number) {
 
 std::shared_ptr<const void> StringList::Blocks() const {
     return keep_;
-}
-
-void StringList::ShareBlocks(std::shared_ptr<const void> blocks) {
-    Hold(std::move(blocks));
 }
 
 void StringList::Insert(std::size_t index, std::string_view line) {

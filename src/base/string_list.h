@@ -123,8 +123,6 @@ class StringList {
   private:
     // A copy of the bytes in the list's line store.
     std::string_view Keep(std::string_view bytes, std::string_view more = {});
-    // Keeps a block alive with this list.
-    void Hold(std::shared_ptr<const void> block);
     bool Holds(const std::shared_ptr<const void>& block) const;
     void AddNumber(int number);
     // Gives every line its own entry in numbers_.

@@ -16,11 +16,11 @@ constexpr std::size_t MostWarningsListed = 10;
 // How many subjects of a kind the terminal and the page name.
 constexpr std::size_t SubjectsListed = 5;
 
-// The findings of a run grouped by kind, and the warnings of each report,
-// added up report by report; only counts are kept, never the findings.
 // The kind of each finding, in order.
 std::vector<const FindingKind*> KindsOf(const std::vector<Finding>& findings);
 
+// The findings of a run grouped by kind, and the warnings of each report,
+// added up report by report; only counts are kept, never the findings.
 class ReviewSummary {
   public:
     struct KindCount {

@@ -34,24 +34,22 @@ void ReviewList::SortByFileAndLine(const std::vector<std::string>& files) {
             return a.line < b.line;
         return a.index < b.index;
     });
-    // Into place along each cycle of the order, without a second list.
-    std::vector<std::size_t> from(keys.size());
-    for (std::size_t i = 0; i < keys.size(); ++i)
-        from[i] = keys[i].index;
-    keys = {};
-    for (std::size_t start = 0; start < from.size(); ++start) {
-        if (from[start] == start)
+    // Into place along each cycle of the order, without a second list: the
+    // finding at position at comes from keys[at].index, which then points
+    // at itself.
+    for (std::size_t start = 0; start < keys.size(); ++start) {
+        if (keys[start].index == start)
             continue;
         Finding first = std::move(findings_[start]);
         std::size_t at = start;
-        while (from[at] != start) {
-            findings_[at] = std::move(findings_[from[at]]);
-            const std::size_t next = from[at];
-            from[at] = at;
-            at = next;
+        while (keys[at].index != start) {
+            const std::size_t from = keys[at].index;
+            findings_[at] = std::move(findings_[from]);
+            keys[at].index = at;
+            at = from;
         }
         findings_[at] = std::move(first);
-        from[at] = at;
+        keys[at].index = at;
     }
 }
 
