@@ -23,11 +23,11 @@ void BM_OneDescendantAmongMany(benchmark::State& state) {
     for (int i = 0; i < count; ++i) {
         paths.push_back("f" + std::to_string(i) + ".dfm");
         const std::string n = std::to_string(i);
-        index.Add(
-            zv::IndexedForm{paths.back(), Block("object F" + n + ": TF" + n + "\nend\n"), {}, {}});
+        index.Add(zv::IndexedForm{
+            paths.back(), Block("object F" + n + ": TF" + n + "\nend\n"), {}, {}, {}});
     }
     paths.push_back("child.dfm");
-    index.Add(zv::IndexedForm{paths.back(), Block("inherited C: TC\nend\n"), "TF0", {}});
+    index.Add(zv::IndexedForm{paths.back(), Block("inherited C: TC\nend\n"), "TF0", {}, {}});
     for (auto _ : state)
         benchmark::DoNotOptimize(zv::AncestorsFirst(index, paths));
     state.SetComplexityN(count);
@@ -41,10 +41,11 @@ void BM_LongChain(benchmark::State& state) {
     for (int i = count - 1; i >= 0; --i) {
         const std::string n = std::to_string(i);
         paths.push_back("f" + n + ".dfm");
-        index.Add(i == 0 ? zv::IndexedForm{paths.back(), Block("object F0: TF0\nend\n"), {}, {}}
+        index.Add(i == 0 ? zv::IndexedForm{paths.back(), Block("object F0: TF0\nend\n"), {}, {}, {}}
                          : zv::IndexedForm{paths.back(),
                                            Block("inherited F" + n + ": TF" + n + "\nend\n"),
                                            "TF" + std::to_string(i - 1),
+                                           {},
                                            {}});
     }
     for (auto _ : state)
