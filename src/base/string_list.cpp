@@ -46,8 +46,9 @@ void SplitLines(std::string_view text, std::vector<std::string_view>& lines) {
 } // namespace
 
 StringList::StringList(const StringList& other)
-    : lines_(other.lines_), loaded_(other.loaded_), keep_(other.keep_), store_(other.store_),
-      chained_(other.chained_), first_(other.first_), run_(other.run_), numbers_(other.numbers_) {}
+    : lines_(other.lines_), keep_(other.keep_), store_(other.store_),
+      extra_(other.extra_ ? std::make_unique<Extra>(*other.extra_) : nullptr), first_(other.first_),
+      run_(other.run_), chained_(other.chained_) {}
 
 StringList& StringList::operator=(const StringList& other) {
     if (this != &other) {
@@ -58,22 +59,21 @@ StringList& StringList::operator=(const StringList& other) {
 }
 
 StringList::StringList(StringList&& other) noexcept
-    : lines_(std::move(other.lines_)), loaded_(other.loaded_), keep_(std::move(other.keep_)),
-      store_(other.store_), chained_(other.chained_), first_(other.first_), run_(other.run_),
-      numbers_(std::move(other.numbers_)) {
+    : lines_(std::move(other.lines_)), keep_(std::move(other.keep_)), store_(other.store_),
+      extra_(std::move(other.extra_)), first_(other.first_), run_(other.run_),
+      chained_(other.chained_) {
     other.Clear();
 }
 
 StringList& StringList::operator=(StringList&& other) noexcept {
     if (this != &other) {
         lines_ = std::move(other.lines_);
-        loaded_ = other.loaded_;
         keep_ = std::move(other.keep_);
         store_ = other.store_;
-        chained_ = other.chained_;
+        extra_ = std::move(other.extra_);
         first_ = other.first_;
         run_ = other.run_;
-        numbers_ = std::move(other.numbers_);
+        chained_ = other.chained_;
         other.Clear();
     }
     return *this;
@@ -101,12 +101,12 @@ void StringList::ShareBlocks(std::shared_ptr<const void> block) {
         return;
     if (!keep_) {
         keep_ = std::move(block);
-        chained_ = false;
+        chained_ = 0;
         return;
     }
     keep_ = std::make_shared<const BlockChain>(
-        BlockChain{std::move(keep_), chained_, std::move(block)});
-    chained_ = true;
+        BlockChain{std::move(keep_), chained_ != 0, std::move(block)});
+    chained_ = 1;
 }
 
 std::string_view StringList::Keep(std::string_view bytes, std::string_view more) {
@@ -131,7 +131,7 @@ void StringList::LoadFromText(std::string_view text) {
 void StringList::LoadFromText(std::string&& text) {
     Clear();
     auto owner = std::make_shared<const std::string>(std::move(text));
-    loaded_ = *owner;
+    Extras().loaded = *owner;
     SplitLines(*owner, lines_);
     ShareBlocks(std::move(owner));
 }
@@ -161,9 +161,10 @@ std::string StringList::Text() const {
 
 std::string_view StringList::TextView(std::string& scratch) const {
     // Loaded text whose lines all still follow each other, each with CR LF.
-    const char* at = loaded_.data();
-    const char* const end = at + loaded_.size();
-    bool whole = !loaded_.empty();
+    const std::string_view loaded = extra_ ? extra_->loaded : std::string_view();
+    const char* at = loaded.data();
+    const char* const end = at + loaded.size();
+    bool whole = !loaded.empty();
     for (std::size_t i = 0; whole && i < lines_.size(); ++i) {
         const std::string_view l = lines_[i];
         whole = l.data() == at && static_cast<std::size_t>(end - at) >= l.size() + 2 &&
@@ -171,7 +172,7 @@ std::string_view StringList::TextView(std::string& scratch) const {
         at += l.size() + 2;
     }
     if (whole && at == end)
-        return loaded_;
+        return loaded;
     scratch = Text();
     return scratch;
 }
@@ -179,7 +180,7 @@ std::string_view StringList::TextView(std::string& scratch) const {
 void StringList::SetNumbers(std::vector<int> numbers) {
     if (numbers.size() != lines_.size())
         return;
-    numbers_ = std::move(numbers);
+    Numbers() = std::move(numbers);
     run_ = 0;
 }
 
@@ -215,18 +216,25 @@ void StringList::Set(std::size_t index, std::string_view line) {
     lines_[index] = at != std::string_view::npos ? old.substr(at, line.size()) : Keep(line);
 }
 
+StringList::Extra& StringList::Extras() {
+    if (!extra_)
+        extra_ = std::make_unique<Extra>();
+    return *extra_;
+}
+
 void StringList::Materialize() {
-    numbers_.reserve(lines_.size() + 1);
-    numbers_.assign(lines_.size(), 0);
+    std::vector<int>& numbers = Numbers();
+    numbers.reserve(lines_.size() + 1);
+    numbers.assign(lines_.size(), 0);
     for (std::size_t i = 0; i < run_; ++i)
-        numbers_[i] = first_ + static_cast<int>(i);
+        numbers[i] = first_ + static_cast<int>(i);
 }
 
 int StringList::Number(std::size_t index) const {
     if (index >= lines_.size())
         return 0;
-    if (!numbers_.empty())
-        return numbers_[index];
+    if (Numbered())
+        return extra_->numbers[index];
     return index < run_ ? first_ + static_cast<int>(index) : 0;
 }
 
@@ -235,15 +243,15 @@ void StringList::Add(std::string_view line) {
 }
 
 void StringList::AddNumber(int number) {
-    if (numbers_.empty() && run_ == lines_.size() &&
+    if (!Numbered() && run_ == lines_.size() &&
         (run_ == 0 || number == first_ + static_cast<int>(run_))) {
         if (run_ == 0)
             first_ = number;
-        ++run_;
+        run_ = run_ + 1;
     } else {
-        if (numbers_.empty())
+        if (!Numbered())
             Materialize();
-        numbers_.push_back(number);
+        extra_->numbers.push_back(number);
     }
 }
 
@@ -256,8 +264,8 @@ void StringList::Add(std::string_view head, std::string_view tail, int number) {
 }
 
 void StringList::AddShared(std::string_view line) {
-    if (!numbers_.empty())
-        numbers_.push_back(0);
+    if (Numbered())
+        extra_->numbers.push_back(0);
     lines_.push_back(line);
 }
 
@@ -273,48 +281,48 @@ std::shared_ptr<const void> StringList::Blocks() const {
 void StringList::Insert(std::size_t index, std::string_view line) {
     const std::string_view kept = Keep(line);
     // An unnumbered line behind the run changes nothing of it.
-    if (numbers_.empty() && index < run_)
+    if (!Numbered() && index < run_)
         Materialize();
-    if (!numbers_.empty())
-        numbers_.insert(numbers_.begin() + static_cast<std::ptrdiff_t>(index), 0);
+    if (Numbered())
+        extra_->numbers.insert(extra_->numbers.begin() + static_cast<std::ptrdiff_t>(index), 0);
     lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(index), kept);
 }
 
 void StringList::Delete(std::size_t index) {
-    if (numbers_.empty() && index < run_) {
+    if (!Numbered() && index < run_) {
         if (index + 1 == run_)
-            --run_;
+            run_ = run_ - 1;
         else
             Materialize();
     }
-    if (!numbers_.empty())
-        numbers_.erase(numbers_.begin() + static_cast<std::ptrdiff_t>(index));
+    if (Numbered())
+        extra_->numbers.erase(extra_->numbers.begin() + static_cast<std::ptrdiff_t>(index));
     lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(index));
 }
 
 void StringList::DeleteMarked(const std::vector<bool>& gone) {
-    if (numbers_.empty())
+    if (!Numbered())
         Materialize();
+    std::vector<int>& numbers = extra_->numbers;
     std::size_t to = 0;
     for (std::size_t i = 0; i < lines_.size(); ++i)
         if (!gone[i]) {
             lines_[to] = lines_[i];
-            numbers_[to++] = numbers_[i];
+            numbers[to++] = numbers[i];
         }
     lines_.resize(to);
-    numbers_.resize(to);
+    numbers.resize(to);
     // A list that was never numbered stays so.
-    if (run_ == 0 && std::all_of(numbers_.begin(), numbers_.end(), [](int n) { return n == 0; }))
-        numbers_.clear();
+    if (run_ == 0 && std::all_of(numbers.begin(), numbers.end(), [](int n) { return n == 0; }))
+        numbers.clear();
 }
 
 void StringList::Clear() {
     lines_.clear();
-    loaded_ = {};
     keep_.reset();
     store_ = nullptr;
-    chained_ = false;
-    numbers_.clear();
+    extra_.reset();
+    chained_ = 0;
     run_ = 0;
 }
 

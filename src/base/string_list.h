@@ -3,6 +3,7 @@
 #include "base/line_store.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -125,26 +126,35 @@ class StringList {
     std::string_view Keep(std::string_view bytes, std::string_view more = {});
     bool Holds(const std::shared_ptr<const void>& block) const;
     void AddNumber(int number);
-    // Gives every line its own entry in numbers_.
+    // Gives every line its own number.
     void Materialize();
 
+    // What few lists need: the text they were loaded from, and a number
+    // per line once the numbers no longer make a run.
+    struct Extra {
+        std::string_view loaded;
+        std::vector<int> numbers;
+    };
+    Extra& Extras();
+    bool Numbered() const { return extra_ && !extra_->numbers.empty(); }
+    std::vector<int>& Numbers() { return Extras().numbers; }
+
+    // Kept small: a component tree has a list in every node.
     std::vector<std::string_view> lines_;
-    // The text the lines were loaded from.
-    std::string_view loaded_;
     // What keeps every block a line may point into alive: the one block, or
     // when chained_, a chain of them. A list holds few blocks (its text, its
     // store, a text it shares), so the chain stays short.
     std::shared_ptr<const void> keep_;
     // Where changed lines go; keep_ holds it.
     LineStore* store_ = nullptr;
-    bool chained_ = false;
+    std::unique_ptr<Extra> extra_;
     // Most lists are numbered from one line of a text on, each line one more
     // than the line before, with lines added behind them unnumbered: then
-    // lines 0 to run_ - 1 have first_ and up, the others 0, and numbers_ is
-    // empty. Once a change breaks that, numbers_ holds one number per line.
+    // lines 0 to run_ - 1 have first_ and up, the others 0, and there are no
+    // numbers per line. Once a change breaks that, each line has its own.
     int first_ = 0;
-    std::size_t run_ = 0;
-    std::vector<int> numbers_;
+    std::uint32_t run_ : 31 = 0;
+    std::uint32_t chained_ : 1 = 0;
 };
 
 } // namespace zv

@@ -3,6 +3,7 @@
 #include "base/string_list.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -29,8 +30,8 @@ class ComponentTree;
 class TreeNode {
   public:
     std::string Text;
-    int Kind = ckNone;
     StringList Lines;
+    int Kind = ckNone;
 
     TreeNode* Parent() const { return parent_; }
     TreeNode* FirstChild() const { return firstChild_; }
@@ -51,12 +52,12 @@ class TreeNode {
 
   private:
     friend class ComponentTree;
+    std::uint32_t childCount_ = 0;
     TreeNode* parent_ = nullptr;
     TreeNode* firstChild_ = nullptr;
     TreeNode* lastChild_ = nullptr;
     TreeNode* prev_ = nullptr;
     TreeNode* next_ = nullptr;
-    std::size_t childCount_ = 0;
 };
 
 // An ordered tree with one root. The tree owns every node; links between
