@@ -123,6 +123,7 @@ Result ConvertInChild(const fs::path& dir) {
         // As the command line converts: no window keeps the tree.
         zv::ConversionContext ctx;
         ctx.KeepTree = false;
+        ctx.KeepSourceForm = false;
         bool ok = false;
         try {
             ok = zv::btnConvertClick(ctx, win) == zv::RunOutcome::Converted;

@@ -196,6 +196,7 @@ int Convert(CLI::App& command, ConvertArgs& args) {
     zv::ConsoleWindow win(args.Window, std::cin, std::cerr);
     zv::ConversionContext ctx;
     ctx.KeepTree = false;
+    ctx.KeepSourceForm = false;
     ctx.FAncestorDfmName = args.Ancestor;
     ctx.Preserve = args.Preserve;
     ctx.DropUnknownProperties = args.DropUnknown;

@@ -109,6 +109,7 @@ void Convert(const FormPair& pair, const MigrateOptions& options, const FormInde
 
     ConversionContext ctx;
     ctx.KeepTree = false;
+    ctx.KeepSourceForm = options.Diff;
     ctx.FReadFiles = {{ChangeFileExt(win.Source, ".dfm"), &formBytes}};
     if (!pair.PasName.empty())
         ctx.FReadFiles.emplace_back(ChangeFileExt(win.Source, ".pas"), &unitBytes);

@@ -74,6 +74,9 @@ struct ConversionContext {
     // Whether Tree outlives the writing of the converted form, for a window
     // that shows it; without a window its memory goes as soon as it can.
     bool KeepTree = true;
+    // Whether DfmIn outlives the form passes, for a caller that compares it
+    // with the written form; else its lines go before the form is written.
+    bool KeepSourceForm = true;
     // What the last conversion asks a person to review.
     ReviewList Review;
     PairWrite DestWrite = PairWrite::Commit;
