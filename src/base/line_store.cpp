@@ -14,8 +14,10 @@ constexpr std::size_t LargestBlockSize = std::size_t{1} << 20;
 
 } // namespace
 
-std::string_view LineStore::Keep(std::string_view bytes, std::string_view more) {
-    const std::size_t size = bytes.size() + more.size();
+std::string_view LineStore::Keep(std::initializer_list<std::string_view> pieces) {
+    std::size_t size = 0;
+    for (const std::string_view piece : pieces)
+        size += piece.size();
     if (size == 0)
         return {};
     std::lock_guard<std::mutex> lock(mutex_);
@@ -27,12 +29,12 @@ std::string_view LineStore::Keep(std::string_view bytes, std::string_view more) 
         freeSize_ = blockSize;
         lastBlockSize_ = blockSize;
     }
-    if (!bytes.empty())
-        std::memcpy(free_, bytes.data(), bytes.size());
-    if (!more.empty())
-        std::memcpy(free_ + bytes.size(), more.data(), more.size());
     const std::string_view kept(free_, size);
-    free_ += size;
+    for (const std::string_view piece : pieces)
+        if (!piece.empty()) {
+            std::memcpy(free_, piece.data(), piece.size());
+            free_ += piece.size();
+        }
     freeSize_ -= size;
     return kept;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <initializer_list>
 #include <memory>
 #include <mutex>
 #include <string_view>
@@ -23,7 +24,11 @@ class LineStore {
     LineStore& operator=(const LineStore&) = delete;
 
     // A copy of bytes followed by more.
-    std::string_view Keep(std::string_view bytes, std::string_view more = {});
+    std::string_view Keep(std::string_view bytes, std::string_view more = {}) {
+        return Keep({bytes, more});
+    }
+    // A copy of the pieces, one after another.
+    std::string_view Keep(std::initializer_list<std::string_view> pieces);
 
   private:
     std::shared_ptr<const void> base_;

@@ -1,7 +1,12 @@
 #pragma once
 
+#include "base/line_store.h"
+
 #include <cstddef>
+#include <cstdint>
 #include <deque>
+#include <iterator>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -11,7 +16,7 @@ namespace zv {
 // What a conversion could not carry over by itself and a person should look
 // at afterwards. Collecting findings never changes an output.
 struct Finding {
-    enum class Severity { Warning, Note };
+    enum class Severity : std::uint8_t { Warning, Note };
 
     Severity Level = Severity::Warning;
     // The source form or source unit the finding is about.
@@ -25,13 +30,58 @@ struct Finding {
     std::string Message;
 };
 
-// Findings are kept in pieces rather than one array, so that a long list
-// grows without holding its old and new copies at once.
+// Findings are kept packed: their texts in one store, a small entry each in
+// pieces rather than one array, so that a long list costs little more than
+// its texts and grows without holding its old and new copies at once. They
+// are read back as Finding values.
 class ReviewList {
+    struct Entry;
+
   public:
-    void Add(Finding finding) { findings_.push_back(std::move(finding)); }
-    void Clear() { findings_.clear(); }
-    const std::deque<Finding>& Findings() const { return findings_; }
+    // The findings in their order, each read as a Finding of its own.
+    class View {
+      public:
+        class Iterator {
+          public:
+            using iterator_category = std::input_iterator_tag;
+            using value_type = Finding;
+            using difference_type = std::ptrdiff_t;
+            using pointer = void;
+            using reference = Finding;
+            Iterator(const ReviewList* list, std::size_t at) : list_(list), at_(at) {}
+            Finding operator*() const { return list_->At(at_); }
+            Iterator& operator++() {
+                ++at_;
+                return *this;
+            }
+            Iterator operator++(int) {
+                Iterator was = *this;
+                ++at_;
+                return was;
+            }
+            bool operator==(const Iterator& other) const { return at_ == other.at_; }
+
+          private:
+            const ReviewList* list_;
+            std::size_t at_;
+        };
+
+        explicit View(const ReviewList& list) : list_(list) {}
+        std::size_t size() const { return list_.entries_.size(); }
+        bool empty() const { return list_.entries_.empty(); }
+        Finding operator[](std::size_t i) const { return list_.At(i); }
+        Finding front() const { return list_.At(0); }
+        Finding back() const { return list_.At(size() - 1); }
+        Iterator begin() const { return {&list_, 0}; }
+        Iterator end() const { return {&list_, size()}; }
+
+      private:
+        const ReviewList& list_;
+    };
+
+    void Add(const Finding& finding) { entries_.push_back(Pack(finding)); }
+    void Clear();
+    View Findings() const { return View(*this); }
     // Hands the findings over and leaves the list empty.
     std::vector<Finding> Take();
     std::size_t Count(Finding::Severity level) const;
@@ -40,22 +90,36 @@ class ReviewList {
     // which they were added, so the order never depends on anything else.
     void SortByFileAndLine(const std::vector<std::string>& files);
     // Calls rework(finding) for each finding from position from on and keeps
-    // those for which it returns true.
+    // those for which it returns true, as rework left them.
     template <class Change> void Rework(std::size_t from, Change rework) {
         std::size_t kept = from;
-        for (std::size_t i = from; i < findings_.size(); ++i) {
-            if (!rework(findings_[i]))
-                continue;
-            // A finding moved onto itself would come out empty.
-            if (kept != i)
-                findings_[kept] = std::move(findings_[i]);
-            ++kept;
+        for (std::size_t i = from; i < entries_.size(); ++i) {
+            Finding finding = At(i);
+            if (rework(finding))
+                entries_[kept++] = Pack(finding);
         }
-        findings_.resize(kept);
+        entries_.resize(kept);
     }
 
   private:
-    std::deque<Finding> findings_;
+    // Component, class and message follow each other in the store.
+    struct Entry {
+        const char* text = nullptr;
+        std::uint32_t componentSize = 0;
+        std::uint32_t classSize = 0;
+        std::uint32_t messageSize = 0;
+        int line = 0;
+        std::uint32_t file = 0;
+        Finding::Severity level = Finding::Severity::Warning;
+    };
+    Entry Pack(const Finding& finding);
+    Finding At(std::size_t index) const;
+
+    std::deque<Entry> entries_;
+    // The few files the findings are about, each once.
+    std::vector<std::string> files_;
+    std::uint32_t lastFile_ = 0;
+    std::shared_ptr<LineStore> store_;
 };
 
 // A compiler-style line that IDEs and editors parse:

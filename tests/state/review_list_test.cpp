@@ -78,5 +78,31 @@ TEST(ReviewList, ReworkKeepsEveryFindingItKeepsWhole) {
                                                  "f.dfm(2): Warning: kept third C TC"}));
 }
 
+TEST(ReviewList, ReadsBackEveryFieldByteForByteAndTakeEmptiesIt) {
+    using S = Finding::Severity;
+    const std::string odd("N\0\xE9", 3);
+    const std::vector<Finding> added = {
+        {S::Note, "a.dfm", 4, odd, "TZVLabel", "m\xE9ssage " + odd},
+        {S::Warning, "b.pas", 0, "", "", ""},
+        {S::Warning, "a.dfm", 7, "Band1", "", std::string(70000, 'x')},
+    };
+    ReviewList list;
+    for (const Finding& f : added)
+        list.Add(f);
+    auto same = [](const Finding& a, const Finding& b) {
+        return a.Level == b.Level && a.File == b.File && a.Line == b.Line &&
+               a.Component == b.Component && a.Class == b.Class && a.Message == b.Message;
+    };
+    ASSERT_EQ(list.Findings().size(), added.size());
+    for (std::size_t i = 0; i < added.size(); ++i)
+        EXPECT_TRUE(same(list.Findings()[i], added[i])) << i;
+    const std::vector<Finding> taken = list.Take();
+    EXPECT_TRUE(list.Findings().empty());
+    ASSERT_EQ(taken.size(), added.size());
+    EXPECT_TRUE(same(taken[2], added[2]));
+    list.Add(added[1]);
+    EXPECT_TRUE(same(list.Findings().front(), added[1]));
+}
+
 } // namespace
 } // namespace zv
