@@ -318,7 +318,8 @@ void StringList::DeleteMarked(const std::vector<bool>& gone) {
 }
 
 void StringList::Clear() {
-    lines_.clear();
+    // Its room goes too: a cleared list may be a large text let go.
+    std::vector<std::string_view>().swap(lines_);
     keep_.reset();
     store_ = nullptr;
     extra_.reset();
