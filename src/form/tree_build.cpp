@@ -131,44 +131,32 @@ namespace {
 
 // Calls write(indent, line, number) for every line of the tree as form
 // text, in order: each node's lines but the last, its children, then its
-// closing line.
-template <class Write> void WalkTreeText(const ComponentTree& tree, Write write) {
+// closing line. Taking the tree apart frees each node once it is written.
+template <class Write> void WalkTreeText(ComponentTree& tree, bool takeApart, Write write) {
     static constexpr std::string_view blanks = "                            ";
     auto indent = [](std::size_t level) {
         return blanks.substr(0, std::min<std::size_t>(2 * level, blanks.size()));
     };
-    const TreeNode* n = tree.Root();
-    std::size_t level = 0;
-    while (n) {
-        const StringList& lines = n->Lines;
+    auto open = [&](const TreeNode& n, std::size_t level) {
+        const StringList& lines = n.Lines;
         for (std::size_t i = 0; i + 1 < lines.Count(); ++i)
             write(indent(level), lines[i], lines.Number(i));
-        if (n->FirstChild()) {
-            n = n->FirstChild();
-            ++level;
-            continue;
-        }
-        // Close this node and every ancestor that has no further child.
-        while (n) {
-            if (!n->Lines.Empty())
-                write(indent(level), n->Lines.Back(), n->Lines.Number(n->Lines.Count() - 1));
-            if (n->NextSibling()) {
-                n = n->NextSibling();
-                break;
-            }
-            n = n->Parent();
-            if (level > 0)
-                --level;
-        }
-    }
+    };
+    auto close = [&](const TreeNode& n, std::size_t level) {
+        if (!n.Lines.Empty())
+            write(indent(level), n.Lines.Back(), n.Lines.Number(n.Lines.Count() - 1));
+    };
+    if (takeApart)
+        tree.TakeApart(open, close);
+    else
+        tree.Walk(open, close);
 }
 
-// Frees the tree once its text is made. A large tree is freed in many small
-// pieces that the allocator would keep, so they go back to the system then,
-// before the written form takes room of its own.
-void LetTreeGo(ConversionContext& ctx, IConvertWindow& win) {
-    constexpr std::size_t LargeTree = 50000;
-    const bool large = ctx.Tree.Count() >= LargeTree;
+// Once the tree is written without a window to show it, what is left of it
+// goes; a large tree is freed in many small pieces that the allocator would
+// keep, so they go back to the system then, before the written form takes
+// room of its own.
+void LetTreeGo(ConversionContext& ctx, IConvertWindow& win, bool large) {
     ClearTree(ctx, win);
     if (large)
         ReturnFreeMemory();
@@ -178,39 +166,49 @@ void LetTreeGo(ConversionContext& ctx, IConvertWindow& win) {
 
 void WriteTree(ConversionContext& ctx, IConvertWindow& win) {
     StringList& out = ctx.FConvert.DfmOut;
+    // Without a window that shows it, the tree goes node by node as its text
+    // is made, so that the text takes the tree's room instead of adding to it.
+    const bool takeApart = !ctx.KeepTree;
+    constexpr std::size_t LargeTree = 50000;
+    const bool large = ctx.Tree.Count() >= LargeTree;
+    if (takeApart) {
+        win.ClearTreePane();
+        ctx.FReportNode = nullptr;
+    }
     // Each written line keeps the number of the source line it came from,
     // so that what is found in the written text can name it. An empty list
-    // gets the form as one text, measured first, that its lines point into.
-    if (out.Empty()) {
-        std::size_t size = 0, count = 0;
-        WalkTreeText(ctx.Tree, [&](std::string_view pad, std::string_view line, int) {
+    // gets the form as one text, measured first, that its lines point into;
+    // a character 0 would end such a text there when it is loaded.
+    bool asOneText = out.Empty();
+    std::size_t size = 0, count = 0;
+    if (asOneText)
+        WalkTreeText(ctx.Tree, false, [&](std::string_view pad, std::string_view line, int) {
             size += pad.size() + line.size() + 2;
             ++count;
+            asOneText = asOneText && line.find('\0') == std::string_view::npos;
         });
+    if (asOneText) {
         std::string text;
         text.reserve(size);
         std::vector<int> numbers;
         numbers.reserve(count);
-        WalkTreeText(ctx.Tree, [&](std::string_view pad, std::string_view line, int number) {
-            text.append(pad).append(line).append("\r\n", 2);
-            numbers.push_back(number);
-        });
-        // A character 0 would end the text there when it is loaded.
-        if (text.find('\0') == std::string::npos) {
-            // The tree's memory goes before the text gets its lines.
-            if (!ctx.KeepTree)
-                LetTreeGo(ctx, win);
-            out.LoadFromText(std::move(text));
-            out.SetNumbers(std::move(numbers));
-            win.ShowInMemo(out, Pane::DestDfm);
-            return;
-        }
+        WalkTreeText(ctx.Tree, takeApart,
+                     [&](std::string_view pad, std::string_view line, int number) {
+                         text.append(pad).append(line).append("\r\n", 2);
+                         numbers.push_back(number);
+                     });
+        if (takeApart)
+            LetTreeGo(ctx, win, large);
+        out.LoadFromText(std::move(text));
+        out.SetNumbers(std::move(numbers));
+    } else {
+        WalkTreeText(ctx.Tree, takeApart,
+                     [&](std::string_view pad, std::string_view line, int number) {
+                         out.Add(pad, line, number);
+                     });
+        if (takeApart)
+            LetTreeGo(ctx, win, large);
     }
-    WalkTreeText(ctx.Tree, [&](std::string_view pad, std::string_view line, int number) {
-        out.Add(pad, line, number);
-    });
-    if (!ctx.KeepTree)
-        LetTreeGo(ctx, win);
     win.ShowInMemo(out, Pane::DestDfm);
 }
 

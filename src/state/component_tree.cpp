@@ -1,7 +1,12 @@
 #include "state/component_tree.h"
 
 #include "base/errors.h"
+#include "base/free_memory.h"
 #include "base/messages.h"
+
+#include <algorithm>
+#include <iterator>
+#include <utility>
 
 namespace zv {
 
@@ -126,6 +131,79 @@ void ComponentTree::Delete(TreeNode* node) {
         *n = TreeNode();
         --live_;
     }
+}
+
+namespace {
+
+template <class Open, class Close> void VisitPreOrder(TreeNode* n, Open&& open, Close&& close) {
+    std::size_t level = 0;
+    while (n) {
+        open(*n, level);
+        if (n->FirstChild()) {
+            n = n->FirstChild();
+            ++level;
+            continue;
+        }
+        // Close this node and every ancestor that has no further child; a
+        // node may be gone once closed.
+        while (n) {
+            TreeNode* const next = n->NextSibling();
+            TreeNode* const parent = n->Parent();
+            close(*n, level);
+            if (next) {
+                n = next;
+                break;
+            }
+            n = parent;
+            if (level > 0)
+                --level;
+        }
+    }
+}
+
+} // namespace
+
+void ComponentTree::Walk(const NodeVisit& open, const NodeVisit& close) const {
+    VisitPreOrder(root_, open, close);
+}
+
+void ComponentTree::TakeApart(const NodeVisit& open, const NodeVisit& close) {
+    // A node's block is the last that starts at or before it.
+    std::vector<std::pair<const TreeNode*, std::size_t>> starts;
+    for (std::size_t b = 0; b < blocks_.size(); ++b)
+        starts.emplace_back(blocks_[b].get(), b);
+    const std::less<const TreeNode*> before;
+    std::sort(starts.begin(), starts.end(),
+              [&](const auto& x, const auto& y) { return before(x.first, y.first); });
+    auto blockOf = [&](const TreeNode* node) {
+        auto after =
+            std::upper_bound(starts.begin(), starts.end(), node,
+                             [&](const TreeNode* n, const auto& s) { return before(n, s.first); });
+        return std::prev(after)->second;
+    };
+    std::vector<std::size_t> left(blocks_.size(), 0);
+    VisitPreOrder(
+        root_, [&](const TreeNode& n, std::size_t) { ++left[blockOf(&n)]; },
+        [](const TreeNode&, std::size_t) {});
+    // Blocks of deleted nodes only go at once.
+    for (std::size_t b = 0; b < blocks_.size(); ++b)
+        if (left[b] == 0)
+            blocks_[b].reset();
+    // Freed in many pieces, the memory goes back to the system now and then
+    // rather than only once all of it is free.
+    constexpr std::size_t NodesBetweenReturns = 8 * BlockSize;
+    std::size_t released = 0;
+    VisitPreOrder(root_, open, [&](TreeNode& n, std::size_t level) {
+        close(n, level);
+        n.Lines = StringList();
+        std::string().swap(n.Text);
+        const std::size_t b = blockOf(&n);
+        if (--left[b] == 0)
+            blocks_[b].reset();
+        if (++released % NodesBetweenReturns == 0)
+            ReturnFreeMemory();
+    });
+    Clear();
 }
 
 void ComponentTree::Clear() {

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -89,6 +90,16 @@ class ComponentTree {
 
     // Frees every node.
     void Clear();
+
+    // Called with a node and its level, the root's being 0.
+    using NodeVisit = std::function<void(const TreeNode&, std::size_t)>;
+    // Visits every node in pre-order: open before the node's children,
+    // close after them.
+    void Walk(const NodeVisit& open, const NodeVisit& close) const;
+    // The same, freeing each node once it is closed and each block of nodes
+    // once all of its nodes are, so that what the visit builds can take
+    // their room. The tree is empty afterwards.
+    void TakeApart(const NodeVisit& open, const NodeVisit& close);
 
   private:
     void Unlink(TreeNode* node);

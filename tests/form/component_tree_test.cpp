@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace zv {
 
 namespace {
@@ -208,6 +211,51 @@ TEST(ComponentTree, IndexMoveAndDelete) {
     EXPECT_EQ(Shape(t.Root()), "R(C)");
     EXPECT_EQ(t.Count(), 2u);
     EXPECT_EQ(t.NodeAt(1), c);
+}
+
+TEST(WriteTree, WithoutAWindowTheTreeGoesAsItIsWrittenAndTheTextIsTheSame) {
+    // Several blocks of nodes, nodes moved across blocks and some deleted,
+    // so that blocks empty out of order while the tree is taken apart.
+    std::string text = "object R: TForm\n";
+    for (int i = 0; i < 1500; ++i)
+        text += "  object P" + std::to_string(i) + ": TPanel\n    object L" + std::to_string(i) +
+                ": TZVLabel\n      Caption = 'x'\n    end\n  end\n";
+    text += "end\n";
+    auto shuffle = [](ConversionContext& ctx) {
+        TreeNode* root = ctx.Tree.Root();
+        ctx.Tree.MoveAsLastChild(ctx.Tree.NodeAt(2), root->LastChild());
+        for (int i = 0; i < 40; ++i)
+            ctx.Tree.MoveAsLastChild(root->ChildAt(static_cast<std::size_t>(i) * 30)->FirstChild(),
+                                     root->ChildAt(1400));
+        for (int i = 0; i < 20; ++i)
+            ctx.Tree.Delete(root->ChildAt(static_cast<std::size_t>(i) * 50 + 7));
+    };
+    ConversionContext kept, letGo;
+    letGo.KeepTree = false;
+    Build(kept, text);
+    Build(letGo, text);
+    shuffle(kept);
+    shuffle(letGo);
+    std::vector<std::string> walked, takenApart;
+    auto visit = [](std::vector<std::string>& seen, const char* what) {
+        return [&seen, what](const TreeNode& n, std::size_t level) {
+            seen.push_back(what + n.Text + std::to_string(level));
+        };
+    };
+    kept.Tree.Walk(visit(walked, "+"), visit(walked, "-"));
+    ComponentTree& tree = letGo.Tree;
+    {
+        ConversionContext again;
+        Build(again, text);
+        shuffle(again);
+        again.Tree.TakeApart(visit(takenApart, "+"), visit(takenApart, "-"));
+        EXPECT_EQ(again.Tree.Count(), 0u);
+        EXPECT_TRUE(again.Tree.Empty());
+    }
+    EXPECT_EQ(takenApart, walked);
+    EXPECT_EQ(Written(letGo), Written(kept));
+    EXPECT_TRUE(tree.Empty());
+    EXPECT_FALSE(kept.Tree.Empty());
 }
 
 TEST(ComponentTree, DeepNestingNeedsNoRecursion) {
