@@ -161,8 +161,6 @@ void ConvertDfm(ConversionContext& ctx, IConvertWindow& win) {
     ConvertTree(ctx, win, descendant ? descendant->MergedText : ctx.FConvert.DfmIn);
     if (descendant)
         MoveFindingsToSource(ctx, passFindings, *descendant);
-    if (!ctx.KeepSourceForm)
-        ctx.FConvert.DfmIn.Clear();
     ctx.FConvert.DfmOut.Clear();
     win.ClearPane(Pane::DestDfm);
     QuietWindow quiet;

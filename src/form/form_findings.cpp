@@ -5,6 +5,7 @@
 #include "base/text.h"
 #include "vocabulary/vocabulary.h"
 
+#include <algorithm>
 #include <string_view>
 
 namespace zv {
@@ -59,9 +60,11 @@ ComponentId IdOf(const ConversionContext& ctx, const StringList& lines) {
     if (lines.Empty())
         return {};
     const int source = lines.Number(0);
-    const StringList* in = ctx.FPassText;
-    if (in && source > 0 && static_cast<std::size_t>(source) <= in->Count())
-        return ParseObjectLine((*in)[static_cast<std::size_t>(source) - 1]);
+    const auto& objects = ctx.FPassObjectLines;
+    const auto at = std::lower_bound(objects.begin(), objects.end(), source,
+                                     [](const auto& o, int number) { return o.first < number; });
+    if (source > 0 && at != objects.end() && at->first == source)
+        return ParseObjectLine(at->second);
     return ParseObjectLine(lines[0]);
 }
 

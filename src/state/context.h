@@ -8,6 +8,8 @@
 
 #include <array>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 namespace zv {
@@ -74,8 +76,9 @@ struct ConversionContext {
     // Whether Tree outlives the writing of the converted form, for a window
     // that shows it; without a window its memory goes as soon as it can.
     bool KeepTree = true;
-    // Whether DfmIn outlives the form passes, for a caller that compares it
-    // with the written form; else its lines go before the form is written.
+    // Whether DfmIn outlives the building of the tree, for a caller that
+    // compares it with the written form; else its lines go once the tree
+    // has them.
     bool KeepSourceForm = true;
     // What the last conversion asks a person to review.
     ReviewList Review;
@@ -91,9 +94,11 @@ struct ConversionContext {
     bool DropUnknownProperties = false;
     // The destination files staged by the run and not yet committed.
     StagedFiles StagedPair;
-    // The form text the form passes read, whose lines the tree nodes are
-    // numbered by; not owned, set for the time of the passes.
-    const StringList* FPassText = nullptr;
+    // The object lines of the form text the form passes read, by their
+    // 1-based numbers there, which the tree nodes keep: findings name a
+    // component as the text had it, whatever a pass made of it since. Set
+    // for the time of the passes; the tree keeps the bytes.
+    std::vector<std::pair<int, std::string_view>> FPassObjectLines;
     // --preserve: keep what the newer library can carry (band event
     // handlers with their headings rewritten, group header events, a detail
     // link's OnNeedData, band fonts and links). Off, every output is what it
