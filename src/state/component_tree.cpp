@@ -49,8 +49,9 @@ bool TreeNode::IsSelfOrAncestorOf(const TreeNode* other) const {
 TreeNode* ComponentTree::Add(TreeNode* parent, std::string text, int kind, StringList lines) {
     if (!parent && root_)
         parent = root_;
-    if (blocks_.empty() || usedInLastBlock_ == BlockSize) {
-        blocks_.push_back(std::make_unique<TreeNode[]>(BlockSize));
+    if (blocks_.empty() || usedInLastBlock_ == lastBlockSize_) {
+        lastBlockSize_ = blocks_.empty() ? FirstBlockSize : std::min(2 * lastBlockSize_, BlockSize);
+        blocks_.push_back(std::make_unique<TreeNode[]>(lastBlockSize_));
         usedInLastBlock_ = 0;
     }
     TreeNode* node = &blocks_.back()[usedInLastBlock_++];
@@ -210,6 +211,7 @@ void ComponentTree::Clear() {
     root_ = nullptr;
     blocks_.clear();
     usedInLastBlock_ = 0;
+    lastBlockSize_ = 0;
     live_ = 0;
 }
 

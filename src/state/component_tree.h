@@ -108,7 +108,11 @@ class ComponentTree {
     // Nodes live in blocks in the order they are made, which is the
     // pre-order of a freshly built tree, so walks read memory in sequence.
     // A deleted node's slot stays empty until the tree is cleared.
+    // Blocks start small, as most forms have few components, and double up
+    // to the largest size.
+    static constexpr std::size_t FirstBlockSize = 16;
     static constexpr std::size_t BlockSize = 1024;
+    std::size_t lastBlockSize_ = 0;
     std::vector<std::unique_ptr<TreeNode[]>> blocks_;
     std::size_t usedInLastBlock_ = 0;
     std::size_t live_ = 0;
