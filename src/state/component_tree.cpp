@@ -191,8 +191,9 @@ void ComponentTree::TakeApart(const NodeVisit& open, const NodeVisit& close) {
         if (left[b] == 0)
             blocks_[b].reset();
     // Freed in many pieces, the memory goes back to the system now and then
-    // rather than only once all of it is free.
-    constexpr std::size_t NodesBetweenReturns = 8 * BlockSize;
+    // rather than only once all of it is free: a few times over the walk,
+    // as each time costs a look at all of the free memory.
+    const std::size_t NodesBetweenReturns = std::max(8 * BlockSize, live_ / 8);
     std::size_t released = 0;
     VisitPreOrder(root_, open, [&](TreeNode& n, std::size_t level) {
         close(n, level);
