@@ -15,6 +15,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     zv::ConversionContext ctx;
     zv::QuietWindow win;
     ctx.FDestPasName = "Dest.pas";
+    // Half the inputs run as the command line does: the source lines go once
+    // the tree has them, and the tree goes as it is written.
+    ctx.KeepTree = ctx.KeepSourceForm = size % 2 == 0;
     ctx.FConvert.DfmIn.LoadFromText(input);
     try {
         zv::ConvertTree(ctx, win, ctx.FConvert.DfmIn);
