@@ -3,7 +3,6 @@
 #include "form/form_passes.h"
 #include "form/preserve.h"
 
-#include <algorithm>
 #include <utility>
 
 namespace zv {
@@ -16,12 +15,11 @@ void ConvertTree(ConversionContext& ctx, IConvertWindow& win, const StringList& 
         ~PassText() { std::vector<std::pair<int, std::string_view>>().swap(ctx.FPassObjectLines); }
     } passText{ctx};
     BuildTree(ctx, win, lines);
+    // A fresh tree's pre-order is the text's order, so the lines come sorted.
     ctx.FPassObjectLines.reserve(ctx.Tree.Count());
     for (const TreeNode* n = ctx.Tree.Root(); n; n = n->Next())
         if (const int number = n->Lines.Number(0); number > 0)
             ctx.FPassObjectLines.emplace_back(number, lines[static_cast<std::size_t>(number) - 1]);
-    std::sort(ctx.FPassObjectLines.begin(), ctx.FPassObjectLines.end(),
-              [](const auto& a, const auto& b) { return a.first < b.first; });
     // The passes read the tree only.
     if (!ctx.KeepSourceForm)
         ctx.FConvert.DfmIn.Clear();

@@ -1,6 +1,5 @@
 #include "form/tree_build.h"
 
-#include "base/free_memory.h"
 #include "base/messages.h"
 #include "base/text.h"
 
@@ -152,16 +151,6 @@ template <class Write> void WalkTreeText(ComponentTree& tree, bool takeApart, Wr
         tree.Walk(open, close);
 }
 
-// Once the tree is written without a window to show it, what is left of it
-// goes; a large tree is freed in many small pieces that the allocator would
-// keep, so they go back to the system then, before the written form takes
-// room of its own.
-void LetTreeGo(ConversionContext& ctx, IConvertWindow& win, bool large) {
-    ClearTree(ctx, win);
-    if (large)
-        ReturnFreeMemory();
-}
-
 } // namespace
 
 void WriteTree(ConversionContext& ctx, IConvertWindow& win) {
@@ -169,8 +158,6 @@ void WriteTree(ConversionContext& ctx, IConvertWindow& win) {
     // Without a window that shows it, the tree goes node by node as its text
     // is made, so that the text takes the tree's room instead of adding to it.
     const bool takeApart = !ctx.KeepTree;
-    constexpr std::size_t LargeTree = 50000;
-    const bool large = ctx.Tree.Count() >= LargeTree;
     if (takeApart) {
         win.ClearTreePane();
         ctx.FReportNode = nullptr;
@@ -197,8 +184,6 @@ void WriteTree(ConversionContext& ctx, IConvertWindow& win) {
                          text.append(pad).append(line).append("\r\n", 2);
                          numbers.push_back(number);
                      });
-        if (takeApart)
-            LetTreeGo(ctx, win, large);
         out.LoadFromText(std::move(text));
         out.SetNumbers(std::move(numbers));
     } else {
@@ -206,8 +191,6 @@ void WriteTree(ConversionContext& ctx, IConvertWindow& win) {
                      [&](std::string_view pad, std::string_view line, int number) {
                          out.Add(pad, line, number);
                      });
-        if (takeApart)
-            LetTreeGo(ctx, win, large);
     }
     win.ShowInMemo(out, Pane::DestDfm);
 }

@@ -206,6 +206,9 @@ void ComponentTree::TakeApart(const NodeVisit& open, const NodeVisit& close) {
             ReturnFreeMemory();
     });
     Clear();
+    // What is left of a tree large enough to hand memory back on the way.
+    if (released >= NodesBetweenReturns)
+        ReturnFreeMemory();
 }
 
 void ComponentTree::Clear() {
