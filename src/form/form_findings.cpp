@@ -173,8 +173,10 @@ void ReviewKeptObjects(ConversionContext& ctx) {
             id.Class.resize(open);
         }
         // A class Zorvane 3 publishes stays as it is; the check of the
-        // converted form looks at its properties.
-        if ((!StartsWith(id.Class, "TZV") && !StartsWith(id.Class, "TZorv")) ||
+        // converted form looks at its properties. The root is the form
+        // itself, whose class its unit declares, whatever its name.
+        if (n == ctx.Tree.Root() ||
+            (!StartsWith(id.Class, "TZV") && !StartsWith(id.Class, "TZorv")) ||
             (position.empty() && FindClassVocabulary(id.Class)))
             continue;
         if (position.empty())

@@ -79,6 +79,13 @@ TEST(FormReview, FindingsOfTheFormPasses) {
           "F.dfm(13): Note: B (TZVBand): property Size.Values = ( ... ) was removed",
           "F.dfm(17): Warning: Odd (TZorvOld): no conversion rule for this class; the class was "
           "kept as it is"}},
+        {"the form itself is no component to convert, whatever its class is called",
+         "object ZVJournal: TZVJournal\n"
+         "  object Trait1: TZVLigne\n"
+         "  end\n"
+         "end\n",
+         {"F.dfm(2): Warning: Trait1 (TZVLigne): no conversion rule for this class; the class was "
+          "kept as it is"}},
         {"detail links: a band not found, and settings held for the next link",
          "object F: TForm\n"
          "  object B2: TZVBand\n"
