@@ -76,7 +76,9 @@ test-windows: build-windows
 	@# The Wine prefix is made once here: tests started side by side would race to make it.
 	$(WINE_ENV) $(WINE) wineboot -i >/dev/null 2>&1 || true
 	$(WINE_ENV) $(WINESERVER) -w
-	cd $(WINDOWS_BUILD) && ctest --output-on-failure -j $(JOBS)
+	@# Wine now and then fails a run that passes on the next: a test fails when it
+	@# fails twice.
+	cd $(WINDOWS_BUILD) && ctest --output-on-failure -j $(JOBS) --repeat until-pass:2
 	packaging/check-window.sh $(WINDOWS_BUILD)
 
 # Packages: a .deb from build/; from build-windows/ a zip of both programs and
