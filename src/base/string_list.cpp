@@ -18,19 +18,14 @@ struct BlockChain {
     std::shared_ptr<const void> block;
 };
 
-// The lines of a text, as views into it.
-void SplitLines(std::string_view text, std::vector<std::string_view>& lines) {
-    auto nul = text.find('\0');
-    if (nul != std::string_view::npos)
-        text = text.substr(0, nul);
-    // Room for a line per LF: lines broken by CR alone are rare.
-    lines.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
+// The lines of a text, as views into it, each given to add.
+template <class Add> void SplitLines(std::string_view text, Add add) {
     std::size_t start = 0;
     std::size_t i = 0;
     while (i < text.size()) {
         char c = text[i];
         if (c == '\r' || c == '\n') {
-            lines.push_back(text.substr(start, i - start));
+            add(text.substr(start, i - start));
             ++i;
             if (c == '\r' && i < text.size() && text[i] == '\n')
                 ++i;
@@ -40,7 +35,7 @@ void SplitLines(std::string_view text, std::vector<std::string_view>& lines) {
         }
     }
     if (start < text.size())
-        lines.push_back(text.substr(start));
+        add(text.substr(start));
 }
 
 } // namespace
@@ -131,8 +126,13 @@ void StringList::LoadFromText(std::string_view text) {
 void StringList::LoadFromText(std::string&& text) {
     Clear();
     auto owner = std::make_shared<const std::string>(std::move(text));
-    Extras().loaded = *owner;
-    SplitLines(*owner, lines_);
+    std::string_view loaded = *owner;
+    Extras().loaded = loaded;
+    if (const auto nul = loaded.find('\0'); nul != std::string_view::npos)
+        loaded = loaded.substr(0, nul);
+    // Room for a line per LF: lines broken by CR alone are rare.
+    lines_.reserve(static_cast<std::size_t>(std::count(loaded.begin(), loaded.end(), '\n')) + 1);
+    SplitLines(loaded, [&](std::string_view line) { lines_.push_back(Pack(line)); });
     ShareBlocks(std::move(owner));
 }
 
@@ -146,13 +146,26 @@ void StringList::Assign(const std::vector<std::string>& lines) {
         Add(l);
 }
 
+StringList::Line StringList::Pack(std::string_view line) {
+    const auto address = reinterpret_cast<std::uintptr_t>(line.data());
+    if (line.size() < Wide && (static_cast<std::uint64_t>(address) >> AddressBits) == 0)
+        return static_cast<std::uint64_t>(address) | (std::uint64_t{line.size()} << AddressBits);
+    std::vector<std::string_view>& wide = Extras().wide;
+    wide.push_back(line);
+    return (wide.size() - 1) | (Wide << AddressBits);
+}
+
+bool StringList::operator==(const StringList& other) const {
+    return Count() == other.Count() && std::equal(begin(), end(), other.begin());
+}
+
 std::string StringList::Text() const {
     std::size_t size = 0;
-    for (const auto& l : lines_)
+    for (const std::string_view l : *this)
         size += l.size() + 2;
     std::string out;
     out.reserve(size);
-    for (const auto& l : lines_) {
+    for (const std::string_view l : *this) {
         out += l;
         out += "\r\n";
     }
@@ -166,7 +179,7 @@ std::string_view StringList::TextView(std::string& scratch) const {
     const char* const end = at + loaded.size();
     bool whole = !loaded.empty();
     for (std::size_t i = 0; whole && i < lines_.size(); ++i) {
-        const std::string_view l = lines_[i];
+        const std::string_view l = ViewOf(i);
         whole = l.data() == at && static_cast<std::size_t>(end - at) >= l.size() + 2 &&
                 at[l.size()] == '\r' && at[l.size() + 1] == '\n';
         at += l.size() + 2;
@@ -189,7 +202,7 @@ void StringList::SaveToFile(const std::string& path) const {
 }
 
 std::string StringList::Values(std::string_view name) const {
-    for (const auto& l : lines_) {
+    for (const std::string_view l : *this) {
         auto eq = l.find('=');
         if (eq == std::string_view::npos)
             continue;
@@ -200,20 +213,20 @@ std::string StringList::Values(std::string_view name) const {
 }
 
 std::vector<std::string> StringList::Strings() const {
-    return {lines_.begin(), lines_.end()};
+    return {begin(), end()};
 }
 
 void StringList::Set(std::size_t index, std::string_view line) {
     // Trimming or cutting a line leaves text it already holds.
-    const std::string_view old = lines_[index];
+    const std::string_view old = ViewOf(index);
     const std::less<const char*> before;
     if (!line.empty() && !old.empty() && !before(line.data(), old.data()) &&
         !before(old.data() + old.size(), line.data() + line.size())) {
-        lines_[index] = line;
+        lines_[index] = Pack(line);
         return;
     }
     const std::size_t at = line.size() <= old.size() ? old.find(line) : std::string_view::npos;
-    lines_[index] = at != std::string_view::npos ? old.substr(at, line.size()) : Keep(line);
+    lines_[index] = Pack(at != std::string_view::npos ? old.substr(at, line.size()) : Keep(line));
 }
 
 StringList::Extra& StringList::Extras() {
@@ -266,12 +279,12 @@ void StringList::Add(std::string_view head, std::string_view tail, int number) {
 void StringList::AddShared(std::string_view line) {
     if (Numbered())
         extra_->numbers.push_back(0);
-    lines_.push_back(line);
+    lines_.push_back(Pack(line));
 }
 
 void StringList::AddShared(std::string_view line, int number) {
     AddNumber(number);
-    lines_.push_back(line);
+    lines_.push_back(Pack(line));
 }
 
 std::shared_ptr<const void> StringList::Blocks() const {
@@ -285,7 +298,7 @@ void StringList::Insert(std::size_t index, std::string_view line) {
         Materialize();
     if (Numbered())
         extra_->numbers.insert(extra_->numbers.begin() + static_cast<std::ptrdiff_t>(index), 0);
-    lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(index), kept);
+    lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(index), Pack(kept));
 }
 
 void StringList::Delete(std::size_t index) {
@@ -319,7 +332,7 @@ void StringList::DeleteMarked(const std::vector<bool>& gone) {
 
 void StringList::Clear() {
     // Its room goes too: a cleared list may be a large text let go.
-    std::vector<std::string_view>().swap(lines_);
+    std::vector<Line>().swap(lines_);
     keep_.reset();
     store_ = nullptr;
     extra_.reset();

@@ -2,8 +2,10 @@
 
 #include "base/line_store.h"
 
+#include <compare>
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -26,8 +28,8 @@ class StringList {
     class LineRef {
       public:
         LineRef(StringList& list, std::size_t index) : list_(list), index_(index) {}
-        operator std::string_view() const { return list_.lines_[index_]; }
-        std::string_view View() const { return list_.lines_[index_]; }
+        operator std::string_view() const { return list_.ViewOf(index_); }
+        std::string_view View() const { return list_.ViewOf(index_); }
         LineRef& operator=(std::string_view text) {
             list_.Set(index_, text);
             return *this;
@@ -42,7 +44,56 @@ class StringList {
         std::size_t index_;
     };
 
-    using const_iterator = std::vector<std::string_view>::const_iterator;
+    // Reads the lines in order, each as a view.
+    class const_iterator {
+      public:
+        using iterator_category = std::random_access_iterator_tag;
+        using value_type = std::string_view;
+        using difference_type = std::ptrdiff_t;
+        using reference = std::string_view;
+        using pointer = void;
+
+        const_iterator() = default;
+        const_iterator(const StringList* list, std::size_t index) : list_(list), index_(index) {}
+        std::string_view operator*() const { return list_->ViewOf(index_); }
+        std::string_view operator[](difference_type n) const {
+            return list_->ViewOf(index_ + static_cast<std::size_t>(n));
+        }
+        const_iterator& operator++() {
+            ++index_;
+            return *this;
+        }
+        const_iterator operator++(int) { return {list_, index_++}; }
+        const_iterator& operator--() {
+            --index_;
+            return *this;
+        }
+        const_iterator operator--(int) { return {list_, index_--}; }
+        const_iterator& operator+=(difference_type n) {
+            index_ += static_cast<std::size_t>(n);
+            return *this;
+        }
+        const_iterator& operator-=(difference_type n) {
+            index_ -= static_cast<std::size_t>(n);
+            return *this;
+        }
+        friend const_iterator operator+(const_iterator it, difference_type n) { return it += n; }
+        friend const_iterator operator+(difference_type n, const_iterator it) { return it += n; }
+        friend const_iterator operator-(const_iterator it, difference_type n) { return it -= n; }
+        friend difference_type operator-(const const_iterator& a, const const_iterator& b) {
+            return static_cast<difference_type>(a.index_) - static_cast<difference_type>(b.index_);
+        }
+        friend bool operator==(const const_iterator& a, const const_iterator& b) {
+            return a.index_ == b.index_;
+        }
+        friend auto operator<=>(const const_iterator& a, const const_iterator& b) {
+            return a.index_ <=> b.index_;
+        }
+
+      private:
+        const StringList* list_ = nullptr;
+        std::size_t index_ = 0;
+    };
 
     StringList() = default;
     StringList(const StringList& other);
@@ -73,11 +124,11 @@ class StringList {
     std::string Values(std::string_view name) const;
     std::size_t Count() const { return lines_.size(); }
     bool Empty() const { return lines_.empty(); }
-    std::string_view operator[](std::size_t i) const { return lines_[i]; }
+    std::string_view operator[](std::size_t i) const { return ViewOf(i); }
     LineRef operator[](std::size_t i) { return LineRef(*this, i); }
-    std::string_view Back() const { return lines_.back(); }
-    const_iterator begin() const { return lines_.begin(); }
-    const_iterator end() const { return lines_.end(); }
+    std::string_view Back() const { return ViewOf(lines_.size() - 1); }
+    const_iterator begin() const { return {this, 0}; }
+    const_iterator end() const { return {this, lines_.size()}; }
     // The lines as strings of their own, for code that needs them so.
     std::vector<std::string> Strings() const;
     void Set(std::size_t index, std::string_view line);
@@ -109,7 +160,7 @@ class StringList {
         std::vector<bool> gone(lines_.size(), false);
         bool any = false;
         for (std::size_t i = first; i < last && i < lines_.size(); ++i)
-            any |= gone[i] = match(lines_[i]);
+            any |= gone[i] = match(ViewOf(i));
         if (any)
             DeleteMarked(gone);
     }
@@ -119,7 +170,7 @@ class StringList {
     // keep the numbers with their lines, and replacing a line's text keeps
     // its number. A list that was never given a number has none to keep.
     int Number(std::size_t index) const;
-    bool operator==(const StringList& other) const { return lines_ == other.lines_; }
+    bool operator==(const StringList& other) const;
 
   private:
     // A copy of the bytes in the list's line store.
@@ -129,18 +180,38 @@ class StringList {
     // Gives every line its own number.
     void Materialize();
 
-    // What few lists need: the text they were loaded from, and a number
-    // per line once the numbers no longer make a run.
+    // A line is one word: its length in the top bits, the address of its
+    // first byte in the others, as every address a process gets fits there.
+    // A line too long for the length bits, or at an address that does not
+    // fit, is a wide line instead: the word then holds its place among the
+    // list's wide lines.
+    using Line = std::uint64_t;
+    static constexpr int AddressBits = 48;
+    static constexpr std::uint64_t Wide = (std::uint64_t{1} << (64 - AddressBits)) - 1;
+    Line Pack(std::string_view line);
+    std::string_view ViewOf(std::size_t index) const {
+        const Line l = lines_[index];
+        const std::uint64_t low = l & ((std::uint64_t{1} << AddressBits) - 1);
+        const std::uint64_t size = l >> AddressBits;
+        if (size == Wide)
+            return extra_->wide[low];
+        return {reinterpret_cast<const char*>(static_cast<std::uintptr_t>(low)),
+                static_cast<std::size_t>(size)};
+    }
+
+    // What few lists need: the text they were loaded from, a number per
+    // line once the numbers no longer make a run, and the wide lines.
     struct Extra {
         std::string_view loaded;
         std::vector<int> numbers;
+        std::vector<std::string_view> wide;
     };
     Extra& Extras();
     bool Numbered() const { return extra_ && !extra_->numbers.empty(); }
     std::vector<int>& Numbers() { return Extras().numbers; }
 
     // Kept small: a component tree has a list in every node.
-    std::vector<std::string_view> lines_;
+    std::vector<Line> lines_;
     // What keeps every block a line may point into alive: the one block, or
     // when chained_, a chain of them. A list holds few blocks (its text, its
     // store, a text it shares), so the chain stays short.

@@ -74,6 +74,38 @@ TEST(StringListBlocks, CopiesAndSharedLinesChangeApart) {
     EXPECT_TRUE(copy.Empty());
 }
 
+// Lines of 65,535 bytes and more do not fit a line's length bits and are
+// kept aside; they read back whole through every change.
+TEST(StringListBlocks, VeryLongLinesReadBackWhole) {
+    const std::string longest(70000, 'y');
+    const std::string justFits(65534, 'a');
+    const std::string justNot(65535, 'b');
+    const std::string text = "first\r\n" + longest + "\r\n" + justFits + "\r\n" + justNot + "\r\n";
+    StringList list;
+    list.LoadFromText(std::string(text));
+    ASSERT_EQ(list.Count(), 4u);
+    EXPECT_EQ(list[1].View(), longest);
+    EXPECT_EQ(list[2].View(), justFits);
+    EXPECT_EQ(list[3].View(), justNot);
+    std::string scratch;
+    EXPECT_EQ(list.TextView(scratch), text);
+
+    list.Insert(1, std::string(100000, 'z'));
+    list.Delete(0);
+    list[2] = std::string(80000, 'w');
+    list[3] = "short";
+    StringList copy = list;
+    list.Clear();
+    EXPECT_EQ(copy.Strings(), (std::vector<std::string>{std::string(100000, 'z'), longest,
+                                                        std::string(80000, 'w'), "short"}));
+    EXPECT_EQ(copy.Text().size(), 100000u + 70000u + 80000u + 5u + 8u);
+    StringList same;
+    same.Assign(copy.Strings());
+    EXPECT_TRUE(same == copy);
+    same[1] = longest.substr(1);
+    EXPECT_FALSE(same == copy);
+}
+
 TEST(StringListBlocks, ListsSharingAStoreChangeApartOnTwoThreads) {
     StringList source;
     source.LoadFromText(std::string("object A: T\r\n  Left = 1\r\nend\r\n"));
