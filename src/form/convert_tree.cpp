@@ -3,6 +3,7 @@
 #include "form/form_passes.h"
 #include "form/preserve.h"
 
+#include <cstdint>
 #include <utility>
 
 namespace zv {
@@ -12,14 +13,20 @@ void ConvertTree(ConversionContext& ctx, IConvertWindow& win, const StringList& 
     // out, whether the passes end or fail.
     struct PassText {
         ConversionContext& ctx;
-        ~PassText() { std::vector<std::pair<int, std::string_view>>().swap(ctx.FPassObjectLines); }
+        ~PassText() { std::vector<ConversionContext::ObjectLine>().swap(ctx.FPassObjectLines); }
     } passText{ctx};
     BuildTree(ctx, win, lines);
     // A fresh tree's pre-order is the text's order, so the lines come sorted.
     ctx.FPassObjectLines.reserve(ctx.Tree.Count());
     for (const TreeNode* n = ctx.Tree.Root(); n; n = n->Next())
-        if (const int number = n->Lines.Number(0); number > 0)
-            ctx.FPassObjectLines.emplace_back(number, lines[static_cast<std::size_t>(number) - 1]);
+        if (const int number = n->Lines.Number(0); number > 0) {
+            const std::string_view line = lines[static_cast<std::size_t>(number) - 1];
+            // A line too long to count is left out: findings then read the node's own.
+            if (line.size() <= UINT32_MAX)
+                ctx.FPassObjectLines.push_back({static_cast<std::uint32_t>(number),
+                                                static_cast<std::uint32_t>(line.size()),
+                                                line.data()});
+        }
     // The passes read the tree only.
     if (!ctx.KeepSourceForm)
         ctx.FConvert.DfmIn.Clear();

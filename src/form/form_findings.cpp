@@ -61,10 +61,12 @@ ComponentId IdOf(const ConversionContext& ctx, const StringList& lines) {
         return {};
     const int source = lines.Number(0);
     const auto& objects = ctx.FPassObjectLines;
-    const auto at = std::lower_bound(objects.begin(), objects.end(), source,
-                                     [](const auto& o, int number) { return o.first < number; });
-    if (source > 0 && at != objects.end() && at->first == source)
-        return ParseObjectLine(at->second);
+    const auto at =
+        std::lower_bound(objects.begin(), objects.end(), source, [](const auto& o, int number) {
+            return static_cast<long long>(o.Number) < number;
+        });
+    if (source > 0 && at != objects.end() && static_cast<int>(at->Number) == source)
+        return ParseObjectLine(at->Text());
     return ParseObjectLine(lines[0]);
 }
 

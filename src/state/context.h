@@ -7,6 +7,7 @@
 #include "state/review.h"
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -98,7 +99,13 @@ struct ConversionContext {
     // 1-based numbers there, which the tree nodes keep: findings name a
     // component as the text had it, whatever a pass made of it since. Set
     // for the time of the passes; the tree keeps the bytes.
-    std::vector<std::pair<int, std::string_view>> FPassObjectLines;
+    struct ObjectLine {
+        std::uint32_t Number;
+        std::uint32_t Size;
+        const char* Bytes;
+        std::string_view Text() const { return {Bytes, Size}; }
+    };
+    std::vector<ObjectLine> FPassObjectLines;
     // --preserve: keep what the newer library can carry (band event
     // handlers with their headings rewritten, group header events, a detail
     // link's OnNeedData, band fonts and links). Off, every output is what it
