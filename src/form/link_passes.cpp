@@ -397,7 +397,7 @@ void ConvertGroups(ConversionContext& ctx) {
             if (p.Name == "Level") {
                 // Without a report there is nothing to name.
                 if (report)
-                    lines[i] = "  Master = " + report->Text;
+                    lines[i] = "  Master = " + std::string(report->Text);
             } else if (p.Name == "HeaderBand") {
                 pass.MergeHeaderBand(p.Value, g);
                 lines.Delete(i);

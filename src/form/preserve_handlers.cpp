@@ -90,7 +90,7 @@ void PlanPreservedHandlers(ConversionContext& ctx) {
     std::set<std::string> names;
     for (const TreeNode* n = ctx.Tree.Root(); n; n = n->Next()) {
         if (n->Kind != ckDetailLink)
-            names.insert(n->Text);
+            names.emplace(n->Text);
         for (std::size_t i = 1; i + 1 < n->Lines.Count(); ++i) {
             const Property p = SplitProperty(n->Lines[i]);
             if (n->Kind == ckGroup && p.Name == "HeaderBand")

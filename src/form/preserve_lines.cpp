@@ -26,7 +26,8 @@ bool KeepBandLine(ConversionContext& ctx, const TreeNode* band, int line, const 
     if (p.Name == "BeforePrint" || p.Name == "AfterPrint")
         return KeepHandlerLine(ctx, id, line, p, "");
     // A group's header band is merged away; only its events go on.
-    if (!PreservedBandProperty(p.Name) || ctx.FPreservePlan.HeaderBands.count(band->Text))
+    if (!PreservedBandProperty(p.Name) ||
+        ctx.FPreservePlan.HeaderBands.count(std::string(band->Text)))
         return false;
     // One that names a band the passes remove goes, with a warning.
     if (SameTextCI(p.Name, "LinkBand") && !ctx.FPreservePlan.Kept.count(p.Value))

@@ -81,7 +81,7 @@ void BuildDataSourceMap(ConversionContext& ctx) {
             const std::string_view line = n->Lines[1];
             dataSet = Copy(line, static_cast<long long>(Pos("=", line)) + 2, 99);
         }
-        ctx.FDataSources.Add(n->Text + "=" + dataSet);
+        ctx.FDataSources.Add(std::string(n->Text) + "=" + dataSet);
     }
 }
 

@@ -46,7 +46,7 @@ bool TreeNode::IsSelfOrAncestorOf(const TreeNode* other) const {
     return false;
 }
 
-TreeNode* ComponentTree::Add(TreeNode* parent, std::string text, int kind, StringList lines) {
+TreeNode* ComponentTree::Add(TreeNode* parent, std::string_view text, int kind, StringList lines) {
     if (!parent && root_)
         parent = root_;
     if (blocks_.empty() || usedInLastBlock_ == lastBlockSize_) {
@@ -56,7 +56,9 @@ TreeNode* ComponentTree::Add(TreeNode* parent, std::string text, int kind, Strin
     }
     TreeNode* node = &blocks_.back()[usedInLastBlock_++];
     ++live_;
-    node->Text = std::move(text);
+    if (!texts_)
+        texts_ = std::make_unique<LineStore>();
+    node->Text = texts_->Keep(text);
     node->Kind = kind;
     node->Lines = std::move(lines);
     if (parent)
@@ -81,27 +83,30 @@ void ComponentTree::Unlink(TreeNode* node) {
     TreeNode* p = node->parent_;
     if (!p)
         return;
-    if (node->prev_)
-        node->prev_->next_ = node->next_;
-    else
+    TreeNode* const first = p->firstChild_;
+    if (node == first) {
         p->firstChild_ = node->next_;
-    if (node->next_)
-        node->next_->prev_ = node->prev_;
-    else
-        p->lastChild_ = node->prev_;
+        if (node->next_)
+            node->next_->prev_ = node->prev_;
+    } else {
+        node->prev_->next_ = node->next_;
+        (node->next_ ? node->next_ : first)->prev_ = node->prev_;
+    }
     --p->childCount_;
     node->parent_ = node->prev_ = node->next_ = nullptr;
 }
 
 void ComponentTree::LinkAsLastChild(TreeNode* node, TreeNode* parent) {
     node->parent_ = parent;
-    node->prev_ = parent->lastChild_;
     node->next_ = nullptr;
-    if (parent->lastChild_)
-        parent->lastChild_->next_ = node;
-    else
+    if (TreeNode* const first = parent->firstChild_) {
+        node->prev_ = first->prev_;
+        first->prev_->next_ = node;
+        first->prev_ = node;
+    } else {
         parent->firstChild_ = node;
-    parent->lastChild_ = node;
+        node->prev_ = node;
+    }
     ++parent->childCount_;
 }
 
@@ -198,7 +203,7 @@ void ComponentTree::TakeApart(const NodeVisit& open, const NodeVisit& close) {
     VisitPreOrder(root_, open, [&](TreeNode& n, std::size_t level) {
         close(n, level);
         n.Lines = StringList();
-        std::string().swap(n.Text);
+        n.Text = {};
         const std::size_t b = blockOf(&n);
         if (--left[b] == 0)
             blocks_[b].reset();
@@ -217,6 +222,7 @@ void ComponentTree::Clear() {
     usedInLastBlock_ = 0;
     lastBlockSize_ = 0;
     live_ = 0;
+    texts_.reset();
 }
 
 } // namespace zv

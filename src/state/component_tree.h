@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/line_store.h"
 #include "base/string_list.h"
 
 #include <cstddef>
@@ -7,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace zv {
@@ -30,15 +32,18 @@ class ComponentTree;
 // One component: its name, its kind and its own lines of form text.
 class TreeNode {
   public:
-    std::string Text;
+    // Kept by the tree.
+    std::string_view Text;
     StringList Lines;
     int Kind = ckNone;
 
     TreeNode* Parent() const { return parent_; }
     TreeNode* FirstChild() const { return firstChild_; }
-    TreeNode* LastChild() const { return lastChild_; }
+    TreeNode* LastChild() const { return firstChild_ ? firstChild_->prev_ : nullptr; }
     TreeNode* NextSibling() const { return next_; }
-    TreeNode* PrevSibling() const { return prev_; }
+    TreeNode* PrevSibling() const {
+        return parent_ && parent_->firstChild_ != this ? prev_ : nullptr;
+    }
     std::size_t ChildCount() const { return childCount_; }
     bool HasChildren() const { return firstChild_ != nullptr; }
     // Child at a position counted from 0, or none.
@@ -56,7 +61,8 @@ class TreeNode {
     std::uint32_t childCount_ = 0;
     TreeNode* parent_ = nullptr;
     TreeNode* firstChild_ = nullptr;
-    TreeNode* lastChild_ = nullptr;
+    // The first child's is the last child, so that adding at the end needs
+    // no link of its own; NextSibling ends the row.
     TreeNode* prev_ = nullptr;
     TreeNode* next_ = nullptr;
 };
@@ -76,7 +82,7 @@ class ComponentTree {
 
     // Adds a node as the last child of parent; with no parent it becomes the
     // root, which only an empty tree accepts.
-    TreeNode* Add(TreeNode* parent, std::string text, int kind, StringList lines);
+    TreeNode* Add(TreeNode* parent, std::string_view text, int kind, StringList lines);
 
     // Node at absolute pre-order index; fails with "Invalid index".
     TreeNode* NodeAt(std::size_t index) const;
@@ -117,6 +123,8 @@ class ComponentTree {
     std::size_t usedInLastBlock_ = 0;
     std::size_t live_ = 0;
     TreeNode* root_ = nullptr;
+    // The nodes' texts.
+    std::unique_ptr<LineStore> texts_;
 };
 
 } // namespace zv

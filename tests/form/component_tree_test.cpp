@@ -21,9 +21,17 @@ void Build(ConversionContext& ctx, const std::string& text, test::RecordingWindo
     TidyNodes(ctx);
 }
 
-// "name(child,child)" for the shape of the tree.
+// "name(child,child)" for the shape of the tree; "!" where the children
+// read from the last back, or their count, say otherwise.
 std::string Shape(const TreeNode* n) {
-    std::string s = n->Text;
+    std::string s(n->Text);
+    std::vector<const TreeNode*> forward, backward;
+    for (const TreeNode* c = n->FirstChild(); c; c = c->NextSibling())
+        forward.push_back(c);
+    for (const TreeNode* c = n->LastChild(); c; c = c->PrevSibling())
+        backward.insert(backward.begin(), c);
+    if (forward != backward || forward.size() != n->ChildCount())
+        s += "!";
     if (n->HasChildren()) {
         s += "(";
         for (const TreeNode* c = n->FirstChild(); c; c = c->NextSibling())
@@ -213,6 +221,33 @@ TEST(ComponentTree, IndexMoveAndDelete) {
     EXPECT_EQ(t.NodeAt(1), c);
 }
 
+TEST(ComponentTree, MovesFromEveryPlaceInARow) {
+    ConversionContext ctx;
+    Build(ctx, "object R: TForm\n  object A: T\n  end\n  object B: T\n  end\n  object C: T\n"
+               "  end\n  object D: T\n  end\nend\n");
+    ComponentTree& t = ctx.Tree;
+    TreeNode* a = t.NodeAt(1);
+    TreeNode* b = t.NodeAt(2);
+    TreeNode* c = t.NodeAt(3);
+    TreeNode* d = t.NodeAt(4);
+    t.MoveAsLastChild(b, d); // from the middle
+    EXPECT_EQ(Shape(t.Root()), "R(A,C,D(B))");
+    t.MoveAsLastChild(d, a); // the last
+    EXPECT_EQ(Shape(t.Root()), "R(A(D(B)),C)");
+    t.MoveAsLastChild(a, c); // the first
+    EXPECT_EQ(Shape(t.Root()), "R(C(A(D(B))))");
+    t.MoveAsLastChild(b, c);
+    t.MoveAsLastChild(d, c);
+    EXPECT_EQ(Shape(t.Root()), "R(C(A,B,D))");
+    t.Delete(b);
+    EXPECT_EQ(Shape(t.Root()), "R(C(A,D))");
+    t.Delete(a);
+    t.Delete(d);
+    EXPECT_EQ(Shape(t.Root()), "R(C)");
+    EXPECT_EQ(c->PrevSibling(), nullptr);
+    EXPECT_EQ(t.Root()->PrevSibling(), nullptr);
+}
+
 TEST(WriteTree, WithoutAWindowTheTreeGoesAsItIsWrittenAndTheTextIsTheSame) {
     // Several blocks of nodes, nodes moved across blocks and some deleted,
     // so that blocks empty out of order while the tree is taken apart.
@@ -239,7 +274,7 @@ TEST(WriteTree, WithoutAWindowTheTreeGoesAsItIsWrittenAndTheTextIsTheSame) {
     std::vector<std::string> walked, takenApart;
     auto visit = [](std::vector<std::string>& seen, const char* what) {
         return [&seen, what](const TreeNode& n, std::size_t level) {
-            seen.push_back(what + n.Text + std::to_string(level));
+            seen.push_back(what + std::string(n.Text) + std::to_string(level));
         };
     };
     kept.Tree.Walk(visit(walked, "+"), visit(walked, "-"));

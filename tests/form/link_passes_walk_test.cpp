@@ -91,7 +91,7 @@ void WalkGroups(ConversionContext& ctx) {
         VisitBodyLines(lines, [&](std::size_t i, const Property& p) {
             if (p.Name == "Level") {
                 if (report)
-                    lines[i] = "  Master = " + report->Text;
+                    lines[i] = "  Master = " + std::string(report->Text);
             } else if (p.Name == "HeaderBand") {
                 for (TreeNode* m = ctx.Tree.NodeAt(1); m;) {
                     if (m->Text != p.Value || m->Kind == ckGroup || m == report ||

@@ -22,7 +22,7 @@ inline void LoadTree(ConversionContext& ctx, const std::string& formText) {
 inline std::string Shape(const ComponentTree& tree) {
     std::string out;
     for (const TreeNode* n = tree.Root(); n; n = n->Next())
-        out += std::string(2 * n->Level(), ' ') + n->Text + "\n";
+        out += std::string(2 * n->Level(), ' ') + std::string(n->Text) + "\n";
     return out;
 }
 
