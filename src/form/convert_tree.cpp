@@ -16,20 +16,21 @@ void ConvertTree(ConversionContext& ctx, IConvertWindow& win, const StringList& 
         ~PassText() { std::vector<ConversionContext::ObjectLine>().swap(ctx.FPassObjectLines); }
     } passText{ctx};
     BuildTree(ctx, win, lines);
-    // A fresh tree's pre-order is the text's order, so the lines come sorted.
+    // The passes read the tree only, whose lines keep the text's bytes.
+    if (!ctx.KeepSourceForm)
+        ctx.FConvert.DfmIn.Clear();
+    // Each node's first line is still its object line as the text has it, and
+    // a fresh tree's pre-order is the text's order, so the lines come sorted.
     ctx.FPassObjectLines.reserve(ctx.Tree.Count());
     for (const TreeNode* n = ctx.Tree.Root(); n; n = n->Next())
         if (const int number = n->Lines.Number(0); number > 0) {
-            const std::string_view line = lines[static_cast<std::size_t>(number) - 1];
+            const std::string_view line = n->Lines[0];
             // A line too long to count is left out: findings then read the node's own.
             if (line.size() <= UINT32_MAX)
                 ctx.FPassObjectLines.push_back({static_cast<std::uint32_t>(number),
                                                 static_cast<std::uint32_t>(line.size()),
                                                 line.data()});
         }
-    // The passes read the tree only.
-    if (!ctx.KeepSourceForm)
-        ctx.FConvert.DfmIn.Clear();
     win.SetProgress(25);
     TidyNodes(ctx);
     ReviewKeptObjects(ctx);
