@@ -3,14 +3,16 @@
 #include <algorithm>
 #include <climits>
 #include <cstdint>
+#include <cstring>
+#include <functional>
+#include <string_view>
 
 namespace zv {
 
 namespace {
 
-std::uint32_t Size32(const std::string& text) {
-    return static_cast<std::uint32_t>(std::min<std::size_t>(text.size(), UINT32_MAX));
-}
+// Messages longer than an entry counts are cut there.
+constexpr std::size_t LongestMessage = (std::size_t{1} << 31) - 1;
 
 } // namespace
 
@@ -19,6 +21,8 @@ void ReviewList::Clear() {
     files_.clear();
     lastFile_ = 0;
     store_.reset();
+    lastWho_ = Entry();
+    recent_.clear();
 }
 
 ReviewList::Entry ReviewList::Pack(const Finding& finding) {
@@ -31,36 +35,69 @@ ReviewList::Entry ReviewList::Pack(const Finding& finding) {
     if (!store_)
         store_ = std::make_shared<LineStore>();
     Entry entry;
-    entry.componentSize = Size32(finding.Component);
-    entry.classSize = Size32(finding.Class);
-    entry.messageSize = Size32(finding.Message);
-    entry.text = store_
-                     ->Keep({std::string_view(finding.Component).substr(0, entry.componentSize),
-                             std::string_view(finding.Class).substr(0, entry.classSize),
-                             std::string_view(finding.Message).substr(0, entry.messageSize)})
-                     .data();
+    const std::string_view component = finding.Component;
+    const std::string_view cls = finding.Class;
+    if (component.size() >= LongWho || cls.size() >= LongWho) {
+        const std::uint32_t sizes[2] = {
+            static_cast<std::uint32_t>(std::min<std::size_t>(component.size(), UINT32_MAX)),
+            static_cast<std::uint32_t>(std::min<std::size_t>(cls.size(), UINT32_MAX))};
+        const std::string_view head(reinterpret_cast<const char*>(sizes), sizeof sizes);
+        entry.who =
+            store_->Keep({head, component.substr(0, sizes[0]), cls.substr(0, sizes[1])}).data();
+        entry.componentSize = entry.classSize = LongWho;
+    } else if (lastWho_.who && lastWho_.componentSize == component.size() &&
+               lastWho_.classSize == cls.size() &&
+               std::string_view(lastWho_.who, component.size()) == component &&
+               std::string_view(lastWho_.who + component.size(), cls.size()) == cls) {
+        entry.who = lastWho_.who;
+        entry.componentSize = lastWho_.componentSize;
+        entry.classSize = lastWho_.classSize;
+    } else {
+        entry.who = store_->Keep({component, cls}).data();
+        entry.componentSize = static_cast<std::uint16_t>(component.size());
+        entry.classSize = static_cast<std::uint16_t>(cls.size());
+        lastWho_ = entry;
+    }
+    const std::string_view message = std::string_view(finding.Message).substr(0, LongestMessage);
+    if (recent_.empty())
+        recent_.resize(RecentMessages);
+    std::string_view& recent = recent_[std::hash<std::string_view>()(message) % RecentMessages];
+    if (recent.data() == nullptr || recent != message)
+        recent = store_->Keep(message);
+    entry.message = recent.data();
+    entry.messageSize = static_cast<std::uint32_t>(message.size());
     entry.line = finding.Line;
     entry.file = lastFile_;
-    entry.level = finding.Level;
+    entry.note = finding.Level == Finding::Severity::Note;
     return entry;
 }
 
 Finding ReviewList::At(std::size_t index) const {
     const Entry& e = entries_[index];
-    const char* text = e.text;
     Finding f;
-    f.Level = e.level;
+    f.Level = e.note ? Finding::Severity::Note : Finding::Severity::Warning;
     f.File = files_[e.file];
     f.Line = e.line;
-    f.Component.assign(text, e.componentSize);
-    f.Class.assign(text + e.componentSize, e.classSize);
-    f.Message.assign(text + e.componentSize + e.classSize, e.messageSize);
+    std::size_t componentSize = e.componentSize, classSize = e.classSize;
+    const char* who = e.who;
+    if (componentSize == LongWho && classSize == LongWho) {
+        std::uint32_t sizes[2];
+        std::memcpy(sizes, who, sizeof sizes);
+        componentSize = sizes[0];
+        classSize = sizes[1];
+        who += sizeof sizes;
+    }
+    f.Component.assign(who, componentSize);
+    f.Class.assign(who + componentSize, classSize);
+    f.Message.assign(e.message, e.messageSize);
     return f;
 }
 
 std::size_t ReviewList::Count(Finding::Severity level) const {
-    return static_cast<std::size_t>(std::count_if(
-        entries_.begin(), entries_.end(), [&](const Entry& e) { return e.level == level; }));
+    return static_cast<std::size_t>(
+        std::count_if(entries_.begin(), entries_.end(), [&](const Entry& e) {
+            return (e.note != 0) == (level == Finding::Severity::Note);
+        }));
 }
 
 void ReviewList::SortByFileAndLine(const std::vector<std::string>& files) {

@@ -2,12 +2,14 @@
 
 #include "base/line_store.h"
 
+#include <climits>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <iterator>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -32,8 +34,10 @@ struct Finding {
 
 // Findings are kept packed: their texts in one store, a small entry each in
 // pieces rather than one array, so that a long list costs little more than
-// its texts and grows without holding its old and new copies at once. They
-// are read back as Finding values.
+// its texts and grows without holding its old and new copies at once. A
+// component's findings share its name, and a message filed again (a property
+// removed from band after band) is kept once. They are read back as Finding
+// values.
 class ReviewList {
     struct Entry;
 
@@ -102,16 +106,20 @@ class ReviewList {
     }
 
   private:
-    // Component, class and message follow each other in the store.
+    // Component and class follow each other in the store; a pair too long
+    // for the sizes here has its sizes in front of it instead (LongWho).
     struct Entry {
-        const char* text = nullptr;
-        std::uint32_t componentSize = 0;
-        std::uint32_t classSize = 0;
-        std::uint32_t messageSize = 0;
+        const char* who = nullptr;
+        const char* message = nullptr;
+        std::uint32_t messageSize : 31 = 0;
+        std::uint32_t note : 1 = 0;
         int line = 0;
         std::uint32_t file = 0;
-        Finding::Severity level = Finding::Severity::Warning;
+        std::uint16_t componentSize = 0;
+        std::uint16_t classSize = 0;
     };
+    static constexpr std::uint16_t LongWho = UINT16_MAX;
+    static constexpr std::size_t RecentMessages = 1024;
     Entry Pack(const Finding& finding);
     Finding At(std::size_t index) const;
 
@@ -120,6 +128,10 @@ class ReviewList {
     std::vector<std::string> files_;
     std::uint32_t lastFile_ = 0;
     std::shared_ptr<LineStore> store_;
+    // The last component and class kept, and the messages kept lately by
+    // their hash: what a new finding may share.
+    Entry lastWho_;
+    std::vector<std::string_view> recent_;
 };
 
 // A compiler-style line that IDEs and editors parse:

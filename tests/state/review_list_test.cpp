@@ -85,6 +85,14 @@ TEST(ReviewList, ReadsBackEveryFieldByteForByteAndTakeEmptiesIt) {
         {S::Note, "a.dfm", 4, odd, "TZVLabel", "m\xE9ssage " + odd},
         {S::Warning, "b.pas", 0, "", "", ""},
         {S::Warning, "a.dfm", 7, "Band1", "", std::string(70000, 'x')},
+        // Names too long for an entry's sizes.
+        {S::Note, "a.dfm", 8, std::string(65535, 'c'), "TZVBand", "m"},
+        {S::Note, "a.dfm", 9, "Band1", std::string(70000, 'k'), "m"},
+        // Shared with the findings before: a component's name, a message.
+        {S::Note, "a.dfm", 10, "Band1", "", "m"},
+        {S::Note, "a.dfm", 11, "Band1", "TZVBand", "m"},
+        {S::Note, "a.dfm", 12, "Band", "1TZVBand", "m\xE9ssage " + odd},
+        {S::Warning, "a.dfm", 13, odd, "TZVLabel", ""},
     };
     ReviewList list;
     for (const Finding& f : added)
@@ -96,9 +104,22 @@ TEST(ReviewList, ReadsBackEveryFieldByteForByteAndTakeEmptiesIt) {
     ASSERT_EQ(list.Findings().size(), added.size());
     for (std::size_t i = 0; i < added.size(); ++i)
         EXPECT_TRUE(same(list.Findings()[i], added[i])) << i;
+    // More messages than are remembered for sharing, each filed twice.
+    std::vector<Finding> many;
+    for (int i = 0; i < 5000; ++i)
+        many.push_back({S::Note, "a.dfm", i, "C" + std::to_string(i % 7), "T",
+                        "property Left = " + std::to_string(i % 1500) + " was removed"});
+    for (int round = 0; round < 2; ++round)
+        for (const Finding& f : many)
+            list.Add(f);
+    ASSERT_EQ(list.Findings().size(), added.size() + 2 * many.size());
+    for (std::size_t i = 0; i < 2 * many.size(); ++i)
+        ASSERT_TRUE(same(list.Findings()[added.size() + i], many[i % many.size()])) << i;
+    EXPECT_EQ(list.Count(S::Note), 2 * many.size() + 6);
+    EXPECT_EQ(list.Count(S::Warning), 3u);
     const std::vector<Finding> taken = list.Take();
     EXPECT_TRUE(list.Findings().empty());
-    ASSERT_EQ(taken.size(), added.size());
+    ASSERT_EQ(taken.size(), added.size() + 2 * many.size());
     EXPECT_TRUE(same(taken[2], added[2]));
     list.Add(added[1]);
     EXPECT_TRUE(same(list.Findings().front(), added[1]));
