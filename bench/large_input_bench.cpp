@@ -2,8 +2,10 @@
 // size in a child process of its own, and reports the child's peak memory as a
 // multiple of the larger input, and the time per doubling of the size between
 // a 45 MB and a 200 MB form. Goals: peak at most 3 times the larger input,
-// at most 2.2 times the time per doubling. Sizes can be scaled with
-// ZV_LARGE_SCALE (1 = 200 MB form, 1,000,000 unit lines at the larger size).
+// at most 2.2 times the time per doubling. The forms are of bare components
+// first, then of components placed as in real forms (see Placed). Sizes can
+// be scaled with ZV_LARGE_SCALE (1 = 200 MB form, 1,000,000 unit lines at the
+// larger size).
 #include "core/run.h"
 #include "state/quiet_window.h"
 
@@ -22,10 +24,25 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The lines real report components carry besides those that matter to the
+// conversion: position, size and font. With them a component takes about
+// 400 bytes of form text, as in real report forms; without, about 90, which
+// makes the per-component cost of the conversion count the most.
+std::string Placed(const std::string& indent, int n) {
+    const std::string at = std::to_string(8 + n % 600);
+    return indent + "Left = " + at + "\r\n" + indent + "Top = " + std::to_string(2 + n % 40) +
+           "\r\n" + indent + "Width = 121\r\n" + indent + "Height = 17\r\n" + indent +
+           "Font.Charset = DEFAULT_CHARSET\r\n" + indent + "Font.Color = clWindowText\r\n" +
+           indent + "Font.Height = -11\r\n" + indent + "Font.Name = 'MS Sans Serif'\r\n" + indent +
+           "Font.Style = []\r\n" + indent + "ParentFont = False\r\n" + indent +
+           "Transparent = True\r\n";
+}
+
 // A report form of about formBytes bytes: the report holds blocks of a detail
 // band with printables and a calculation, a group with its header band and a
-// sub-detail band; a detail link per block follows the report.
-long long WriteForm(const fs::path& path, long long formBytes) {
+// sub-detail band; a detail link per block follows the report. Placed, each
+// component carries the lines of Placed.
+long long WriteForm(const fs::path& path, long long formBytes, bool placed) {
     std::ofstream out(path, std::ios::binary);
     out << "object BenchForm: TBenchForm\r\n  Left = 10\r\n  Caption = 'Bench'\r\n"
            "  object dsMain: TDataSource\r\n    DataSet = tblMain\r\n  end\r\n"
@@ -35,24 +52,28 @@ long long WriteForm(const fs::path& path, long long formBytes) {
     const long long linkBytes = 105; // about one detail link per block
     std::string block;
     while (written < formBytes) {
+        const int b = static_cast<int>(blocks);
         const std::string n = std::to_string(blocks++);
-        block = "    object Band" + n +
-                ": TZVBand\r\n      Height = 20\r\n      BandType = rbDetail\r\n"
+        const std::string band = placed ? Placed("      ", b) : std::string();
+        const std::string printable = placed ? Placed("        ", b) : std::string();
+        block = "    object Band" + n + ": TZVBand\r\n" + band +
+                "      Height = 20\r\n      BandType = rbDetail\r\n"
                 "      object Label" +
-                n +
-                ": TZVLabel\r\n        Caption = 'Amount'\r\n      end\r\n"
+                n + ": TZVLabel\r\n" + printable +
+                "        Caption = 'Amount'\r\n      end\r\n"
                 "      object Text" +
-                n +
-                ": TZVDBText\r\n        DataSource = dsMain\r\n        DataField = 'Name'\r\n"
+                n + ": TZVDBText\r\n" + printable +
+                "        DataSource = dsMain\r\n        DataField = 'Name'\r\n"
                 "      end\r\n      object Calc" +
-                n +
-                ": TZVDBCalc\r\n        DataSource = dsMain\r\n        DataField = 'Amount'\r\n"
+                n + ": TZVDBCalc\r\n" + printable +
+                "        DataSource = dsMain\r\n        DataField = 'Amount'\r\n"
                 "      end\r\n    end\r\n    object Header" +
-                n + ": TZVBand\r\n      BandType = rbGroupHeader\r\n    end\r\n    object Group" +
-                n + ": TZVGroup\r\n      HeaderBand = Header" + n +
+                n + ": TZVBand\r\n" + band +
+                "      BandType = rbGroupHeader\r\n    end\r\n    object Group" + n +
+                ": TZVGroup\r\n" + band + "      HeaderBand = Header" + n +
                 "\r\n      DataSource = dsMain\r\n      DataField = 'Key'\r\n    end\r\n"
                 "    object Sub" +
-                n + ": TZVBand\r\n      BandType = rbSubDetail\r\n    end\r\n";
+                n + ": TZVBand\r\n" + band + "      BandType = rbSubDetail\r\n    end\r\n";
         out << block;
         written += static_cast<long long>(block.size()) + linkBytes;
     }
@@ -156,43 +177,44 @@ int main() {
         scale = std::atof(s);
     const fs::path dir = fs::temp_directory_path() / ("zv_large_" + std::to_string(::getpid()));
     fs::create_directories(dir);
-    double perMB[2] = {0, 0};
-    double cpuPerMB[2] = {0, 0};
-    double seconds[2] = {0, 0};
-    double cpuSeconds[2] = {0, 0};
-    double inputs[2] = {0, 0};
-    int i = 0;
-    for (double part : {0.225, 1.0}) {
+    struct Measured {
+        double seconds = 0;
+        double cpuSeconds = 0;
+        double inputMB = 0;
+    };
+    auto measure = [&](double part, bool placed) {
         const auto formBytes = static_cast<long long>(200e6 * scale * part);
         const auto unitLines = static_cast<long long>(1e6 * scale * part);
-        const long long blocks = WriteForm(dir / "Source.dfm", formBytes);
+        const long long blocks = WriteForm(dir / "Source.dfm", formBytes, placed);
         WriteUnit(dir / "Source.pas", unitLines, blocks);
         const double formMB = static_cast<double>(fs::file_size(dir / "Source.dfm")) / 1e6 * 1.0;
         const double unitMB = static_cast<double>(fs::file_size(dir / "Source.pas")) / 1e6;
         const Result r = ConvertInChild(dir);
         const double inputMB = formMB + unitMB;
-        cpuPerMB[i] = r.cpuSeconds / inputMB;
-        seconds[i] = r.seconds;
-        cpuSeconds[i] = r.cpuSeconds;
-        inputs[i] = inputMB;
-        perMB[i++] = r.seconds / inputMB;
-        std::printf(
-            "form %.1f MB, unit %lld lines (%.1f MB): %s in %.1f s, %.3f s/MB (cpu %.3f s/MB); "
-            "peak %.0f MB = %.2f x the larger input (goal: at most 3)\n",
-            formMB, unitLines, unitMB, r.ok ? "converted" : "FAILED", r.seconds,
-            r.seconds / inputMB, r.cpuSeconds / inputMB, r.peakMB * 1.048576,
-            r.peakMB * 1.048576 / std::max(formMB, unitMB));
+        std::printf("%s form %.1f MB, unit %lld lines (%.1f MB): %s in %.1f s, %.3f s/MB (cpu %.3f "
+                    "s/MB); peak %.0f MB = %.2f x the larger input (goal: at most 3)\n",
+                    placed ? "placed" : "bare", formMB, unitLines, unitMB,
+                    r.ok ? "converted" : "FAILED", r.seconds, r.seconds / inputMB,
+                    r.cpuSeconds / inputMB, r.peakMB * 1.048576,
+                    r.peakMB * 1.048576 / std::max(formMB, unitMB));
         std::fflush(stdout);
         fs::remove(dir / "Dest.dfm");
         fs::remove(dir / "Dest.pas");
-    }
+        return Measured{r.seconds, r.cpuSeconds, inputMB};
+    };
+    // Bare components at both sizes for the time, then components placed as
+    // in real forms at the larger size.
+    const Measured small = measure(0.225, false);
+    const Measured large = measure(1.0, false);
+    measure(1.0, true);
     // The wall time includes flushing the destination files to the disk.
-    const double doublings = std::log2(inputs[1] / inputs[0]);
+    const double doublings = std::log2(large.inputMB / small.inputMB);
     std::printf("time per MB, larger / smaller size: %.2f, cpu time: %.2f (linear: about 1)\n",
-                perMB[1] / perMB[0], cpuPerMB[1] / cpuPerMB[0]);
+                (large.seconds / large.inputMB) / (small.seconds / small.inputMB),
+                (large.cpuSeconds / large.inputMB) / (small.cpuSeconds / small.inputMB));
     std::printf("time per doubling of the size: %.2f, cpu time: %.2f (goal: at most 2.2)\n",
-                std::pow(seconds[1] / seconds[0], 1 / doublings),
-                std::pow(cpuSeconds[1] / cpuSeconds[0], 1 / doublings));
+                std::pow(large.seconds / small.seconds, 1 / doublings),
+                std::pow(large.cpuSeconds / small.cpuSeconds, 1 / doublings));
     fs::remove_all(dir);
     return 0;
 }
