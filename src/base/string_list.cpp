@@ -4,6 +4,7 @@
 #include "base/text.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <functional>
 
@@ -43,7 +44,7 @@ template <class Add> void SplitLines(std::string_view text, Add add) {
 StringList::StringList(const StringList& other)
     : lines_(other.lines_), keep_(other.keep_), store_(other.store_),
       extra_(other.extra_ ? std::make_unique<Extra>(*other.extra_) : nullptr), first_(other.first_),
-      run_(other.run_), chained_(other.chained_) {}
+      run_(other.run_), chained_(other.chained_), gaps_(other.gaps_) {}
 
 StringList& StringList::operator=(const StringList& other) {
     if (this != &other) {
@@ -56,7 +57,7 @@ StringList& StringList::operator=(const StringList& other) {
 StringList::StringList(StringList&& other) noexcept
     : lines_(std::move(other.lines_)), keep_(std::move(other.keep_)), store_(other.store_),
       extra_(std::move(other.extra_)), first_(other.first_), run_(other.run_),
-      chained_(other.chained_) {
+      chained_(other.chained_), gaps_(other.gaps_) {
     other.Clear();
 }
 
@@ -69,6 +70,7 @@ StringList& StringList::operator=(StringList&& other) noexcept {
         first_ = other.first_;
         run_ = other.run_;
         chained_ = other.chained_;
+        gaps_ = other.gaps_;
         other.Clear();
     }
     return *this;
@@ -195,6 +197,7 @@ void StringList::SetNumbers(std::vector<int> numbers) {
         return;
     Numbers() = std::move(numbers);
     run_ = 0;
+    gaps_ = 0;
 }
 
 void StringList::SaveToFile(const std::string& path) const {
@@ -235,12 +238,41 @@ StringList::Extra& StringList::Extras() {
     return *extra_;
 }
 
+namespace {
+
+constexpr std::size_t MaskBits = 64;
+
+// The place of the index-th bit set in mask, counted from 0.
+int NthBit(std::uint64_t mask, std::size_t index) {
+    for (; index > 0; --index)
+        mask &= mask - 1;
+    return std::countr_zero(mask);
+}
+
+// Bits 0 up to count set.
+std::uint64_t LowBits(std::size_t count) {
+    return count >= MaskBits ? ~std::uint64_t{0} : (std::uint64_t{1} << count) - 1;
+}
+
+} // namespace
+
+int StringList::RunNumber(std::size_t index) const {
+    return first_ + (gaps_ ? NthBit(gaps_, index) : static_cast<int>(index));
+}
+
+std::size_t StringList::RunSpan() const {
+    return gaps_ ? MaskBits - static_cast<std::size_t>(std::countl_zero(gaps_)) : run_;
+}
+
 void StringList::Materialize() {
     std::vector<int>& numbers = Numbers();
     numbers.reserve(lines_.size() + 1);
     numbers.assign(lines_.size(), 0);
     for (std::size_t i = 0; i < run_; ++i)
-        numbers[i] = first_ + static_cast<int>(i);
+        numbers[i] = RunNumber(i);
+    // The run is gone: a list whose lines all go must not find it again.
+    run_ = 0;
+    gaps_ = 0;
 }
 
 int StringList::Number(std::size_t index) const {
@@ -248,7 +280,7 @@ int StringList::Number(std::size_t index) const {
         return 0;
     if (Numbered())
         return extra_->numbers[index];
-    return index < run_ ? first_ + static_cast<int>(index) : 0;
+    return index < run_ ? RunNumber(index) : 0;
 }
 
 void StringList::Add(std::string_view line) {
@@ -256,10 +288,14 @@ void StringList::Add(std::string_view line) {
 }
 
 void StringList::AddNumber(int number) {
+    const std::size_t span = RunSpan();
     if (!Numbered() && run_ == lines_.size() &&
-        (run_ == 0 || number == first_ + static_cast<int>(run_))) {
+        (run_ == 0 || (static_cast<long long>(number) == first_ + static_cast<long long>(span) &&
+                       (!gaps_ || span < MaskBits)))) {
         if (run_ == 0)
             first_ = number;
+        else if (gaps_)
+            gaps_ |= std::uint64_t{1} << span;
         run_ = run_ + 1;
     } else {
         if (!Numbered())
@@ -303,10 +339,16 @@ void StringList::Insert(std::size_t index, std::string_view line) {
 
 void StringList::Delete(std::size_t index) {
     if (!Numbered() && index < run_) {
-        if (index + 1 == run_)
+        const std::size_t span = RunSpan();
+        if (index + 1 == run_ && !gaps_) {
             run_ = run_ - 1;
-        else
+        } else if (span <= MaskBits) {
+            const std::uint64_t mask = gaps_ ? gaps_ : LowBits(span);
+            gaps_ = mask & ~(std::uint64_t{1} << NthBit(mask, index));
+            run_ = run_ - 1;
+        } else {
             Materialize();
+        }
     }
     if (Numbered())
         extra_->numbers.erase(extra_->numbers.begin() + static_cast<std::ptrdiff_t>(index));
@@ -314,6 +356,26 @@ void StringList::Delete(std::size_t index) {
 }
 
 void StringList::DeleteMarked(const std::vector<bool>& gone) {
+    if (!Numbered() && RunSpan() <= MaskBits) {
+        // The run keeps its numbers as gaps.
+        std::uint64_t mask = gaps_ ? gaps_ : LowBits(run_);
+        std::uint64_t kept = 0;
+        std::size_t to = 0, inRun = 0;
+        for (std::size_t i = 0; i < lines_.size(); ++i) {
+            const bool numbered = i < run_;
+            const std::uint64_t bit = numbered ? mask & -mask : 0;
+            mask &= mask - 1;
+            if (gone[i])
+                continue;
+            kept |= bit;
+            inRun += numbered;
+            lines_[to++] = lines_[i];
+        }
+        lines_.resize(to);
+        run_ = static_cast<std::uint32_t>(inRun);
+        gaps_ = kept == LowBits(inRun) ? 0 : kept;
+        return;
+    }
     if (!Numbered())
         Materialize();
     std::vector<int>& numbers = extra_->numbers;
@@ -338,6 +400,7 @@ void StringList::Clear() {
     extra_.reset();
     chained_ = 0;
     run_ = 0;
+    gaps_ = 0;
 }
 
 } // namespace zv

@@ -179,6 +179,10 @@ class StringList {
     void AddNumber(int number);
     // Gives every line its own number.
     void Materialize();
+    // The number of line index of the run, and how many of the text's lines
+    // the run spans, the deleted ones included.
+    int RunNumber(std::size_t index) const;
+    std::size_t RunSpan() const;
 
     // A line is one word: its length in the top bits, the address of its
     // first byte in the others, as every address a process gets fits there.
@@ -222,10 +226,13 @@ class StringList {
     // Most lists are numbered from one line of a text on, each line one more
     // than the line before, with lines added behind them unnumbered: then
     // lines 0 to run_ - 1 have first_ and up, the others 0, and there are no
-    // numbers per line. Once a change breaks that, each line has its own.
+    // numbers per line. Lines deleted from a run of up to 64 lines leave
+    // gaps_ instead, a bit for each line of the text from first_ on that is
+    // still there. Once a change breaks that, each line has its own number.
     int first_ = 0;
     std::uint32_t run_ : 31 = 0;
     std::uint32_t chained_ : 1 = 0;
+    std::uint64_t gaps_ = 0;
 };
 
 } // namespace zv

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <thread>
 #include <vector>
@@ -42,6 +43,82 @@ TEST(StringListNumbers, DeletedInOneSweepKeepTheirLines) {
     list.DeleteIf(1, 4, [](std::string_view l) { return l == "b" || l == "d"; });
     EXPECT_EQ(list.Strings(), (std::vector<std::string>{"a", "c", "e"}));
     EXPECT_EQ(Numbers(list), (std::vector<int>{20, 22, 24}));
+}
+
+// Every change keeps each line's number, whatever the list keeps them as
+// (a run, a run with gaps, a number per line): checked against a plain
+// vector over random changes, on lists of a few lines to some hundreds.
+TEST(StringListNumbers, FollowTheirLinesThroughRandomChanges) {
+    std::mt19937 random(7);
+    for (int round = 0; round < 300; ++round) {
+        StringList list;
+        std::vector<std::string> lines;
+        std::vector<int> numbers;
+        const int first = 1 + static_cast<int>(random() % 50);
+        const int length = static_cast<int>(random() % (round % 3 == 0 ? 200 : 70));
+        for (int i = 0; i < length; ++i) {
+            list.Add("L" + std::to_string(i), first + i);
+            lines.push_back("L" + std::to_string(i));
+            numbers.push_back(first + i);
+        }
+        for (int step = 0; step < 40; ++step) {
+            const std::size_t count = lines.size();
+            const std::size_t at = count ? random() % count : 0;
+            switch (random() % 7) {
+            case 0:
+            case 1:
+                if (count) {
+                    list.Delete(at);
+                    lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(at));
+                    numbers.erase(numbers.begin() + static_cast<std::ptrdiff_t>(at));
+                }
+                break;
+            case 2: {
+                const std::size_t to = at + random() % 9;
+                auto gone = [&](std::size_t i) { return i >= at && i < to && (i * 7 + step) % 3; };
+                std::size_t i = 0;
+                list.DeleteIf(at, to, [&](std::string_view) { return gone(i++ + at); });
+                std::size_t kept = 0;
+                for (std::size_t j = 0; j < lines.size(); ++j)
+                    if (!gone(j)) {
+                        lines[kept] = lines[j];
+                        numbers[kept++] = numbers[j];
+                    }
+                lines.resize(kept);
+                numbers.resize(kept);
+                break;
+            }
+            case 3:
+                list.Insert(at, "new");
+                lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(at), "new");
+                numbers.insert(numbers.begin() + static_cast<std::ptrdiff_t>(at), 0);
+                break;
+            case 4: {
+                // Numbered on from the last numbered line when it is last.
+                const bool onFromLast = step % 2 && !numbers.empty() && numbers.back() != 0;
+                const int number = onFromLast ? numbers.back() + 1 : 900 + step;
+                list.Add("more", number);
+                lines.push_back("more");
+                numbers.push_back(number);
+                break;
+            }
+            case 5:
+                list.Add("end");
+                lines.push_back("end");
+                numbers.push_back(0);
+                break;
+            default:
+                if (count) {
+                    list[at] = "changed";
+                    lines[at] = "changed";
+                }
+            }
+            ASSERT_EQ(list.Strings(), lines) << round << " " << step;
+            ASSERT_EQ(Numbers(list), numbers) << round << " " << step;
+        }
+        const StringList copy = list;
+        ASSERT_EQ(Numbers(copy), numbers);
+    }
 }
 
 // Lines share the bytes they came from; a change to one list, or to a copy,
