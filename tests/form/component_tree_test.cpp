@@ -226,10 +226,11 @@ TEST(ComponentTree, MovesFromEveryPlaceInARow) {
     Build(ctx, "object R: TForm\n  object A: T\n  end\n  object B: T\n  end\n  object C: T\n"
                "  end\n  object D: T\n  end\nend\n");
     ComponentTree& t = ctx.Tree;
-    TreeNode* a = t.NodeAt(1);
-    TreeNode* b = t.NodeAt(2);
-    TreeNode* c = t.NodeAt(3);
-    TreeNode* d = t.NodeAt(4);
+    std::vector<TreeNode*> rows;
+    for (TreeNode* n = t.Root()->FirstChild(); n; n = n->NextSibling())
+        rows.push_back(n);
+    ASSERT_EQ(rows.size(), 4u);
+    TreeNode *a = rows[0], *b = rows[1], *c = rows[2], *d = rows[3];
     t.MoveAsLastChild(b, d); // from the middle
     EXPECT_EQ(Shape(t.Root()), "R(A,C,D(B))");
     t.MoveAsLastChild(d, a); // the last
