@@ -387,8 +387,8 @@ void StringList::DeleteMarked(const std::vector<bool>& gone) {
         }
     lines_.resize(to);
     numbers.resize(to);
-    // A list that was never numbered stays so.
-    if (run_ == 0 && std::all_of(numbers.begin(), numbers.end(), [](int n) { return n == 0; }))
+    // Numbers that are all 0 are no numbers.
+    if (std::all_of(numbers.begin(), numbers.end(), [](int n) { return n == 0; }))
         numbers.clear();
 }
 

@@ -1,7 +1,6 @@
 #include "state/review.h"
 
 #include <algorithm>
-#include <climits>
 #include <cstdint>
 #include <cstring>
 #include <functional>
@@ -62,7 +61,7 @@ ReviewList::Entry ReviewList::Pack(const Finding& finding) {
     if (recent_.empty())
         recent_.resize(RecentMessages);
     std::string_view& recent = recent_[std::hash<std::string_view>()(message) % RecentMessages];
-    if (recent.data() == nullptr || recent != message)
+    if (recent != message)
         recent = store_->Keep(message);
     entry.message = recent.data();
     entry.messageSize = static_cast<std::uint32_t>(message.size());

@@ -2,7 +2,6 @@
 
 #include "base/line_store.h"
 
-#include <climits>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -10,7 +9,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 namespace zv {
