@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstring>
 #include <functional>
 #include <string_view>
 
@@ -10,18 +9,89 @@ namespace zv {
 
 namespace {
 
-// Messages longer than an entry counts are cut there.
-constexpr std::size_t LongestMessage = (std::size_t{1} << 31) - 1;
+// Texts longer than an entry counts are cut there.
+constexpr std::size_t LongestText = UINT32_MAX;
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// A hash of the message with each run of digits as one mark, so that
+// messages that differ only in their numbers hash alike.
+std::size_t ShapeHash(std::string_view message) {
+    std::uint64_t h = 14695981039346656037ull;
+    bool inRun = false;
+    for (const char c : message) {
+        const bool digit = IsDigit(c);
+        if (!digit || !inRun)
+            h = (h ^ (digit ? 0x100u : static_cast<unsigned char>(c))) * 1099511628211ull;
+        inRun = digit;
+    }
+    return static_cast<std::size_t>(h);
+}
+
+// Where a run of digits ends, from its first digit.
+std::size_t RunEnd(std::string_view text, std::size_t at) {
+    while (at < text.size() && IsDigit(text[at]))
+        ++at;
+    return at;
+}
+
+// Four bits a digit, and 15 after each run.
+class Nibbles {
+  public:
+    void Add(unsigned nibble) {
+        if (odd_)
+            bytes_.back() = static_cast<char>(static_cast<unsigned char>(bytes_.back()) | nibble);
+        else
+            bytes_.push_back(static_cast<char>(nibble << 4));
+        odd_ = !odd_;
+    }
+    // With an odd count, the last byte's low half is 15, as an end of run
+    // that no run follows.
+    std::string_view Bytes() {
+        if (odd_)
+            Add(15);
+        return bytes_;
+    }
+
+  private:
+    std::string bytes_;
+    bool odd_ = false;
+};
+
+// The digits of message's runs, when message is shape with other digits:
+// the same bytes between runs of digits.
+bool FitShape(std::string_view shape, std::string_view message, Nibbles& digits) {
+    std::size_t i = 0, j = 0;
+    while (i < shape.size() && j < message.size()) {
+        const bool runHere = IsDigit(shape[i]);
+        if (runHere != IsDigit(message[j]))
+            return false;
+        if (!runHere) {
+            if (shape[i++] != message[j++])
+                return false;
+            continue;
+        }
+        i = RunEnd(shape, i);
+        const std::size_t end = RunEnd(message, j);
+        for (; j < end; ++j)
+            digits.Add(static_cast<unsigned>(message[j] - '0'));
+        digits.Add(15);
+    }
+    return i == shape.size() && j == message.size();
+}
 
 } // namespace
 
 void ReviewList::Clear() {
     entries_.clear();
+    whos_.clear();
+    messages_.clear();
     files_.clear();
     lastFile_ = 0;
     store_.reset();
-    lastWho_ = Entry();
+    lastWho_ = Plain;
     recent_.clear();
+    shapes_.clear();
 }
 
 ReviewList::Entry ReviewList::Pack(const Finding& finding) {
@@ -34,41 +104,89 @@ ReviewList::Entry ReviewList::Pack(const Finding& finding) {
     if (!store_)
         store_ = std::make_shared<LineStore>();
     Entry entry;
-    const std::string_view component = finding.Component;
-    const std::string_view cls = finding.Class;
-    if (component.size() >= LongWho || cls.size() >= LongWho) {
-        const std::uint32_t sizes[2] = {
-            static_cast<std::uint32_t>(std::min<std::size_t>(component.size(), UINT32_MAX)),
-            static_cast<std::uint32_t>(std::min<std::size_t>(cls.size(), UINT32_MAX))};
-        const std::string_view head(reinterpret_cast<const char*>(sizes), sizeof sizes);
-        entry.who =
-            store_->Keep({head, component.substr(0, sizes[0]), cls.substr(0, sizes[1])}).data();
-        entry.componentSize = entry.classSize = LongWho;
-    } else if (lastWho_.who && lastWho_.componentSize == component.size() &&
-               lastWho_.classSize == cls.size() &&
-               std::string_view(lastWho_.who, component.size()) == component &&
-               std::string_view(lastWho_.who + component.size(), cls.size()) == cls) {
-        entry.who = lastWho_.who;
-        entry.componentSize = lastWho_.componentSize;
-        entry.classSize = lastWho_.classSize;
-    } else {
-        entry.who = store_->Keep({component, cls}).data();
-        entry.componentSize = static_cast<std::uint16_t>(component.size());
-        entry.classSize = static_cast<std::uint16_t>(cls.size());
-        lastWho_ = entry;
-    }
-    const std::string_view message = std::string_view(finding.Message).substr(0, LongestMessage);
-    if (recent_.empty())
-        recent_.resize(RecentMessages);
-    std::string_view& recent = recent_[std::hash<std::string_view>()(message) % RecentMessages];
-    if (recent != message)
-        recent = store_->Keep(message);
-    entry.message = recent.data();
-    entry.messageSize = static_cast<std::uint32_t>(message.size());
+    entry.who = KeepWho(finding.Component, finding.Class);
+    entry.message = KeepMessage(std::string_view(finding.Message).substr(0, LongestText));
     entry.line = finding.Line;
     entry.file = lastFile_;
     entry.note = finding.Level == Finding::Severity::Note;
     return entry;
+}
+
+std::uint32_t ReviewList::KeepWho(std::string_view component, std::string_view cls) {
+    component = component.substr(0, LongestText);
+    cls = cls.substr(0, LongestText);
+    if (lastWho_ != Plain) {
+        const Who& last = whos_[lastWho_];
+        if (last.componentSize == component.size() && last.classSize == cls.size() &&
+            std::string_view(last.bytes, component.size()) == component &&
+            std::string_view(last.bytes + component.size(), cls.size()) == cls)
+            return lastWho_;
+    }
+    whos_.push_back({store_->Keep(component, cls).data(),
+                     static_cast<std::uint32_t>(component.size()),
+                     static_cast<std::uint32_t>(cls.size())});
+    return lastWho_ = static_cast<std::uint32_t>(whos_.size() - 1);
+}
+
+std::uint32_t ReviewList::KeepMessage(std::string_view message) {
+    if (recent_.empty()) {
+        recent_.assign(Recent, Plain);
+        shapes_.assign(Recent, Plain);
+    }
+    std::uint32_t& recent = recent_[std::hash<std::string_view>()(message) % Recent];
+    if (recent != Plain) {
+        const Message& m = messages_[recent];
+        if (m.shape == Plain ? std::string_view(m.bytes, m.size) == message
+                             : SameMessage(recent, message))
+            return recent;
+    }
+    const auto index = static_cast<std::uint32_t>(messages_.size());
+    std::uint32_t& shape = shapes_[ShapeHash(message) % Recent];
+    Nibbles digits;
+    if (shape != Plain) {
+        const Message& like = messages_[shape];
+        if (FitShape({like.bytes, like.size}, message, digits)) {
+            const std::string_view bytes = store_->Keep(digits.Bytes());
+            messages_.push_back(
+                {bytes.data(), static_cast<std::uint32_t>(bytes.size()), shape});
+            return recent = index;
+        }
+    }
+    messages_.push_back(
+        {store_->Keep(message).data(), static_cast<std::uint32_t>(message.size()), Plain});
+    if (std::find_if(message.begin(), message.end(), IsDigit) != message.end())
+        shape = index;
+    return recent = index;
+}
+
+bool ReviewList::SameMessage(std::uint32_t index, std::string_view message) const {
+    std::string kept;
+    AppendMessage(index, kept);
+    return kept == message;
+}
+
+void ReviewList::AppendMessage(std::uint32_t index, std::string& out) const {
+    const Message& m = messages_[index];
+    if (m.shape == Plain) {
+        out.append(m.bytes, m.size);
+        return;
+    }
+    const Message& like = messages_[m.shape];
+    const std::string_view shape(like.bytes, like.size);
+    std::size_t nibble = 0;
+    auto next = [&] {
+        const auto byte = static_cast<unsigned char>(m.bytes[nibble / 2]);
+        return (nibble++ % 2 == 0 ? byte >> 4 : byte) & 15u;
+    };
+    for (std::size_t i = 0; i < shape.size();) {
+        if (!IsDigit(shape[i])) {
+            out.push_back(shape[i++]);
+            continue;
+        }
+        i = RunEnd(shape, i);
+        for (unsigned d = next(); d != 15; d = next())
+            out.push_back(static_cast<char>('0' + d));
+    }
 }
 
 Finding ReviewList::At(std::size_t index) const {
@@ -77,18 +195,10 @@ Finding ReviewList::At(std::size_t index) const {
     f.Level = e.note ? Finding::Severity::Note : Finding::Severity::Warning;
     f.File = files_[e.file];
     f.Line = e.line;
-    std::size_t componentSize = e.componentSize, classSize = e.classSize;
-    const char* who = e.who;
-    if (componentSize == LongWho && classSize == LongWho) {
-        std::uint32_t sizes[2];
-        std::memcpy(sizes, who, sizeof sizes);
-        componentSize = sizes[0];
-        classSize = sizes[1];
-        who += sizeof sizes;
-    }
-    f.Component.assign(who, componentSize);
-    f.Class.assign(who + componentSize, classSize);
-    f.Message.assign(e.message, e.messageSize);
+    const Who& who = whos_[e.who];
+    f.Component.assign(who.bytes, who.componentSize);
+    f.Class.assign(who.bytes + who.componentSize, who.classSize);
+    AppendMessage(e.message, f.Message);
     return f;
 }
 

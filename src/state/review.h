@@ -33,9 +33,10 @@ struct Finding {
 // Findings are kept packed: their texts in one store, a small entry each in
 // pieces rather than one array, so that a long list costs little more than
 // its texts and grows without holding its old and new copies at once. A
-// component's findings share its name, and a message filed again (a property
-// removed from band after band) is kept once. They are read back as Finding
-// values.
+// component's findings share its name, a message filed again (a property
+// removed from band after band) is kept once, and a message that differs
+// from one kept lately only in its numbers (the same removal from Band1 and
+// Band2) keeps just its digits. They are read back as Finding values.
 class ReviewList {
     struct Entry;
 
@@ -104,32 +105,48 @@ class ReviewList {
     }
 
   private:
-    // Component and class follow each other in the store; a pair too long
-    // for the sizes here has its sizes in front of it instead (LongWho).
     struct Entry {
-        const char* who = nullptr;
-        const char* message = nullptr;
-        std::uint32_t messageSize : 31 = 0;
-        std::uint32_t note : 1 = 0;
+        std::uint32_t who = 0;
+        std::uint32_t message = 0;
         int line = 0;
-        std::uint32_t file = 0;
-        std::uint16_t componentSize = 0;
-        std::uint16_t classSize = 0;
+        std::uint32_t file : 31 = 0;
+        std::uint32_t note : 1 = 0;
     };
-    static constexpr std::uint16_t LongWho = UINT16_MAX;
-    static constexpr std::size_t RecentMessages = 1024;
+    // A component's name followed by its class.
+    struct Who {
+        const char* bytes = nullptr;
+        std::uint32_t componentSize = 0;
+        std::uint32_t classSize = 0;
+    };
+    // A message's bytes; or, shaped after a message kept before, the
+    // digits of each of its runs of digits, which is all that differs.
+    struct Message {
+        const char* bytes = nullptr;
+        std::uint32_t size = 0;
+        std::uint32_t shape = Plain;
+    };
+    static constexpr std::uint32_t Plain = UINT32_MAX;
+    static constexpr std::size_t Recent = 1024;
     Entry Pack(const Finding& finding);
+    std::uint32_t KeepWho(std::string_view component, std::string_view cls);
+    std::uint32_t KeepMessage(std::string_view message);
+    void AppendMessage(std::uint32_t index, std::string& out) const;
+    bool SameMessage(std::uint32_t index, std::string_view message) const;
     Finding At(std::size_t index) const;
 
     std::deque<Entry> entries_;
+    std::deque<Who> whos_;
+    std::deque<Message> messages_;
     // The few files the findings are about, each once.
     std::vector<std::string> files_;
     std::uint32_t lastFile_ = 0;
     std::shared_ptr<LineStore> store_;
-    // The last component and class kept, and the messages kept lately by
-    // their hash: what a new finding may share.
-    Entry lastWho_;
-    std::vector<std::string_view> recent_;
+    // What a new finding may share: the last component kept, the messages
+    // kept lately by their hash, and plain messages with digits by the hash
+    // of their shape.
+    std::uint32_t lastWho_ = Plain;
+    std::vector<std::uint32_t> recent_;
+    std::vector<std::uint32_t> shapes_;
 };
 
 // A compiler-style line that IDEs and editors parse:

@@ -125,5 +125,31 @@ TEST(ReviewList, ReadsBackEveryFieldByteForByteAndTakeEmptiesIt) {
     EXPECT_TRUE(same(list.Findings().front(), added[1]));
 }
 
+TEST(ReviewList, ReadsBackMessagesThatDifferOnlyInTheirNumbers) {
+    using S = Finding::Severity;
+    // Each after the first is kept as the digits of a message like it, or
+    // whole where it is not quite like any: read back, all are as filed.
+    const std::vector<std::string> messages = {
+        "Band1 (TZVBand): property Left = 120 was removed",
+        "Band2 (TZVBand): property Left = 8 was removed",
+        "Band007 (TZVBand): property Left = 0 was removed",
+        "Band12345678901234567890 (TZVBand): property Left = 99 was removed",
+        "Band (TZVBand): property Left = 99 was removed",
+        "Band3 (TZVBand): property Left = 99 was removed!",
+        "Band3 (TZVBand): property Left = 9x9 was removed",
+        "Band3 (TZVBanc): property Left = 1 was removed",
+        "1", "22", "", "333 and 4444", "5 and 6", "5 and 6 and 7", "x5 and 6",
+        "Link9 (TZVDetailLink) was removed; its settings went to band Sub9 (line 10)",
+        "Link10 (TZVDetailLink) was removed; its settings went to band Sub10 (line 2014)",
+    };
+    ReviewList list;
+    for (int round = 0; round < 2; ++round)
+        for (std::size_t i = 0; i < messages.size(); ++i)
+            list.Add({S::Note, "a.dfm", static_cast<int>(i), "C", "T", messages[i]});
+    ASSERT_EQ(list.Findings().size(), 2 * messages.size());
+    for (std::size_t i = 0; i < 2 * messages.size(); ++i)
+        EXPECT_EQ(list.Findings()[i].Message, messages[i % messages.size()]) << i;
+}
+
 } // namespace
 } // namespace zv
