@@ -108,6 +108,9 @@ class ComponentTree {
 
   private:
     void Unlink(TreeNode* node);
+    // Moves the nodes to the slots of their blocks in the order of a walk.
+    void PutInWalkOrder();
+    static std::size_t SlotsIn(std::size_t block);
     void LinkAsLastChild(TreeNode* node, TreeNode* parent);
 
     // Nodes live in blocks in the order they are made, which is the

@@ -284,7 +284,16 @@ TEST(WriteTree, WithoutAWindowTheTreeGoesAsItIsWrittenAndTheTextIsTheSame) {
         ConversionContext again;
         Build(again, text);
         shuffle(again);
-        again.Tree.TakeApart(visit(takenApart, "+"), visit(takenApart, "-"));
+        // The whole tree, links both ways, as the walk starts.
+        std::string shapeAtStart;
+        again.Tree.TakeApart(
+            [&](const TreeNode& n, std::size_t level) {
+                if (level == 0)
+                    shapeAtStart = Shape(&n);
+                visit(takenApart, "+")(n, level);
+            },
+            visit(takenApart, "-"));
+        EXPECT_EQ(shapeAtStart, Shape(kept.Tree.Root()));
         EXPECT_EQ(again.Tree.Count(), 0u);
         EXPECT_TRUE(again.Tree.Empty());
     }
