@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <string_view>
 
@@ -86,10 +87,11 @@ void ReviewList::Clear() {
     entries_.clear();
     whos_.clear();
     messages_.clear();
+    digits_.clear();
     files_.clear();
     lastFile_ = 0;
     store_.reset();
-    lastWho_ = Plain;
+    lastWho_ = None;
     recent_.clear();
     shapes_.clear();
 }
@@ -115,7 +117,7 @@ ReviewList::Entry ReviewList::Pack(const Finding& finding) {
 std::uint32_t ReviewList::KeepWho(std::string_view component, std::string_view cls) {
     component = component.substr(0, LongestText);
     cls = cls.substr(0, LongestText);
-    if (lastWho_ != Plain) {
+    if (lastWho_ != None) {
         const Who& last = whos_[lastWho_];
         if (last.componentSize == component.size() && last.classSize == cls.size() &&
             std::string_view(last.bytes, component.size()) == component &&
@@ -130,52 +132,61 @@ std::uint32_t ReviewList::KeepWho(std::string_view component, std::string_view c
 
 std::uint32_t ReviewList::KeepMessage(std::string_view message) {
     if (recent_.empty()) {
-        recent_.assign(Recent, Plain);
-        shapes_.assign(Recent, Plain);
+        recent_.assign(Recent, None);
+        shapes_.assign(Recent, None);
     }
     std::uint32_t& recent = recent_[std::hash<std::string_view>()(message) % Recent];
-    if (recent != Plain) {
-        const Message& m = messages_[recent];
-        if (m.shape == Plain ? std::string_view(m.bytes, m.size) == message
-                             : SameMessage(recent, message))
-            return recent;
-    }
-    const auto index = static_cast<std::uint32_t>(messages_.size());
+    if (recent != None && SameMessage(recent, message))
+        return recent;
     std::uint32_t& shape = shapes_[ShapeHash(message) % Recent];
     Nibbles digits;
-    if (shape != Plain) {
+    if (shape != None && digits_.size() + 4 + message.size() < Shaped) {
         const Message& like = messages_[shape];
         if (FitShape({like.bytes, like.size}, message, digits)) {
-            const std::string_view bytes = store_->Keep(digits.Bytes());
-            messages_.push_back(
-                {bytes.data(), static_cast<std::uint32_t>(bytes.size()), shape});
-            return recent = index;
+            const auto at = static_cast<std::uint32_t>(digits_.size());
+            char index[4];
+            std::memcpy(index, &shape, sizeof index);
+            for (const char c : index)
+                digits_.push_back(c);
+            for (const char c : digits.Bytes())
+                digits_.push_back(c);
+            return recent = Shaped | at;
         }
     }
-    messages_.push_back(
-        {store_->Keep(message).data(), static_cast<std::uint32_t>(message.size()), Plain});
+    const auto index = static_cast<std::uint32_t>(messages_.size());
+    messages_.push_back({store_->Keep(message).data(), static_cast<std::uint32_t>(message.size())});
     if (std::find_if(message.begin(), message.end(), IsDigit) != message.end())
         shape = index;
     return recent = index;
 }
 
-bool ReviewList::SameMessage(std::uint32_t index, std::string_view message) const {
+bool ReviewList::SameMessage(std::uint32_t message, std::string_view text) const {
+    if (!(message & Shaped)) {
+        const Message& m = messages_[message];
+        return std::string_view(m.bytes, m.size) == text;
+    }
     std::string kept;
-    AppendMessage(index, kept);
-    return kept == message;
+    AppendMessage(message, kept);
+    return kept == text;
 }
 
-void ReviewList::AppendMessage(std::uint32_t index, std::string& out) const {
-    const Message& m = messages_[index];
-    if (m.shape == Plain) {
+void ReviewList::AppendMessage(std::uint32_t message, std::string& out) const {
+    if (!(message & Shaped)) {
+        const Message& m = messages_[message];
         out.append(m.bytes, m.size);
         return;
     }
-    const Message& like = messages_[m.shape];
+    std::size_t at = message & ~Shaped;
+    char index[4];
+    for (char& c : index)
+        c = digits_[at++];
+    std::uint32_t shapeIndex;
+    std::memcpy(&shapeIndex, index, sizeof shapeIndex);
+    const Message& like = messages_[shapeIndex];
     const std::string_view shape(like.bytes, like.size);
     std::size_t nibble = 0;
     auto next = [&] {
-        const auto byte = static_cast<unsigned char>(m.bytes[nibble / 2]);
+        const auto byte = static_cast<unsigned char>(digits_[at + nibble / 2]);
         return (nibble++ % 2 == 0 ? byte >> 4 : byte) & 15u;
     };
     for (std::size_t i = 0; i < shape.size();) {
@@ -203,10 +214,11 @@ Finding ReviewList::At(std::size_t index) const {
 }
 
 std::size_t ReviewList::Count(Finding::Severity level) const {
-    return static_cast<std::size_t>(
-        std::count_if(entries_.begin(), entries_.end(), [&](const Entry& e) {
-            return (e.note != 0) == (level == Finding::Severity::Note);
-        }));
+    const bool note = level == Finding::Severity::Note;
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < entries_.size(); ++i)
+        count += (entries_[i].note != 0) == note;
+    return count;
 }
 
 void ReviewList::SortByFileAndLine(const std::vector<std::string>& files) {
@@ -218,7 +230,10 @@ void ReviewList::SortByFileAndLine(const std::vector<std::string>& files) {
                                            files.begin());
     // Entries are small: sorted as they are, stably, so that findings on one
     // line keep the order in which they were added.
-    std::vector<Entry> sorted(entries_.begin(), entries_.end());
+    std::vector<Entry> sorted;
+    sorted.reserve(entries_.size());
+    for (std::size_t i = 0; i < entries_.size(); ++i)
+        sorted.push_back(entries_[i]);
     std::stable_sort(sorted.begin(), sorted.end(), [&](const Entry& a, const Entry& b) {
         const std::size_t ra = rank[a.file], rb = rank[b.file];
         if (ra != rb)
@@ -227,7 +242,8 @@ void ReviewList::SortByFileAndLine(const std::vector<std::string>& files) {
             return files_[a.file] < files_[b.file];
         return a.line < b.line;
     });
-    std::copy(sorted.begin(), sorted.end(), entries_.begin());
+    for (std::size_t i = 0; i < sorted.size(); ++i)
+        entries_[i] = sorted[i];
 }
 
 std::vector<Finding> ReviewList::Take() {

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "base/chunked_array.h"
 #include "base/line_store.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -101,7 +101,7 @@ class ReviewList {
             if (rework(finding))
                 entries_[kept++] = Pack(finding);
         }
-        entries_.resize(kept);
+        entries_.shrink(kept);
     }
 
   private:
@@ -118,25 +118,29 @@ class ReviewList {
         std::uint32_t componentSize = 0;
         std::uint32_t classSize = 0;
     };
-    // A message's bytes; or, shaped after a message kept before, the
-    // digits of each of its runs of digits, which is all that differs.
+    // A message kept whole.
     struct Message {
         const char* bytes = nullptr;
         std::uint32_t size = 0;
-        std::uint32_t shape = Plain;
     };
-    static constexpr std::uint32_t Plain = UINT32_MAX;
+    // An entry's message is the index of one kept whole, or with Shaped set,
+    // where a message shaped like one kept whole starts in digits_: that
+    // one's index (4 bytes), then the digits of each of its runs of digits,
+    // four bits a digit and 15 after each run, which is all that differs.
+    static constexpr std::uint32_t Shaped = 0x80000000u;
+    static constexpr std::uint32_t None = UINT32_MAX;
     static constexpr std::size_t Recent = 1024;
     Entry Pack(const Finding& finding);
     std::uint32_t KeepWho(std::string_view component, std::string_view cls);
     std::uint32_t KeepMessage(std::string_view message);
-    void AppendMessage(std::uint32_t index, std::string& out) const;
-    bool SameMessage(std::uint32_t index, std::string_view message) const;
+    void AppendMessage(std::uint32_t message, std::string& out) const;
+    bool SameMessage(std::uint32_t message, std::string_view text) const;
     Finding At(std::size_t index) const;
 
-    std::deque<Entry> entries_;
-    std::deque<Who> whos_;
-    std::deque<Message> messages_;
+    ChunkedArray<Entry> entries_;
+    ChunkedArray<Who> whos_;
+    ChunkedArray<Message> messages_;
+    ChunkedArray<char, 65536> digits_;
     // The few files the findings are about, each once.
     std::vector<std::string> files_;
     std::uint32_t lastFile_ = 0;
@@ -144,7 +148,7 @@ class ReviewList {
     // What a new finding may share: the last component kept, the messages
     // kept lately by their hash, and plain messages with digits by the hash
     // of their shape.
-    std::uint32_t lastWho_ = Plain;
+    std::uint32_t lastWho_ = None;
     std::vector<std::uint32_t> recent_;
     std::vector<std::uint32_t> shapes_;
 };
