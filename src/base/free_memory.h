@@ -7,4 +7,10 @@ namespace zv {
 // pieces does not count it twice. Costs a walk of the allocator's free lists.
 void ReturnFreeMemory();
 
+// Has the allocator hand large freed blocks, and the free end of its heap,
+// back to the system when they are freed. Without this it keeps more of
+// them the larger the blocks the program has freed before, so that one
+// large form raises every later peak. Applies to the whole process.
+void ReturnLargeFreedMemoryAtOnce();
+
 } // namespace zv

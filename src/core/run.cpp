@@ -3,6 +3,7 @@
 #include "base/commit_journal.h"
 #include "base/errors.h"
 #include "base/file_io.h"
+#include "base/free_memory.h"
 #include "base/messages.h"
 #include "base/paths.h"
 #include "base/run_lock.h"
@@ -107,6 +108,7 @@ void CleanUp(IConvertWindow& win) {
 } // namespace
 
 RunOutcome btnConvertClick(ConversionContext& ctx, IConvertWindow& win) {
+    ReturnLargeFreedMemoryAtOnce();
     win.SetConvertEnabled(false);
     RunOutcome outcome;
     try {

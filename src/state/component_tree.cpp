@@ -247,6 +247,8 @@ void ComponentTree::TakeApart(const NodeVisit& open, const NodeVisit& close) {
     // Nodes moved or added late would otherwise keep their blocks until the
     // end of the walk.
     PutInWalkOrder();
+    // What the passes freed makes room for the text before the tree does.
+    ReturnFreeMemory();
     // A node's block is the last that starts at or before it.
     std::vector<std::pair<const TreeNode*, std::size_t>> starts;
     for (std::size_t b = 0; b < blocks_.size(); ++b)
