@@ -1,15 +1,15 @@
 #pragma once
 
 #include <cstddef>
-#include <memory>
 #include <vector>
 
 namespace zv {
 
-// An array that grows in chunks of its own: adding never copies what is
-// there, and the chunks are large enough to come from fresh memory rather
-// than from the small holes other objects left, so that what a long run
-// keeps does not sit among what it frees.
+// An array that grows in chunks of its own: past its first chunk, adding
+// never copies what is there, and the chunks are large enough to come from
+// fresh memory rather than from the small holes other objects left, so that
+// what a long run keeps does not sit among what it frees. The first chunk
+// grows as a vector does, so that a short array stays small.
 template <class T, std::size_t ChunkSize = 4096> class ChunkedArray {
   public:
     std::size_t size() const { return size_; }
@@ -17,9 +17,13 @@ template <class T, std::size_t ChunkSize = 4096> class ChunkedArray {
     T& operator[](std::size_t i) { return chunks_[i / ChunkSize][i % ChunkSize]; }
     const T& operator[](std::size_t i) const { return chunks_[i / ChunkSize][i % ChunkSize]; }
     void push_back(const T& value) {
-        if (size_ == chunks_.size() * ChunkSize)
-            chunks_.push_back(std::make_unique<T[]>(ChunkSize));
-        (*this)[size_++] = value;
+        if (chunks_.empty() || chunks_.back().size() == ChunkSize) {
+            chunks_.emplace_back();
+            if (chunks_.size() > 1)
+                chunks_.back().reserve(ChunkSize);
+        }
+        chunks_.back().push_back(value);
+        ++size_;
     }
     // Keeps the first count elements; the chunks no longer needed go.
     void shrink(std::size_t count) {
@@ -27,6 +31,8 @@ template <class T, std::size_t ChunkSize = 4096> class ChunkedArray {
             return;
         size_ = count;
         chunks_.resize((count + ChunkSize - 1) / ChunkSize);
+        if (!chunks_.empty())
+            chunks_.back().resize(count - (chunks_.size() - 1) * ChunkSize);
     }
     void clear() {
         chunks_.clear();
@@ -34,7 +40,7 @@ template <class T, std::size_t ChunkSize = 4096> class ChunkedArray {
     }
 
   private:
-    std::vector<std::unique_ptr<T[]>> chunks_;
+    std::vector<std::vector<T>> chunks_;
     std::size_t size_ = 0;
 };
 

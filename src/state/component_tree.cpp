@@ -244,11 +244,18 @@ void ComponentTree::PutInWalkOrder() {
 }
 
 void ComponentTree::TakeApart(const NodeVisit& open, const NodeVisit& close) {
-    // Nodes moved or added late would otherwise keep their blocks until the
-    // end of the walk.
-    PutInWalkOrder();
-    // What the passes freed makes room for the text before the tree does.
-    ReturnFreeMemory();
+    // Freed in many pieces, the memory goes back to the system now and then
+    // rather than only once all of it is free: a few times over the walk,
+    // as each time costs a look at all of the free memory. Smaller trees
+    // free too little for it to matter.
+    const std::size_t NodesBetweenReturns = std::max(8 * BlockSize, live_ / 8);
+    if (live_ >= NodesBetweenReturns) {
+        // Nodes moved or added late would otherwise keep their blocks until
+        // the end of the walk.
+        PutInWalkOrder();
+        // What the passes freed makes room for the text before the tree does.
+        ReturnFreeMemory();
+    }
     // A node's block is the last that starts at or before it.
     std::vector<std::pair<const TreeNode*, std::size_t>> starts;
     for (std::size_t b = 0; b < blocks_.size(); ++b)
@@ -270,10 +277,6 @@ void ComponentTree::TakeApart(const NodeVisit& open, const NodeVisit& close) {
     for (std::size_t b = 0; b < blocks_.size(); ++b)
         if (left[b] == 0)
             blocks_[b].reset();
-    // Freed in many pieces, the memory goes back to the system now and then
-    // rather than only once all of it is free: a few times over the walk,
-    // as each time costs a look at all of the free memory.
-    const std::size_t NodesBetweenReturns = std::max(8 * BlockSize, live_ / 8);
     std::size_t released = 0;
     VisitPreOrder(root_, open, [&](TreeNode& n, std::size_t level) {
         close(n, level);

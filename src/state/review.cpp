@@ -160,20 +160,10 @@ std::uint32_t ReviewList::KeepMessage(std::string_view message) {
     return recent = index;
 }
 
-bool ReviewList::SameMessage(std::uint32_t message, std::string_view text) const {
+template <class Sink> void ReviewList::ReadMessage(std::uint32_t message, Sink&& sink) const {
     if (!(message & Shaped)) {
         const Message& m = messages_[message];
-        return std::string_view(m.bytes, m.size) == text;
-    }
-    std::string kept;
-    AppendMessage(message, kept);
-    return kept == text;
-}
-
-void ReviewList::AppendMessage(std::uint32_t message, std::string& out) const {
-    if (!(message & Shaped)) {
-        const Message& m = messages_[message];
-        out.append(m.bytes, m.size);
+        sink(std::string_view(m.bytes, m.size));
         return;
     }
     std::size_t at = message & ~Shaped;
@@ -189,15 +179,27 @@ void ReviewList::AppendMessage(std::uint32_t message, std::string& out) const {
         const auto byte = static_cast<unsigned char>(digits_[at + nibble / 2]);
         return (nibble++ % 2 == 0 ? byte >> 4 : byte) & 15u;
     };
+    static constexpr char Digits[] = "0123456789";
     for (std::size_t i = 0; i < shape.size();) {
-        if (!IsDigit(shape[i])) {
-            out.push_back(shape[i++]);
-            continue;
-        }
-        i = RunEnd(shape, i);
+        std::size_t end = i;
+        while (end < shape.size() && !IsDigit(shape[end]))
+            ++end;
+        sink(shape.substr(i, end - i));
+        if (end == shape.size())
+            break;
+        i = RunEnd(shape, end);
         for (unsigned d = next(); d != 15; d = next())
-            out.push_back(static_cast<char>('0' + d));
+            sink(std::string_view(Digits + d, 1));
     }
+}
+
+bool ReviewList::SameMessage(std::uint32_t message, std::string_view text) const {
+    bool same = true;
+    ReadMessage(message, [&](std::string_view piece) {
+        same = same && text.substr(0, piece.size()) == piece;
+        text.remove_prefix(std::min(piece.size(), text.size()));
+    });
+    return same && text.empty();
 }
 
 Finding ReviewList::At(std::size_t index) const {
@@ -209,7 +211,7 @@ Finding ReviewList::At(std::size_t index) const {
     const Who& who = whos_[e.who];
     f.Component.assign(who.bytes, who.componentSize);
     f.Class.assign(who.bytes + who.componentSize, who.classSize);
-    AppendMessage(e.message, f.Message);
+    ReadMessage(e.message, [&](std::string_view piece) { f.Message.append(piece); });
     return f;
 }
 

@@ -133,7 +133,8 @@ class ReviewList {
     Entry Pack(const Finding& finding);
     std::uint32_t KeepWho(std::string_view component, std::string_view cls);
     std::uint32_t KeepMessage(std::string_view message);
-    void AppendMessage(std::uint32_t message, std::string& out) const;
+    // Hands sink the message's text in pieces.
+    template <class Sink> void ReadMessage(std::uint32_t message, Sink&& sink) const;
     bool SameMessage(std::uint32_t message, std::string_view text) const;
     Finding At(std::size_t index) const;
 

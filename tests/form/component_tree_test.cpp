@@ -250,10 +250,11 @@ TEST(ComponentTree, MovesFromEveryPlaceInARow) {
 }
 
 TEST(WriteTree, WithoutAWindowTheTreeGoesAsItIsWrittenAndTheTextIsTheSame) {
-    // Several blocks of nodes, nodes moved across blocks and some deleted,
-    // so that blocks empty out of order while the tree is taken apart.
+    // Many blocks of nodes, as a large form has, nodes moved across blocks
+    // and some deleted, so that blocks empty out of order while the tree is
+    // taken apart.
     std::string text = "object R: TForm\n";
-    for (int i = 0; i < 1500; ++i)
+    for (int i = 0; i < 4500; ++i)
         text += "  object P" + std::to_string(i) + ": TPanel\n    object L" + std::to_string(i) +
                 ": TZVLabel\n      Caption = 'x'\n    end\n  end\n";
     text += "end\n";
