@@ -3,9 +3,9 @@
 // multiple of the larger input, and the time per doubling of the size between
 // a 45 MB and a 200 MB form. Goals: peak at most 3 times the larger input,
 // at most 2.2 times the time per doubling. The forms are of bare components
-// first, then of components placed as in real forms (see Placed). Sizes can
-// be scaled with ZV_LARGE_SCALE (1 = 200 MB form, 1,000,000 unit lines at the
-// larger size).
+// first, then of components placed as in real forms (see Placed), each at
+// both sizes. Sizes can be scaled with ZV_LARGE_SCALE (1 = 200 MB form,
+// 1,000,000 unit lines at the larger size).
 #include "core/run.h"
 #include "state/quiet_window.h"
 
@@ -202,19 +202,23 @@ int main() {
         fs::remove(dir / "Dest.pas");
         return Measured{r.seconds, r.cpuSeconds, inputMB};
     };
-    // Bare components at both sizes for the time, then components placed as
-    // in real forms at the larger size.
-    const Measured small = measure(0.225, false);
-    const Measured large = measure(1.0, false);
-    measure(1.0, true);
-    // The wall time includes flushing the destination files to the disk.
-    const double doublings = std::log2(large.inputMB / small.inputMB);
-    std::printf("time per MB, larger / smaller size: %.2f, cpu time: %.2f (linear: about 1)\n",
-                (large.seconds / large.inputMB) / (small.seconds / small.inputMB),
-                (large.cpuSeconds / large.inputMB) / (small.cpuSeconds / small.inputMB));
-    std::printf("time per doubling of the size: %.2f, cpu time: %.2f (goal: at most 2.2)\n",
-                std::pow(large.seconds / small.seconds, 1 / doublings),
-                std::pow(large.cpuSeconds / small.cpuSeconds, 1 / doublings));
+    // Each form at both sizes. The wall time includes flushing the
+    // destination files to the disk.
+    for (const bool placed : {false, true}) {
+        const Measured small = measure(0.225, placed);
+        const Measured large = measure(1.0, placed);
+        const double doublings = std::log2(large.inputMB / small.inputMB);
+        std::printf("%s: time per MB, larger / smaller size: %.2f, cpu time: %.2f (linear: about "
+                    "1)\n",
+                    placed ? "placed" : "bare",
+                    (large.seconds / large.inputMB) / (small.seconds / small.inputMB),
+                    (large.cpuSeconds / large.inputMB) / (small.cpuSeconds / small.inputMB));
+        std::printf("%s: time per doubling of the size: %.2f, cpu time: %.2f (goal: at most 2.2)\n",
+                    placed ? "placed" : "bare",
+                    std::pow(large.seconds / small.seconds, 1 / doublings),
+                    std::pow(large.cpuSeconds / small.cpuSeconds, 1 / doublings));
+        std::fflush(stdout);
+    }
     fs::remove_all(dir);
     return 0;
 }

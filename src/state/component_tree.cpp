@@ -5,6 +5,7 @@
 #include "base/messages.h"
 
 #include <algorithm>
+#include <bit>
 #include <iterator>
 #include <utility>
 
@@ -177,70 +178,58 @@ std::size_t ComponentTree::SlotsIn(std::size_t block) {
     return std::min(FirstBlockSize << std::min<std::size_t>(block, 32), BlockSize);
 }
 
+TreeNode* ComponentTree::SlotAt(std::size_t slot) const {
+    // The blocks before the first of the largest size, and their slots.
+    constexpr std::size_t Growing = std::bit_width(BlockSize / FirstBlockSize) - 1;
+    constexpr std::size_t GrowingSlots = FirstBlockSize * ((std::size_t{1} << Growing) - 1);
+    if (slot >= GrowingSlots)
+        return &blocks_[Growing + (slot - GrowingSlots) / BlockSize]
+                       [(slot - GrowingSlots) % BlockSize];
+    const std::size_t b = std::bit_width(slot / FirstBlockSize + 1) - 1;
+    return &blocks_[b][slot - FirstBlockSize * ((std::size_t{1} << b) - 1)];
+}
+
 void ComponentTree::PutInWalkOrder() {
-    // Where each block's slots start among all slots, and the blocks by
-    // address, to find a node's slot.
-    std::vector<std::size_t> firstSlot;
     std::size_t slots = 0;
-    for (std::size_t b = 0; b < blocks_.size(); ++b) {
-        firstSlot.push_back(slots);
-        slots += SlotsIn(b);
-    }
-    std::vector<std::pair<const TreeNode*, std::size_t>> starts;
     for (std::size_t b = 0; b < blocks_.size(); ++b)
-        starts.emplace_back(blocks_[b].get(), b);
-    const std::less<const TreeNode*> before;
-    std::sort(starts.begin(), starts.end(),
-              [&](const auto& x, const auto& y) { return before(x.first, y.first); });
-    auto slotOf = [&](const TreeNode* node) {
-        auto after =
-            std::upper_bound(starts.begin(), starts.end(), node,
-                             [&](const TreeNode* n, const auto& s) { return before(n, s.first); });
-        const std::size_t b = std::prev(after)->second;
-        return firstSlot[b] + static_cast<std::size_t>(node - blocks_[b].get());
-    };
-    auto slotAt = [&](std::size_t slot) {
-        const std::size_t b = static_cast<std::size_t>(
-            std::upper_bound(firstSlot.begin(), firstSlot.end(), slot) - firstSlot.begin() - 1);
-        return &blocks_[b][slot - firstSlot[b]];
-    };
-    // Each slot's new place: the live nodes in the order of the walk, then
-    // the empty slots.
-    constexpr std::uint32_t Unplaced = UINT32_MAX;
-    std::vector<std::uint32_t> place(slots, Unplaced);
-    std::uint32_t next = 0;
+        slots += SlotsIn(b);
+    // While the nodes move, each holds its place in the walk where it keeps
+    // its count of children, which waits here by that place.
+    std::vector<std::uint32_t> counts;
+    counts.reserve(live_);
     VisitPreOrder(
-        root_, [&](TreeNode& n, std::size_t) { place[slotOf(&n)] = next++; },
+        root_,
+        [&](TreeNode& n, std::size_t) {
+            counts.push_back(n.childCount_);
+            n.childCount_ = static_cast<std::uint32_t>(counts.size() - 1);
+        },
         [](TreeNode&, std::size_t) {});
-    for (std::uint32_t& p : place)
-        if (p == Unplaced)
-            p = next++;
+    // Empty slots, which no link reaches, go after the live nodes.
+    std::uint32_t next = static_cast<std::uint32_t>(counts.size());
+    for (std::size_t slot = 0; slot < slots; ++slot)
+        if (TreeNode* n = SlotAt(slot); n != root_ && !n->parent_)
+            n->childCount_ = next++;
     // Links first, while every node is still where its links say.
-    auto moved = [&](TreeNode* n) { return n ? slotAt(place[slotOf(n)]) : nullptr; };
+    auto moved = [&](TreeNode* n) { return n ? SlotAt(n->childCount_) : nullptr; };
     for (std::size_t slot = 0; slot < slots; ++slot) {
-        TreeNode* n = slotAt(slot);
+        TreeNode* n = SlotAt(slot);
         n->parent_ = moved(n->parent_);
         n->firstChild_ = moved(n->firstChild_);
         n->prev_ = moved(n->prev_);
         n->next_ = moved(n->next_);
     }
     root_ = moved(root_);
-    // Then the nodes, a cycle of places at a time; a placed slot is its own
-    // place.
+    // Then the nodes, a cycle of places at a time.
     for (std::size_t start = 0; start < slots; ++start) {
-        if (place[start] == start)
+        if (SlotAt(start)->childCount_ == start)
             continue;
-        TreeNode carried = std::move(*slotAt(start));
-        std::size_t to = place[start];
-        place[start] = static_cast<std::uint32_t>(start);
-        while (to != start) {
-            std::swap(carried, *slotAt(to));
-            const std::size_t after = place[to];
-            place[to] = static_cast<std::uint32_t>(to);
-            to = after;
-        }
-        *slotAt(start) = std::move(carried);
+        TreeNode carried = std::move(*SlotAt(start));
+        while (carried.childCount_ != start)
+            std::swap(carried, *SlotAt(carried.childCount_));
+        *SlotAt(start) = std::move(carried);
     }
+    for (std::size_t slot = 0; slot < slots; ++slot)
+        SlotAt(slot)->childCount_ = slot < counts.size() ? counts[slot] : 0;
 }
 
 void ComponentTree::TakeApart(const NodeVisit& open, const NodeVisit& close) {

@@ -111,6 +111,8 @@ class ComponentTree {
     // Moves the nodes to the slots of their blocks in the order of a walk.
     void PutInWalkOrder();
     static std::size_t SlotsIn(std::size_t block);
+    // The node in a slot, counting the slots of all blocks in order.
+    TreeNode* SlotAt(std::size_t slot) const;
     void LinkAsLastChild(TreeNode* node, TreeNode* parent);
 
     // Nodes live in blocks in the order they are made, which is the
