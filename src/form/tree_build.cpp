@@ -46,6 +46,8 @@ void BuildTree(ConversionContext& ctx, IConvertWindow& win, const StringList& li
     // node gets its lines once the next object line shows where they end,
     // with room for the closing line TidyNodes gives it.
     const auto store = std::make_shared<LineStore>(lines.Blocks());
+    // Names are views into the text, which the tree keeps.
+    ctx.Tree.KeepBytes(lines.Blocks());
     StringList* current = nullptr;
     std::size_t currentFrom = 0;
     auto fill = [&](std::size_t to) {
@@ -72,28 +74,32 @@ void BuildTree(ConversionContext& ctx, IConvertWindow& win, const StringList& li
         if (isObject || keptKeyword) {
             const std::string keyword = isObject ? "OBJECT " : keptKeyword;
             std::size_t p = Pos(keyword, UpperAZ(line));
-            std::string window = Copy(line, static_cast<long long>(p + keyword.size()), 99);
-            std::size_t colon = Pos(":", window);
-            std::string name = colon > 0 ? window.substr(0, colon - 1) : std::string();
+            // Up to 99 characters after the keyword, up to the colon.
+            const std::size_t start = p + keyword.size() - 1;
+            const std::string_view window =
+                start < line.size() ? line.substr(start, 99) : std::string_view();
+            const std::size_t colon = window.find(':');
+            const std::string_view name =
+                colon != std::string_view::npos ? window.substr(0, colon) : std::string_view();
 
             std::size_t lineColon = Pos(":", line);
             std::string classText = lineColon > 0
                                         ? Copy(line, static_cast<long long>(lineColon) + 2, 99)
                                         : Copy(line, 2, 99);
 
-            win.SetStatus(std::string(msg::StatusReadingObject) + name);
+            win.SetStatus(std::string(msg::StatusReadingObject) + std::string(name));
             int depth = isObject ? NestingLevel(line) : static_cast<int>(p / 2);
 
             TreeNode* node;
             if (ctx.Tree.Empty()) {
-                node = ctx.Tree.Add(nullptr, name, ckNone, {});
+                node = ctx.Tree.AddNamedInKept(nullptr, name, ckNone, {});
                 path.assign(1, node);
             } else {
                 std::size_t level = path.size() - 1;
                 std::size_t t =
                     std::min<std::size_t>(static_cast<std::size_t>(std::max(depth - 1, 0)), level);
                 int kind = isObject ? ClassifyComponent(classText) : ckOther;
-                node = ctx.Tree.Add(path[t], name, kind, {});
+                node = ctx.Tree.AddNamedInKept(path[t], name, kind, {});
                 path.resize(t + 1);
                 path.push_back(node);
             }

@@ -48,6 +48,18 @@ bool TreeNode::IsSelfOrAncestorOf(const TreeNode* other) const {
 }
 
 TreeNode* ComponentTree::Add(TreeNode* parent, std::string_view text, int kind, StringList lines) {
+    if (!texts_)
+        texts_ = std::make_unique<LineStore>();
+    return AddNamedInKept(parent, texts_->Keep(text), kind, std::move(lines));
+}
+
+void ComponentTree::KeepBytes(std::shared_ptr<const void> bytes) {
+    if (bytes && std::find(kept_.begin(), kept_.end(), bytes) == kept_.end())
+        kept_.push_back(std::move(bytes));
+}
+
+TreeNode* ComponentTree::AddNamedInKept(TreeNode* parent, std::string_view keptText, int kind,
+                                        StringList lines) {
     if (!parent && root_)
         parent = root_;
     if (blocks_.empty() || usedInLastBlock_ == lastBlockSize_) {
@@ -57,9 +69,7 @@ TreeNode* ComponentTree::Add(TreeNode* parent, std::string_view text, int kind, 
     }
     TreeNode* node = &blocks_.back()[usedInLastBlock_++];
     ++live_;
-    if (!texts_)
-        texts_ = std::make_unique<LineStore>();
-    node->Text = texts_->Keep(text);
+    node->Text = keptText;
     node->Kind = kind;
     node->Lines = std::move(lines);
     if (parent)
@@ -290,6 +300,7 @@ void ComponentTree::Clear() {
     lastBlockSize_ = 0;
     live_ = 0;
     texts_.reset();
+    kept_.clear();
 }
 
 } // namespace zv

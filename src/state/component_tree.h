@@ -82,6 +82,13 @@ class ComponentTree {
     // Adds a node as the last child of parent; with no parent it becomes the
     // root, which only an empty tree accepts.
     TreeNode* Add(TreeNode* parent, std::string_view text, int kind, StringList lines);
+    // Keeps bytes alive as long as the tree holds nodes, so that nodes can be
+    // named by views into them.
+    void KeepBytes(std::shared_ptr<const void> bytes);
+    // The same as Add, with a text that lies in bytes given to KeepBytes: a
+    // large form's names then cost no copy.
+    TreeNode* AddNamedInKept(TreeNode* parent, std::string_view keptText, int kind,
+                             StringList lines);
 
     // Node at absolute pre-order index; fails with "Invalid index".
     TreeNode* NodeAt(std::size_t index) const;
@@ -127,8 +134,9 @@ class ComponentTree {
     std::size_t usedInLastBlock_ = 0;
     std::size_t live_ = 0;
     TreeNode* root_ = nullptr;
-    // The nodes' texts.
+    // The nodes' texts: copies, or views into the kept bytes.
     std::unique_ptr<LineStore> texts_;
+    std::vector<std::shared_ptr<const void>> kept_;
 };
 
 } // namespace zv

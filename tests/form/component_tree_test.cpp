@@ -114,6 +114,13 @@ TEST(BuildTree, NamesAndKinds) {
         EXPECT_EQ(n->Text, c.name) << c.line;
         EXPECT_EQ(n->Kind, c.kind) << c.line;
     }
+    // A name is looked for in the 99 characters after the keyword.
+    for (const std::size_t size : {98u, 99u}) {
+        ConversionContext ctx;
+        const std::string name(size, 'N');
+        Build(ctx, "object F: TForm\n  object " + name + ": TZVBand\n  end\nend\n");
+        EXPECT_EQ(ctx.Tree.NodeAt(1)->Text, size == 98 ? name : "") << size;
+    }
 }
 
 TEST(TidyNodes, OneClosingLineAndTwoBlankBodyLines) {
