@@ -2,10 +2,9 @@
 // size in a child process of its own, and reports the child's peak memory as a
 // multiple of the larger input, and the time per doubling of the size between
 // a 45 MB and a 200 MB form. Goals: peak at most 3 times the larger input,
-// at most 2.2 times the time per doubling. The forms are of bare components
-// first, then of components placed as in real forms (see Placed), each at
-// both sizes. Sizes can be scaled with ZV_LARGE_SCALE (1 = 200 MB form,
-// 1,000,000 unit lines at the larger size).
+// at most 2.2 times the time per doubling. Each shape of form (see Shapes)
+// is measured at both sizes. Sizes can be scaled with ZV_LARGE_SCALE (1 =
+// 200 MB form, 1,000,000 unit lines at the larger size).
 #include "core/run.h"
 #include "state/quiet_window.h"
 
@@ -15,6 +14,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -24,25 +24,46 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The lines real report components carry besides those that matter to the
-// conversion: position, size and font. With them a component takes about
-// 400 bytes of form text, as in real report forms; without, about 90, which
-// makes the per-component cost of the conversion count the most.
-std::string Placed(const std::string& indent, int n) {
+// The first lines of those real report components carry besides the ones
+// that matter to the conversion: position, size and font.
+std::string Placed(const std::string& indent, int n, int lines) {
     const std::string at = std::to_string(8 + n % 600);
-    return indent + "Left = " + at + "\r\n" + indent + "Top = " + std::to_string(2 + n % 40) +
-           "\r\n" + indent + "Width = 121\r\n" + indent + "Height = 17\r\n" + indent +
-           "Font.Charset = DEFAULT_CHARSET\r\n" + indent + "Font.Color = clWindowText\r\n" +
-           indent + "Font.Height = -11\r\n" + indent + "Font.Name = 'MS Sans Serif'\r\n" + indent +
-           "Font.Style = []\r\n" + indent + "ParentFont = False\r\n" + indent +
-           "Transparent = True\r\n";
+    const std::string all[] = {"Left = " + at,
+                               "Top = " + std::to_string(2 + n % 40),
+                               "Width = 121",
+                               "Height = 17",
+                               "Font.Charset = DEFAULT_CHARSET",
+                               "Font.Color = clWindowText",
+                               "Font.Height = -11",
+                               "Font.Name = 'MS Sans Serif'",
+                               "Font.Style = []",
+                               "ParentFont = False",
+                               "Transparent = True"};
+    std::string text;
+    for (int i = 0; i < lines && i < static_cast<int>(std::size(all)); ++i)
+        text += indent + all[i] + "\r\n";
+    return text;
 }
+
+// Forms of one shape: how many of the lines of Placed each component has.
+// Real report forms take 256 to 802 bytes of form text a component (425 on
+// average); the cost of the conversion per component counts the more, the
+// fewer bytes a component takes.
+struct Shape {
+    const char* name;
+    int placedLines;
+};
+constexpr Shape Shapes[] = {
+    {"bare", 0},    // about 95 bytes a component: a form no one writes
+    {"dense", 7},   // about 250 bytes, as in the densest real report forms
+    {"placed", 11}, // about 350 bytes, as in real forms of text
+};
 
 // A report form of about formBytes bytes: the report holds blocks of a detail
 // band with printables and a calculation, a group with its header band and a
-// sub-detail band; a detail link per block follows the report. Placed, each
-// component carries the lines of Placed.
-long long WriteForm(const fs::path& path, long long formBytes, bool placed) {
+// sub-detail band; a detail link per block follows the report. Each
+// component carries placedLines lines of Placed.
+long long WriteForm(const fs::path& path, long long formBytes, int placedLines) {
     std::ofstream out(path, std::ios::binary);
     out << "object BenchForm: TBenchForm\r\n  Left = 10\r\n  Caption = 'Bench'\r\n"
            "  object dsMain: TDataSource\r\n    DataSet = tblMain\r\n  end\r\n"
@@ -54,8 +75,8 @@ long long WriteForm(const fs::path& path, long long formBytes, bool placed) {
     while (written < formBytes) {
         const int b = static_cast<int>(blocks);
         const std::string n = std::to_string(blocks++);
-        const std::string band = placed ? Placed("      ", b) : std::string();
-        const std::string printable = placed ? Placed("        ", b) : std::string();
+        const std::string band = Placed("      ", b, placedLines);
+        const std::string printable = Placed("        ", b, placedLines);
         block = "    object Band" + n + ": TZVBand\r\n" + band +
                 "      Height = 20\r\n      BandType = rbDetail\r\n"
                 "      object Label" +
@@ -182,18 +203,21 @@ int main() {
         double cpuSeconds = 0;
         double inputMB = 0;
     };
-    auto measure = [&](double part, bool placed) {
+    auto measure = [&](double part, const Shape& shape) {
         const auto formBytes = static_cast<long long>(200e6 * scale * part);
         const auto unitLines = static_cast<long long>(1e6 * scale * part);
-        const long long blocks = WriteForm(dir / "Source.dfm", formBytes, placed);
+        const long long blocks = WriteForm(dir / "Source.dfm", formBytes, shape.placedLines);
         WriteUnit(dir / "Source.pas", unitLines, blocks);
         const double formMB = static_cast<double>(fs::file_size(dir / "Source.dfm")) / 1e6 * 1.0;
         const double unitMB = static_cast<double>(fs::file_size(dir / "Source.pas")) / 1e6;
         const Result r = ConvertInChild(dir);
         const double inputMB = formMB + unitMB;
-        std::printf("%s form %.1f MB, unit %lld lines (%.1f MB): %s in %.1f s, %.3f s/MB (cpu %.3f "
-                    "s/MB); peak %.0f MB = %.2f x the larger input (goal: at most 3)\n",
-                    placed ? "placed" : "bare", formMB, unitLines, unitMB,
+        // Eight components a block, and the form, its data source and report.
+        const double perComponent = formMB * 1e6 / static_cast<double>(8 * blocks + 3);
+        std::printf("%s form %.1f MB (%.0f bytes a component), unit %lld lines (%.1f MB): %s in "
+                    "%.1f s, %.3f s/MB (cpu %.3f s/MB); peak %.0f MB = %.2f x the larger input "
+                    "(goal: at most 3)\n",
+                    shape.name, formMB, perComponent, unitLines, unitMB,
                     r.ok ? "converted" : "FAILED", r.seconds, r.seconds / inputMB,
                     r.cpuSeconds / inputMB, r.peakMB * 1.048576,
                     r.peakMB * 1.048576 / std::max(formMB, unitMB));
@@ -204,18 +228,16 @@ int main() {
     };
     // Each form at both sizes. The wall time includes flushing the
     // destination files to the disk.
-    for (const bool placed : {false, true}) {
-        const Measured small = measure(0.225, placed);
-        const Measured large = measure(1.0, placed);
+    for (const Shape& shape : Shapes) {
+        const Measured small = measure(0.225, shape);
+        const Measured large = measure(1.0, shape);
         const double doublings = std::log2(large.inputMB / small.inputMB);
         std::printf("%s: time per MB, larger / smaller size: %.2f, cpu time: %.2f (linear: about "
                     "1)\n",
-                    placed ? "placed" : "bare",
-                    (large.seconds / large.inputMB) / (small.seconds / small.inputMB),
+                    shape.name, (large.seconds / large.inputMB) / (small.seconds / small.inputMB),
                     (large.cpuSeconds / large.inputMB) / (small.cpuSeconds / small.inputMB));
         std::printf("%s: time per doubling of the size: %.2f, cpu time: %.2f (goal: at most 2.2)\n",
-                    placed ? "placed" : "bare",
-                    std::pow(large.seconds / small.seconds, 1 / doublings),
+                    shape.name, std::pow(large.seconds / small.seconds, 1 / doublings),
                     std::pow(large.cpuSeconds / small.cpuSeconds, 1 / doublings));
         std::fflush(stdout);
     }
