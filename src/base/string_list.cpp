@@ -12,11 +12,13 @@ namespace zv {
 
 namespace {
 
-// One more block held behind the ones held before.
+// One more block held behind the ones held before, and the store the list
+// keeps changed lines in from then on.
 struct BlockChain {
     std::shared_ptr<const void> older;
     bool olderChained = false;
     std::shared_ptr<const void> block;
+    LineStore* store = nullptr;
 };
 
 // The lines of a text, as views into it, each given to add.
@@ -42,9 +44,10 @@ template <class Add> void SplitLines(std::string_view text, Add add) {
 } // namespace
 
 StringList::StringList(const StringList& other)
-    : lines_(other.lines_), keep_(other.keep_), store_(other.store_),
+    : lines_(other.lines_), keep_(other.keep_),
       extra_(other.extra_ ? std::make_unique<Extra>(*other.extra_) : nullptr), first_(other.first_),
-      run_(other.run_), chained_(other.chained_), gaps_(other.gaps_) {}
+      run_(other.run_), chained_(other.chained_), keepIsStore_(other.keepIsStore_),
+      gaps_(other.gaps_) {}
 
 StringList& StringList::operator=(const StringList& other) {
     if (this != &other) {
@@ -55,9 +58,9 @@ StringList& StringList::operator=(const StringList& other) {
 }
 
 StringList::StringList(StringList&& other) noexcept
-    : lines_(std::move(other.lines_)), keep_(std::move(other.keep_)), store_(other.store_),
+    : lines_(std::move(other.lines_)), keep_(std::move(other.keep_)),
       extra_(std::move(other.extra_)), first_(other.first_), run_(other.run_),
-      chained_(other.chained_), gaps_(other.gaps_) {
+      chained_(other.chained_), keepIsStore_(other.keepIsStore_), gaps_(other.gaps_) {
     other.Clear();
 }
 
@@ -65,11 +68,11 @@ StringList& StringList::operator=(StringList&& other) noexcept {
     if (this != &other) {
         lines_ = std::move(other.lines_);
         keep_ = std::move(other.keep_);
-        store_ = other.store_;
         extra_ = std::move(other.extra_);
         first_ = other.first_;
         run_ = other.run_;
         chained_ = other.chained_;
+        keepIsStore_ = other.keepIsStore_;
         gaps_ = other.gaps_;
         other.Clear();
     }
@@ -99,26 +102,45 @@ void StringList::ShareBlocks(std::shared_ptr<const void> block) {
     if (!keep_) {
         keep_ = std::move(block);
         chained_ = 0;
+        keepIsStore_ = 0;
         return;
     }
+    Chain(std::move(block), Store());
+}
+
+void StringList::Chain(std::shared_ptr<const void> block, LineStore* store) {
     keep_ = std::make_shared<const BlockChain>(
-        BlockChain{std::move(keep_), chained_ != 0, std::move(block)});
+        BlockChain{std::move(keep_), chained_ != 0, std::move(block), store});
     chained_ = 1;
+    keepIsStore_ = 0;
+}
+
+LineStore* StringList::Store() const {
+    if (chained_)
+        return static_cast<const BlockChain*>(keep_.get())->store;
+    return keepIsStore_ ? static_cast<LineStore*>(const_cast<void*>(keep_.get())) : nullptr;
 }
 
 std::string_view StringList::Keep(std::string_view bytes, std::string_view more) {
     if (bytes.empty() && more.empty())
         return {};
-    if (!store_)
+    if (!Store())
         UseStore(std::make_shared<LineStore>());
-    return store_->Keep(bytes, more);
+    return Store()->Keep(bytes, more);
 }
 
 void StringList::UseStore(std::shared_ptr<LineStore> store) {
-    if (!store)
+    if (!store || Store() == store.get())
         return;
-    store_ = store.get();
-    ShareBlocks(std::move(store));
+    if (!keep_) {
+        keep_ = std::move(store);
+        chained_ = 0;
+        keepIsStore_ = 1;
+        return;
+    }
+    // The chain's head names the store, even one it holds already.
+    LineStore* const kept = store.get();
+    Chain(std::move(store), kept);
 }
 
 void StringList::LoadFromText(std::string_view text) {
@@ -289,7 +311,7 @@ void StringList::Add(std::string_view line) {
 
 void StringList::AddNumber(int number) {
     const std::size_t span = RunSpan();
-    if (!Numbered() && run_ == lines_.size() &&
+    if (!Numbered() && run_ == lines_.size() && run_ < MaxRun &&
         (run_ == 0 || (static_cast<long long>(number) == first_ + static_cast<long long>(span) &&
                        (!gaps_ || span < MaskBits)))) {
         if (run_ == 0)
@@ -334,7 +356,7 @@ void StringList::Insert(std::size_t index, std::string_view line) {
         Materialize();
     if (Numbered())
         extra_->numbers.insert(extra_->numbers.begin() + static_cast<std::ptrdiff_t>(index), 0);
-    lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(index), Pack(kept));
+    lines_.insert(index, Pack(kept));
 }
 
 void StringList::Delete(std::size_t index) {
@@ -352,7 +374,7 @@ void StringList::Delete(std::size_t index) {
     }
     if (Numbered())
         extra_->numbers.erase(extra_->numbers.begin() + static_cast<std::ptrdiff_t>(index));
-    lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(index));
+    lines_.erase(index);
 }
 
 void StringList::DeleteMarked(const std::vector<bool>& gone) {
@@ -371,7 +393,7 @@ void StringList::DeleteMarked(const std::vector<bool>& gone) {
             inRun += numbered;
             lines_[to++] = lines_[i];
         }
-        lines_.resize(to);
+        lines_.truncate(to);
         run_ = static_cast<std::uint32_t>(inRun);
         gaps_ = kept == LowBits(inRun) ? 0 : kept;
         return;
@@ -385,7 +407,7 @@ void StringList::DeleteMarked(const std::vector<bool>& gone) {
             lines_[to] = lines_[i];
             numbers[to++] = numbers[i];
         }
-    lines_.resize(to);
+    lines_.truncate(to);
     numbers.resize(to);
     // Numbers that are all 0 are no numbers.
     if (std::all_of(numbers.begin(), numbers.end(), [](int n) { return n == 0; }))
@@ -394,11 +416,11 @@ void StringList::DeleteMarked(const std::vector<bool>& gone) {
 
 void StringList::Clear() {
     // Its room goes too: a cleared list may be a large text let go.
-    std::vector<Line>().swap(lines_);
+    lines_.release();
     keep_.reset();
-    store_ = nullptr;
     extra_.reset();
     chained_ = 0;
+    keepIsStore_ = 0;
     run_ = 0;
     gaps_ = 0;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/line_store.h"
+#include "base/word_array.h"
 
 #include <compare>
 #include <cstddef>
@@ -176,6 +177,10 @@ class StringList {
     // A copy of the bytes in the list's line store.
     std::string_view Keep(std::string_view bytes, std::string_view more = {});
     bool Holds(const std::shared_ptr<const void>& block) const;
+    // Holds one more block, at the head of the chain, which names the store.
+    void Chain(std::shared_ptr<const void> block, LineStore* store);
+    // Where changed lines go, or none yet.
+    LineStore* Store() const;
     void AddNumber(int number);
     // Gives every line its own number.
     void Materialize();
@@ -189,7 +194,7 @@ class StringList {
     // A line too long for the length bits, or at an address that does not
     // fit, is a wide line instead: the word then holds its place among the
     // list's wide lines.
-    using Line = std::uint64_t;
+    using Line = WordArray::Word;
     static constexpr int AddressBits = 48;
     static constexpr std::uint64_t Wide = (std::uint64_t{1} << (64 - AddressBits)) - 1;
     Line Pack(std::string_view line);
@@ -215,13 +220,12 @@ class StringList {
     std::vector<int>& Numbers() { return Extras().numbers; }
 
     // Kept small: a component tree has a list in every node.
-    std::vector<Line> lines_;
+    WordArray lines_;
     // What keeps every block a line may point into alive: the one block, or
     // when chained_, a chain of them. A list holds few blocks (its text, its
-    // store, a text it shares), so the chain stays short.
+    // store, a text it shares), so the chain stays short. Where changed lines
+    // go is the one block when keepIsStore_, else what the chain's head says.
     std::shared_ptr<const void> keep_;
-    // Where changed lines go; keep_ holds it.
-    LineStore* store_ = nullptr;
     std::unique_ptr<Extra> extra_;
     // Most lists are numbered from one line of a text on, each line one more
     // than the line before, with lines added behind them unnumbered: then
@@ -230,8 +234,10 @@ class StringList {
     // gaps_ instead, a bit for each line of the text from first_ on that is
     // still there. Once a change breaks that, each line has its own number.
     int first_ = 0;
-    std::uint32_t run_ : 31 = 0;
+    static constexpr std::uint32_t MaxRun = (std::uint32_t{1} << 30) - 1;
+    std::uint32_t run_ : 30 = 0;
     std::uint32_t chained_ : 1 = 0;
+    std::uint32_t keepIsStore_ : 1 = 0;
     std::uint64_t gaps_ = 0;
 };
 
