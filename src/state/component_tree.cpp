@@ -244,10 +244,11 @@ void ComponentTree::PutInWalkOrder() {
 
 void ComponentTree::TakeApart(const NodeVisit& open, const NodeVisit& close) {
     // Freed in many pieces, the memory goes back to the system now and then
-    // rather than only once all of it is free: a few times over the walk,
-    // as each time costs a look at all of the free memory. Smaller trees
-    // free too little for it to matter.
-    const std::size_t NodesBetweenReturns = std::max(8 * BlockSize, live_ / 8);
+    // rather than only once all of it is free: up to 32 times over the walk,
+    // as each time costs a look at all of the free memory, so that the text
+    // made meanwhile adds little. Smaller trees free too little for it to
+    // matter.
+    const std::size_t NodesBetweenReturns = std::max(8 * BlockSize, live_ / 32);
     if (live_ >= NodesBetweenReturns) {
         // Nodes moved or added late would otherwise keep their blocks until
         // the end of the walk.
