@@ -160,6 +160,24 @@ void StringList::LoadFromText(std::string&& text) {
     ShareBlocks(std::move(owner));
 }
 
+void StringList::LoadFromCrLfText(std::string&& text) {
+    Clear();
+    auto owner = std::make_shared<const std::string>(std::move(text));
+    const std::string_view loaded = *owner;
+    Extras().loaded = loaded;
+    lines_.reserve(static_cast<std::size_t>(std::count(loaded.begin(), loaded.end(), '\n')) + 1);
+    for (std::size_t start = 0; start < loaded.size();) {
+        const std::size_t end = loaded.find("\r\n", start);
+        if (end == std::string_view::npos) {
+            lines_.push_back(Pack(loaded.substr(start)));
+            break;
+        }
+        lines_.push_back(Pack(loaded.substr(start, end - start)));
+        start = end + 2;
+    }
+    ShareBlocks(std::move(owner));
+}
+
 void StringList::LoadFromFile(const std::string& path) {
     LoadFromText(ReadFileBytes(path));
 }

@@ -109,6 +109,10 @@ class StringList {
     void LoadFromText(std::string_view text);
     void LoadFromText(std::string&& text);
     void LoadFromText(const char* text) { LoadFromText(std::string_view(text)); }
+    // Replaces all lines by those of a text made as Text() makes it: split
+    // at CR LF only, so a lone CR or LF stays in its line, and a final CR LF
+    // adds no empty line. The text becomes the list's block as it is.
+    void LoadFromCrLfText(std::string&& text);
     void LoadFromFile(const std::string& path);
     // Replaces all lines by these, unnumbered.
     void Assign(const std::vector<std::string>& lines);

@@ -87,8 +87,10 @@ std::size_t FindFrom(std::string_view s, std::string_view pattern, std::size_t f
         return s.find(pattern, from);
     if (pattern.size() > s.size())
         return std::string_view::npos;
+    // Most places differ at once: only those that begin alike are compared.
+    const char first = UpperAZ(pattern[0]);
     for (std::size_t i = from; i + pattern.size() <= s.size(); ++i)
-        if (SameTextCI(s.substr(i, pattern.size()), pattern))
+        if (UpperAZ(s[i]) == first && SameTextCI(s.substr(i, pattern.size()), pattern))
             return i;
     return std::string_view::npos;
 }

@@ -10,22 +10,29 @@ namespace zv {
 void ConvertEventSignatures(ConversionContext& ctx) {
     auto& lines = ctx.FConvert.PasOut;
 
-    const std::string before = lines.Text();
-    std::string text = ReplaceAllCI(before, "OpenString", "String");
+    // The unit as one text, held at most twice at a time: a large unit costs
+    // a few times its size, not a string per line.
+    std::string text = ReplaceAllCI(lines.Text(), "OpenString", "String");
     std::vector<const TEventRec*> missing;
     for (const auto& row : ctx.EventTable) {
         if (row.HandlerName.empty())
             continue;
-        const std::string previous = row.NewParams.size() == row.OldParams.size() ? text : "";
-        const std::size_t size = text.size();
-        text = ReplaceAllCI(text, row.HandlerName + row.OldParams, row.HandlerName + row.NewParams);
+        std::string next =
+            ReplaceAllCI(text, row.HandlerName + row.OldParams, row.HandlerName + row.NewParams);
         // The new parameter lists are longer, so a replacement changes the size.
-        if (row.NewParams.size() == row.OldParams.size() ? text == previous : text.size() == size)
+        if (row.NewParams.size() == row.OldParams.size() ? next == text
+                                                         : next.size() == text.size())
             missing.push_back(&row);
+        text = std::move(next);
     }
     ReviewEventHeadings(ctx, missing);
-    if (text != before)
-        lines.Assign(SplitAtCrLf(text));
+    bool changed;
+    {
+        std::string scratch;
+        changed = text != lines.TextView(scratch);
+    }
+    if (changed)
+        lines.LoadFromCrLfText(std::move(text));
 
     // Complete a BeforePrint heading whose parameter list goes on in the next
     // line, unless that line already begins with the Sender parameter.

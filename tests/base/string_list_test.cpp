@@ -183,6 +183,31 @@ TEST(StringListBlocks, VeryLongLinesReadBackWhole) {
     EXPECT_FALSE(same == copy);
 }
 
+// Text made by Text() reads back as the same lines, without a copy.
+TEST(StringListBlocks, CrLfTextReadsBackAsItsLines) {
+    struct Case {
+        std::string text;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"", {}},
+        {"a\r\n", {"a"}},
+        {"a\r\n\r\n", {"a", ""}},
+        {"a\nb\rc\r\nd", {"a\nb\rc", "d"}},
+        {std::string("x\0y\r\n", 5), {std::string("x\0y", 3)}},
+    };
+    for (const Case& c : cases) {
+        StringList list;
+        list.LoadFromCrLfText(std::string(c.text));
+        EXPECT_EQ(list.Strings(), c.lines) << c.text;
+        EXPECT_EQ(list.Number(0), 0);
+    }
+    StringList list;
+    list.LoadFromCrLfText("unit A;\r\nend.\r\n");
+    std::string scratch;
+    EXPECT_EQ(list.TextView(scratch), "unit A;\r\nend.\r\n");
+    EXPECT_TRUE(scratch.empty());
+}
+
 TEST(StringListBlocks, ListsSharingAStoreChangeApartOnTwoThreads) {
     StringList source;
     source.LoadFromText(std::string("object A: T\r\n  Left = 1\r\nend\r\n"));
