@@ -130,19 +130,4 @@ std::string ReplaceAllCI(std::string_view s, std::string_view pattern, std::stri
     return Replace(s, pattern, with, true, true);
 }
 
-std::vector<std::string> SplitAtCrLf(std::string_view text) {
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        const auto end = text.find("\r\n", start);
-        if (end == std::string_view::npos) {
-            lines.emplace_back(text.substr(start));
-            break;
-        }
-        lines.emplace_back(text.substr(start, end - start));
-        start = end + 2;
-    }
-    return lines;
-}
-
 } // namespace zv

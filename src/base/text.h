@@ -2,7 +2,6 @@
 
 #include <string>
 #include <string_view>
-#include <vector>
 
 // Text helpers with 1-based positions. Letter case is folded as ASCII only, so
 // results never depend on the machine's locale.
@@ -36,9 +35,5 @@ std::string ReplaceFirst(std::string_view s, std::string_view pattern, std::stri
 std::string ReplaceAll(std::string_view s, std::string_view pattern, std::string_view with);
 std::string ReplaceFirstCI(std::string_view s, std::string_view pattern, std::string_view with);
 std::string ReplaceAllCI(std::string_view s, std::string_view pattern, std::string_view with);
-
-// Text split at its CR LF pairs: a lone CR or LF, or a NUL, stays in its
-// line, so joining the lines with CR LF gives every byte back.
-std::vector<std::string> SplitAtCrLf(std::string_view text);
 
 } // namespace zv

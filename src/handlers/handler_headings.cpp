@@ -342,7 +342,7 @@ std::vector<std::string> RewriteHeadings(StringList& lines,
     std::string text = unit.Text();
     for (const Edit& e : edits)
         text.replace(e.At, e.Length, e.With);
-    lines.Assign(SplitAtCrLf(text));
+    lines.LoadFromCrLfText(std::move(text));
     return done;
 }
 
