@@ -24,7 +24,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The first lines of those real report components carry besides the ones
+// The first of the lines that real report components carry besides those
 // that matter to the conversion: position, size and font.
 std::string Placed(const std::string& indent, int n, int lines) {
     const std::string at = std::to_string(8 + n % 600);

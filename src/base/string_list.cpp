@@ -41,6 +41,19 @@ template <class Add> void SplitLines(std::string_view text, Add add) {
         add(text.substr(start));
 }
 
+// The same, split at CR LF only.
+template <class Add> void SplitAtCrLf(std::string_view text, Add add) {
+    for (std::size_t start = 0; start < text.size();) {
+        const std::size_t end = text.find("\r\n", start);
+        if (end == std::string_view::npos) {
+            add(text.substr(start));
+            break;
+        }
+        add(text.substr(start, end - start));
+        start = end + 2;
+    }
+}
+
 } // namespace
 
 StringList::StringList(const StringList& other)
@@ -148,33 +161,27 @@ void StringList::LoadFromText(std::string_view text) {
 }
 
 void StringList::LoadFromText(std::string&& text) {
+    LoadBlock(std::move(text), false);
+}
+
+void StringList::LoadFromCrLfText(std::string&& text) {
+    LoadBlock(std::move(text), true);
+}
+
+void StringList::LoadBlock(std::string&& text, bool crLfOnly) {
     Clear();
     auto owner = std::make_shared<const std::string>(std::move(text));
     std::string_view loaded = *owner;
     Extras().loaded = loaded;
-    if (const auto nul = loaded.find('\0'); nul != std::string_view::npos)
+    if (const auto nul = loaded.find('\0'); !crLfOnly && nul != std::string_view::npos)
         loaded = loaded.substr(0, nul);
     // Room for a line per LF: lines broken by CR alone are rare.
     lines_.reserve(static_cast<std::size_t>(std::count(loaded.begin(), loaded.end(), '\n')) + 1);
-    SplitLines(loaded, [&](std::string_view line) { lines_.push_back(Pack(line)); });
-    ShareBlocks(std::move(owner));
-}
-
-void StringList::LoadFromCrLfText(std::string&& text) {
-    Clear();
-    auto owner = std::make_shared<const std::string>(std::move(text));
-    const std::string_view loaded = *owner;
-    Extras().loaded = loaded;
-    lines_.reserve(static_cast<std::size_t>(std::count(loaded.begin(), loaded.end(), '\n')) + 1);
-    for (std::size_t start = 0; start < loaded.size();) {
-        const std::size_t end = loaded.find("\r\n", start);
-        if (end == std::string_view::npos) {
-            lines_.push_back(Pack(loaded.substr(start)));
-            break;
-        }
-        lines_.push_back(Pack(loaded.substr(start, end - start)));
-        start = end + 2;
-    }
+    auto add = [&](std::string_view line) { lines_.push_back(Pack(line)); };
+    if (crLfOnly)
+        SplitAtCrLf(loaded, add);
+    else
+        SplitLines(loaded, add);
     ShareBlocks(std::move(owner));
 }
 

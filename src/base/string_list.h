@@ -178,6 +178,9 @@ class StringList {
     bool operator==(const StringList& other) const;
 
   private:
+    // Loads text as the list's one block, split as LoadFromText or, with
+    // crLfOnly, as LoadFromCrLfText says.
+    void LoadBlock(std::string&& text, bool crLfOnly);
     // A copy of the bytes in the list's line store.
     std::string_view Keep(std::string_view bytes, std::string_view more = {});
     bool Holds(const std::shared_ptr<const void>& block) const;

@@ -87,7 +87,7 @@ void BuildTree(ConversionContext& ctx, IConvertWindow& win, const StringList& li
                                         ? Copy(line, static_cast<long long>(lineColon) + 2, 99)
                                         : Copy(line, 2, 99);
 
-            win.SetStatus(std::string(msg::StatusReadingObject) + std::string(name));
+            win.SetStatus(std::string(msg::StatusReadingObject).append(name));
             int depth = isObject ? NestingLevel(line) : static_cast<int>(p / 2);
 
             TreeNode* node;

@@ -62,9 +62,8 @@ TreeNode* ComponentTree::AddNamedInKept(TreeNode* parent, std::string_view keptT
                                         StringList lines) {
     if (!parent && root_)
         parent = root_;
-    if (blocks_.empty() || usedInLastBlock_ == lastBlockSize_) {
-        lastBlockSize_ = blocks_.empty() ? FirstBlockSize : std::min(2 * lastBlockSize_, BlockSize);
-        blocks_.push_back(std::make_unique<TreeNode[]>(lastBlockSize_));
+    if (blocks_.empty() || usedInLastBlock_ == SlotsIn(blocks_.size() - 1)) {
+        blocks_.push_back(std::make_unique<TreeNode[]>(SlotsIn(blocks_.size())));
         usedInLastBlock_ = 0;
     }
     TreeNode* node = &blocks_.back()[usedInLastBlock_++];
@@ -298,7 +297,6 @@ void ComponentTree::Clear() {
     root_ = nullptr;
     blocks_.clear();
     usedInLastBlock_ = 0;
-    lastBlockSize_ = 0;
     live_ = 0;
     texts_.reset();
     kept_.clear();

@@ -117,6 +117,7 @@ class ComponentTree {
     void Unlink(TreeNode* node);
     // Moves the nodes to the slots of their blocks in the order of a walk.
     void PutInWalkOrder();
+    // How many nodes a block holds, counting blocks from 0.
     static std::size_t SlotsIn(std::size_t block);
     // The node in a slot, counting the slots of all blocks in order.
     TreeNode* SlotAt(std::size_t slot) const;
@@ -129,7 +130,6 @@ class ComponentTree {
     // to the largest size.
     static constexpr std::size_t FirstBlockSize = 16;
     static constexpr std::size_t BlockSize = 1024;
-    std::size_t lastBlockSize_ = 0;
     std::vector<std::unique_ptr<TreeNode[]>> blocks_;
     std::size_t usedInLastBlock_ = 0;
     std::size_t live_ = 0;

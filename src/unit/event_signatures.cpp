@@ -26,12 +26,7 @@ void ConvertEventSignatures(ConversionContext& ctx) {
         text = std::move(next);
     }
     ReviewEventHeadings(ctx, missing);
-    bool changed;
-    {
-        std::string scratch;
-        changed = text != lines.TextView(scratch);
-    }
-    if (changed)
+    if (std::string scratch; text != lines.TextView(scratch))
         lines.LoadFromCrLfText(std::move(text));
 
     // Complete a BeforePrint heading whose parameter list goes on in the next
