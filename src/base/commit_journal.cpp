@@ -2,6 +2,7 @@
 
 #include "base/errors.h"
 #include "base/file_fault.h"
+#include "base/flush_together.h"
 #include "base/messages.h"
 #include "base/os_file.h"
 #include "base/string_list.h"
@@ -188,15 +189,18 @@ std::vector<std::string> WriteJournals(const std::vector<const std::vector<Journ
         if (!file_step::Write(p.file, text.data(), text.size()))
             drop(p);
     }
-    // All written before any is flushed: the disk takes them as one batch.
+    // All written before they are flushed together.
+    std::vector<FileToFlush> files;
     for (Pending& p : pending)
         if (!p.name.empty())
-            p.file.StartFlush();
+            files.push_back({&p.file, FolderOf(p.temp)});
+    const std::vector<bool> durable = FlushTogether(files);
     std::set<std::string> folders;
     std::vector<std::string> names;
+    std::size_t next = 0;
     for (Pending& p : pending) {
         if (!p.name.empty() &&
-            !(file_step::Flush(p.file) && p.file.Close() && file_step::Rename(p.temp, p.name)))
+            !(durable[next++] && p.file.Close() && file_step::Rename(p.temp, p.name)))
             drop(p);
         if (!p.name.empty())
             folders.insert(FolderOf(p.name));

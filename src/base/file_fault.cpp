@@ -63,6 +63,14 @@ bool Flush(os::File& file) {
     return !Injected() && file.Flush();
 }
 
+bool WriteOut(os::File& file) {
+    return !Injected() && file.WriteOut();
+}
+
+bool SyncFileSystems(const std::vector<std::string>& folders) {
+    return !Injected() && os::SyncFileSystems(folders);
+}
+
 bool Rename(const std::string& from, const std::string& to) {
     return !Injected() && os::Replace(from, to);
 }

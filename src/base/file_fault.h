@@ -3,12 +3,14 @@
 #include "base/os_file.h"
 
 #include <string>
+#include <vector>
 
 namespace zv {
 
 // A seam for tests: every step of the file layer that writes can be made to
-// fail. The steps are creating a file, writing it, flushing it, renaming a
-// file over another and linking a second name to a file; they are counted
+// fail. The steps are creating a file, writing it, flushing it (or writing
+// it out, and flushing the file systems that hold what was written out),
+// renaming a file over another and linking a second name to a file; they are counted
 // from 1 in the order they are taken.
 namespace file_fault {
 
@@ -30,6 +32,8 @@ namespace file_step {
 os::File CreateNew(const std::string& path);
 bool Write(os::File& file, const char* data, std::size_t size);
 bool Flush(os::File& file);
+bool WriteOut(os::File& file);
+bool SyncFileSystems(const std::vector<std::string>& folders);
 bool Rename(const std::string& from, const std::string& to);
 bool Link(const std::string& existing, const std::string& link);
 

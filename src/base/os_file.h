@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // The few file-system calls the file layer is built on, one implementation
 // per system. Paths are UTF-8. Each call reports failure by its result and
@@ -59,6 +60,11 @@ class File {
     void StartFlush();
     // Forces the contents to the disk.
     bool Flush();
+    // Writes the contents out to the disk and waits for them, but leaves the
+    // disk's own cache and the file's size and place to a later
+    // SyncFileSystems, which then needs no flush of this file; where the
+    // system cannot split the two, the same as Flush.
+    bool WriteOut();
     bool Close();
 
   private:
@@ -74,6 +80,11 @@ bool Remove(const std::string& path);
 // Forces the names in a folder (renames, new and removed files) to the disk;
 // a no-op where renames are written through.
 void SyncFolder(const std::string& folder);
+// Forces everything written to the file systems that hold these folders to
+// the disk, each file system once: files written out with WriteOut, their
+// sizes and names. Fails when a folder cannot be opened or the system
+// reports an error; where WriteOut flushes already, a no-op.
+bool SyncFileSystems(const std::vector<std::string>& folders);
 
 // An advisory lock on a folder, held until the object goes. Exclusive locks
 // exclude every other lock on the folder; shared ones only exclusive ones.

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <set>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -125,6 +126,17 @@ bool File::Flush() {
     return ::fsync(Fd(handle_)) == 0;
 }
 
+bool File::WriteOut() {
+#ifdef __linux__
+    // Reports a failed write-back of this file, as a flush would.
+    return ::sync_file_range(Fd(handle_), 0, 0,
+                             SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE |
+                                 SYNC_FILE_RANGE_WAIT_AFTER) == 0;
+#else
+    return Flush();
+#endif
+}
+
 bool File::Close() {
     if (!Valid())
         return true;
@@ -150,6 +162,32 @@ void SyncFolder(const std::string& folder) {
         ::fsync(fd);
         ::close(fd);
     }
+}
+
+bool SyncFileSystems(const std::vector<std::string>& folders) {
+#ifdef __linux__
+    std::set<dev_t> synced;
+    for (const std::string& folder : folders) {
+        const int fd =
+            ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd < 0)
+            return false;
+        struct stat st {};
+        bool ok = ::fstat(fd, &st) == 0;
+        // One commit of the file system's journal and one flush of the disk
+        // for all that was written out to it.
+        if (ok && synced.insert(st.st_dev).second)
+            ok = ::syncfs(fd) == 0;
+        const int saved = errno;
+        ::close(fd);
+        errno = saved;
+        if (!ok)
+            return false;
+    }
+#else
+    (void)folders;
+#endif
+    return true;
 }
 
 FolderLock::~FolderLock() {

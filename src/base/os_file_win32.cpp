@@ -136,6 +136,10 @@ bool File::Flush() {
     return ::FlushFileBuffers(Handle(handle_)) != 0;
 }
 
+bool File::WriteOut() {
+    return Flush();
+}
+
 bool File::Close() {
     if (!Valid())
         return true;
@@ -162,6 +166,11 @@ bool Remove(const std::string& path) {
 
 void SyncFolder(const std::string&) {
     // Renames are written through (MOVEFILE_WRITE_THROUGH).
+}
+
+bool SyncFileSystems(const std::vector<std::string>&) {
+    // Each file was flushed by WriteOut.
+    return true;
 }
 
 // A named mutex per folder stands for the lock: Windows has no advisory lock

@@ -3,8 +3,10 @@
 #include "base/commit_journal.h"
 #include "base/errors.h"
 #include "base/file_fault.h"
+#include "base/flush_together.h"
 #include "base/messages.h"
 #include "base/os_file.h"
+#include "base/paths.h"
 
 #include <algorithm>
 #include <utility>
@@ -164,18 +166,20 @@ std::vector<std::exception_ptr> StagedFiles::CommitEach(const std::vector<Staged
         set.failure = std::make_exception_ptr(Error(std::move(message)));
     };
 
-    // The staged files durable first, all written before any is flushed.
+    // The staged files durable first, all of them in one flush.
+    std::vector<FileToFlush> files;
+    std::vector<std::pair<Set*, Staged*>> whose;
     for (Set& set : commits)
         for (Staged& s : set.staged)
-            if (s.open.Valid())
-                s.open.StartFlush();
-    for (Set& set : commits) {
-        for (Staged& s : set.staged) {
-            if (s.open.Valid() && (!file_step::Flush(s.open) || !s.open.Close())) {
-                fail(set, FillMessage(msg::StreamWriteErrorIn, {s.target, os::ErrorText()}));
-                break;
+            if (s.open.Valid()) {
+                files.push_back({&s.open, ExtractFilePath(s.temp)});
+                whose.emplace_back(&set, &s);
             }
-        }
+    const std::vector<bool> durable = FlushTogether(files);
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        auto [set, s] = whose[i];
+        if (!set->failure && (!durable[i] || !s->open.Close()))
+            fail(*set, FillMessage(msg::StreamWriteErrorIn, {s->target, os::ErrorText()}));
     }
 
     std::vector<const std::vector<JournalEntry>*> journals;
