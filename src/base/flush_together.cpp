@@ -5,6 +5,10 @@
 namespace zv {
 
 std::vector<bool> FlushTogether(const std::vector<FileToFlush>& files) {
+    // A file alone takes one flush either way, and its own leaves the rest
+    // of the file system alone.
+    if (files.size() == 1)
+        return {file_step::Flush(*files.front().File)};
     // All started before any is waited for.
     for (const FileToFlush& f : files)
         f.File->StartFlush();

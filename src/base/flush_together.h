@@ -17,7 +17,8 @@ struct FileToFlush {
 // each file system that holds them is flushed once, as a disk takes many
 // files in one flush far faster than one after another. Should that flush
 // fail, every file is flushed on its own, so that a failure stays its own
-// file's. Whether each file is durable; the files stay open.
+// file's. A file alone is flushed on its own. Whether each file is durable;
+// the files stay open.
 std::vector<bool> FlushTogether(const std::vector<FileToFlush>& files);
 
 } // namespace zv

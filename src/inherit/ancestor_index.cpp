@@ -115,10 +115,46 @@ FormIndex::FormIndex(const std::vector<FormSource>& forms) : FormIndex() {
         Add(source);
 }
 
+struct FormIndex::Slot {
+    IndexedForm Form;
+    // What the first object line tells, kept apart from the form, which a
+    // thread may be parsing.
+    std::string HeadClass;
+    bool HeadInherited = false;
+    // The text still to parse, for a form added unparsed.
+    bool Pending = false;
+    std::string Bytes;
+    std::once_flag Parse;
+    bool Parses = true;
+};
+
 void FormIndex::Add(const FormSource& source) {
     if (std::optional<IndexedForm> form = Read(source))
         Add(std::move(*form));
 }
+
+namespace {
+
+// The ancestor class the unit beside the form declares, and the unit itself
+// when asked for.
+void ReadUnitBeside(const std::string& formFile, bool keep, IndexedForm& form) {
+    const std::string unitPath = UnitBeside(formFile);
+    if (unitPath.empty())
+        return;
+    StringList unit;
+    unit.LoadFromText(ReadFileBytes(unitPath));
+    form.AncestorClass = DeclaredAncestor(unit, form.Root.Class);
+    if (keep)
+        form.Unit = std::make_shared<const StringList>(std::move(unit));
+}
+
+FormBlock ParseFormFile(std::string bytes) {
+    StringList text;
+    text.LoadFromText(FormFileText(std::move(bytes)));
+    return ParseFormBlocks(text);
+}
+
+} // namespace
 
 std::optional<IndexedForm> FormIndex::Read(const FormSource& source) {
     const std::string& readFrom = source.ReadFrom.empty() ? source.Path : source.ReadFrom;
@@ -126,40 +162,112 @@ std::optional<IndexedForm> FormIndex::Read(const FormSource& source) {
     form.Path = source.Path;
     form.Unavailable = source.Unavailable;
     try {
-        StringList text;
-        text.LoadFromText(FormFileText(ReadFileBytes(readFrom)));
-        form.Root = ParseFormBlocks(text);
-        const std::string unitPath = UnitBeside(readFrom);
-        if (!unitPath.empty()) {
-            StringList unit;
-            unit.LoadFromText(ReadFileBytes(unitPath));
-            form.AncestorClass = DeclaredAncestor(unit, form.Root.Class);
-            if (source.KeepUnit)
-                form.Unit = std::make_shared<const StringList>(std::move(unit));
-        }
+        form.Root = ParseFormFile(ReadFileBytes(readFrom));
+        ReadUnitBeside(readFrom, source.KeepUnit, form);
     } catch (const Error&) {
         return std::nullopt;
     }
     return form;
 }
 
+std::optional<UnparsedForm> FormIndex::ReadUnparsed(const FormSource& source) {
+    const std::string& readFrom = source.ReadFrom.empty() ? source.Path : source.ReadFrom;
+    UnparsedForm unparsed;
+    IndexedForm& form = unparsed.Form;
+    form.Path = source.Path;
+    form.Unavailable = source.Unavailable;
+    try {
+        unparsed.Bytes = ReadFileBytes(readFrom);
+        FormRoot root = RootOfFormFile(unparsed.Bytes);
+        if (root.Class.empty()) {
+            form.Root = ParseFormFile(std::move(unparsed.Bytes));
+            unparsed.Bytes.clear();
+        } else {
+            form.Root.Keyword = std::move(root.Keyword);
+            form.Root.Class = std::move(root.Class);
+        }
+        ReadUnitBeside(readFrom, source.KeepUnit, form);
+    } catch (const Error&) {
+        return std::nullopt;
+    }
+    return unparsed;
+}
+
 void FormIndex::Add(IndexedForm form) {
+    auto slot = std::make_unique<Slot>();
+    slot->HeadClass = form.Root.Class;
+    slot->HeadInherited = form.Root.IsInherited();
+    slot->Form = std::move(form);
+    AddSlot(std::move(slot));
+}
+
+void FormIndex::Add(UnparsedForm form) {
+    auto slot = std::make_unique<Slot>();
+    slot->HeadClass = form.Form.Root.Class;
+    slot->HeadInherited = form.Form.Root.IsInherited();
+    slot->Form = std::move(form.Form);
+    slot->Pending = !form.Bytes.empty();
+    slot->Bytes = std::move(form.Bytes);
+    AddSlot(std::move(slot));
+}
+
+void FormIndex::AddSlot(std::unique_ptr<Slot> slot) {
     if (shared_)
         shared_->entries.clear();
-    const std::string key = UpperAZ(form.Root.Class);
-    byPath_.emplace(form.Path, forms_.size());
-    forms_.push_back(std::move(form));
-    byClass_.emplace(key, forms_.size() - 1);
+    const std::size_t at = slots_.size();
+    byPath_.emplace(slot->Form.Path, at);
+    byClass_[UpperAZ(slot->HeadClass)].push_back(at);
+    slots_.push_back(std::move(slot));
+}
+
+const IndexedForm* FormIndex::Parsed(std::size_t at) const {
+    Slot& slot = *slots_[at];
+    if (slot.Pending)
+        std::call_once(slot.Parse, [&] {
+            try {
+                slot.Form.Root = ParseFormFile(std::move(slot.Bytes));
+            } catch (const Error&) {
+                slot.Parses = false;
+            }
+            std::string().swap(slot.Bytes);
+        });
+    return slot.Parses ? &slot.Form : nullptr;
+}
+
+std::size_t FormIndex::SlotOfClass(std::string_view rootClass) const {
+    const auto found = byClass_.find(UpperAZ(rootClass));
+    if (found != byClass_.end())
+        for (const std::size_t at : found->second)
+            if (Parsed(at))
+                return at;
+    return slots_.size();
+}
+
+std::size_t FormIndex::SlotOfPath(std::string_view path) const {
+    const auto found = byPath_.find(std::string(path));
+    return found == byPath_.end() ? slots_.size() : found->second;
 }
 
 const IndexedForm* FormIndex::FindClass(std::string_view rootClass) const {
-    const auto found = byClass_.find(UpperAZ(rootClass));
-    return found == byClass_.end() ? nullptr : &forms_[found->second];
+    const std::size_t at = SlotOfClass(rootClass);
+    return at < slots_.size() ? &slots_[at]->Form : nullptr;
 }
 
 const IndexedForm* FormIndex::FindPath(std::string_view path) const {
-    const auto found = byPath_.find(std::string(path));
-    return found == byPath_.end() ? nullptr : &forms_[found->second];
+    const std::size_t at = SlotOfPath(path);
+    return at < slots_.size() ? Parsed(at) : nullptr;
+}
+
+std::size_t FormIndex::Count() const {
+    std::size_t count = 0;
+    for (std::size_t at = 0; at < slots_.size(); ++at)
+        count += Parsed(at) != nullptr;
+    return count;
+}
+
+FormIndex::Head FormIndex::HeadAt(std::size_t at) const {
+    const Slot& slot = *slots_[at];
+    return {&slot.HeadClass, slot.HeadInherited, &slot.Form.AncestorClass};
 }
 
 void NearbyForms::Add(const std::vector<std::string>& formPaths) {
@@ -253,20 +361,21 @@ std::optional<AncestorChain> ResolveAncestor(const FormIndex& index,
 std::vector<std::size_t> AncestorsFirst(const FormIndex& index,
                                         const std::vector<std::string>& formPaths) {
     // Depth of each form of the index: 0 for a form without an ancestor in
-    // the index; each found once, walking up until a known depth.
-    const std::vector<IndexedForm>& forms = index.Forms();
+    // the index; each found once, walking up until a known depth. Only the
+    // forms found as ancestors are parsed.
+    const std::size_t count = index.Added();
     constexpr std::size_t Unknown = static_cast<std::size_t>(-1);
     constexpr std::size_t OnPath = static_cast<std::size_t>(-2);
-    std::vector<std::size_t> depth(forms.size(), Unknown);
+    std::vector<std::size_t> depth(count, Unknown);
     auto parentOf = [&](std::size_t i) -> std::size_t {
-        const IndexedForm& form = forms[i];
-        if (!form.Root.IsInherited() || form.AncestorClass.empty())
+        const FormIndex::Head head = index.HeadAt(i);
+        if (!head.Inherited || head.AncestorClass->empty())
             return Unknown;
-        const IndexedForm* parent = index.FindClass(form.AncestorClass);
-        return parent ? static_cast<std::size_t>(parent - forms.data()) : Unknown;
+        const std::size_t parent = index.SlotOfClass(*head.AncestorClass);
+        return parent < count ? parent : Unknown;
     };
     std::vector<std::size_t> path;
-    for (std::size_t start = 0; start < forms.size(); ++start) {
+    for (std::size_t start = 0; start < count; ++start) {
         std::size_t at = start;
         while (at != Unknown && depth[at] == Unknown) {
             depth[at] = OnPath;
@@ -274,7 +383,7 @@ std::vector<std::size_t> AncestorsFirst(const FormIndex& index,
             at = parentOf(at);
         }
         if (at != Unknown && depth[at] == OnPath)
-            throw Error(FormatMessage(msg::AncestorCycle, forms[at].Root.Class));
+            throw Error(FormatMessage(msg::AncestorCycle, *index.HeadAt(at).Class));
         std::size_t d = at == Unknown ? 0 : depth[at] + 1;
         if (at == Unknown && !path.empty()) {
             depth[path.back()] = 0;
@@ -287,8 +396,8 @@ std::vector<std::size_t> AncestorsFirst(const FormIndex& index,
     }
     std::vector<std::size_t> formDepth(formPaths.size(), 0);
     for (std::size_t i = 0; i < formPaths.size(); ++i)
-        if (const IndexedForm* form = index.FindPath(formPaths[i]))
-            formDepth[i] = depth[static_cast<std::size_t>(form - forms.data())];
+        if (const std::size_t at = index.SlotOfPath(formPaths[i]); at < count)
+            formDepth[i] = depth[at];
     // A counting sort keeps the given order within each depth.
     std::vector<std::vector<std::size_t>> byDepth;
     for (std::size_t i = 0; i < formPaths.size(); ++i) {

@@ -6,6 +6,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -51,6 +52,15 @@ struct FormSource {
 
 struct SharedAncestor;
 
+// A form file read whole with the unit beside it, its text parsed only once
+// a search asks for its root class: most forms of a tree are no ancestor.
+struct UnparsedForm {
+    // All but the root's body: the root has the keyword and class of the
+    // file's first object line.
+    IndexedForm Form;
+    std::string Bytes;
+};
+
 // Forms by the class of their root object. Built once from a list of form
 // files, each read once (with the unit beside it); afterwards only read, so
 // one index can serve conversions running in parallel threads.
@@ -68,12 +78,33 @@ class FormIndex {
     void Add(IndexedForm form);
     // Reads the form; one that cannot be read or parsed is left out.
     void Add(const FormSource& source);
+    // A form parsed when it is first looked for, on whichever thread; one
+    // that does not parse then is left out as if it had never been added.
+    void Add(UnparsedForm form);
     // The form as Add reads it, to add later; empty when it cannot be read
     // or parsed. Touches no index, so forms can be read on many threads.
     static std::optional<IndexedForm> Read(const FormSource& source);
+    // The same without parsing the text, unless its first line does not tell
+    // the root's class; empty when it cannot be read.
+    static std::optional<UnparsedForm> ReadUnparsed(const FormSource& source);
     const IndexedForm* FindClass(std::string_view rootClass) const;
     const IndexedForm* FindPath(std::string_view path) const;
-    const std::vector<IndexedForm>& Forms() const { return forms_; }
+    // The forms added, those that did not parse left out; parses them all.
+    std::size_t Count() const;
+
+    // What the order of ancestors first reads of each form added, without
+    // parsing it: its root's class, whether the root is inherited and the
+    // class its unit declares as its ancestor.
+    struct Head {
+        const std::string* Class;
+        bool Inherited;
+        const std::string* AncestorClass;
+    };
+    std::size_t Added() const { return slots_.size(); }
+    Head HeadAt(std::size_t slot) const;
+    // The slot of the form that FindClass finds, or Added() for none.
+    std::size_t SlotOfClass(std::string_view rootClass) const;
+    std::size_t SlotOfPath(std::string_view path) const;
 
     using MakeAncestor = std::function<std::shared_ptr<const SharedAncestor>()>;
     // The ancestor of class ancestorClass (converted with or without
@@ -85,9 +116,16 @@ class FormIndex {
 
   private:
     struct SharedCache;
+    struct Slot;
+    // The slot's form once parsed; null when it does not parse.
+    const IndexedForm* Parsed(std::size_t slot) const;
+    void AddSlot(std::unique_ptr<Slot> slot);
+
     std::unique_ptr<SharedCache> shared_;
-    std::vector<IndexedForm> forms_;
-    std::unordered_map<std::string, std::size_t> byClass_;
+    std::vector<std::unique_ptr<Slot>> slots_;
+    // Slots by the upper-case class their first line tells, each list in the
+    // order added.
+    std::unordered_map<std::string, std::vector<std::size_t>> byClass_;
     std::unordered_map<std::string, std::size_t> byPath_;
 };
 

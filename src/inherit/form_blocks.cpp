@@ -248,26 +248,33 @@ bool IsPlainName(std::string_view s) {
 
 // Resource header, signature, then the root's flags, class and name; a root
 // whose flags carry a position is left to the whole reading.
-std::string BinaryRootClass(std::string_view bytes) {
+FormRoot BinaryRoot(std::string_view bytes) {
     stream::ByteReader in(bytes);
     stream::SkipResourceHeader(in);
     if (in.Bytes(4) != std::string_view(stream::Signature, 4))
         return {};
-    if ((in.Peek() & 0xF0) == 0xF0 && (in.U8() & 0x02) != 0)
+    std::uint8_t flags = 0;
+    if ((in.Peek() & 0xF0) == 0xF0)
+        flags = in.U8() & 0x0F;
+    if (flags & stream::FlagChildPos)
         return {};
     const std::string_view className = in.ShortString();
     const std::string_view name = in.ShortString();
     if (!IsPlainName(className) || !(name.empty() || IsPlainName(name)))
         return {};
-    return std::string(className);
+    // As the form text made of it says it.
+    const char* keyword = (flags & stream::FlagInherited) ? "inherited"
+                          : (flags & stream::FlagInline)  ? "inline"
+                                                          : "object";
+    return {keyword, std::string(className)};
 }
 
 } // namespace
 
-std::string RootClassOfFormFile(std::string_view bytes) {
+FormRoot RootOfFormFile(std::string_view bytes) {
     try {
         if (!IsFormText(bytes))
-            return BinaryRootClass(bytes);
+            return BinaryRoot(bytes);
         // As the whole reading sees the text: cut at a character 0, split at
         // CR or LF, a byte-order mark dropped, the first line with text.
         bytes = bytes.substr(0, bytes.find('\0'));
@@ -277,13 +284,21 @@ std::string RootClassOfFormFile(std::string_view bytes) {
             if (at == 0 && line.substr(0, 3) == "\xEF\xBB\xBF")
                 line.remove_prefix(3);
             const std::string text = Trim(line);
-            if (!text.empty())
-                return IsObjectHeader(text) ? ParseHeader(text, 1).Class : std::string();
+            if (!text.empty()) {
+                if (!IsObjectHeader(text))
+                    return {};
+                FormBlock header = ParseHeader(text, 1);
+                return {std::move(header.Keyword), std::move(header.Class)};
+            }
             at = end + 1;
         }
     } catch (const Error&) {
     }
     return {};
+}
+
+std::string RootClassOfFormFile(std::string_view bytes) {
+    return RootOfFormFile(bytes).Class;
 }
 
 StringList WriteFormBlocks(const FormBlock& root) {

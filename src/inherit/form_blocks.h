@@ -57,10 +57,16 @@ std::size_t PropertyLineCount(const StringList& lines, std::size_t at);
 // when the text holds no object or does not balance.
 FormBlock ParseFormBlocks(const StringList& lines);
 
-// The class of a form file's root object, read from its first object line
-// (or, for a binary form, the start of its stream) without reading the rest;
-// empty where that does not tell it plainly. A class it gives is the one
-// ParseFormBlocks gives for the whole form, if that reads.
+// The keyword ("object", "inherited" or "inline") and class of a form file's
+// root object, read from its first object line (or, for a binary form, the
+// start of its stream) without reading the rest; both empty where that does
+// not tell the class plainly. What it gives is what ParseFormBlocks gives
+// for the whole form, if that reads.
+struct FormRoot {
+    std::string Keyword;
+    std::string Class;
+};
+FormRoot RootOfFormFile(std::string_view bytes);
 std::string RootClassOfFormFile(std::string_view bytes);
 
 // The form text of a block: two blanks per level, continuation lines two

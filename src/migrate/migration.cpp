@@ -260,13 +260,14 @@ template <typename Work> void ForEachOnThreads(std::size_t count, unsigned jobs,
 // Every form of the trees, for descendants: a form converted by an earlier
 // run is read from its original in the backups, since descendants are
 // always converted against the original; without one, it cannot serve. The
-// forms are read on the run's threads and added in the pairs' order.
+// forms are read on the run's threads and added in the pairs' order; only
+// those that turn out to be ancestors are parsed.
 FormIndex IndexForms(const Discovery& found, unsigned jobs, bool keepUnits) {
     std::vector<const FormPair*> pairs;
     for (const FormPair& pair : found.Pairs)
         if (pair.Skip.empty())
             pairs.push_back(&pair);
-    std::vector<std::optional<IndexedForm>> forms(pairs.size());
+    std::vector<std::optional<UnparsedForm>> forms(pairs.size());
     ForEachOnThreads(pairs.size(), jobs, [&](std::size_t i) {
         const FormPair& pair = *pairs[i];
         // Kept units are what preserving reads an ancestor's handlers from,
@@ -284,10 +285,10 @@ FormIndex IndexForms(const Discovery& found, unsigned jobs, bool keepUnits) {
             if (source.ReadFrom.empty())
                 source.Unavailable = FormatMessage(msg::AncestorOriginalMissing, pair.DfmPath());
         }
-        forms[i] = FormIndex::Read(source);
+        forms[i] = FormIndex::ReadUnparsed(source);
     });
     FormIndex index;
-    for (std::optional<IndexedForm>& form : forms)
+    for (std::optional<UnparsedForm>& form : forms)
         if (form)
             index.Add(std::move(*form));
     return index;

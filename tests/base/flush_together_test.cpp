@@ -58,10 +58,16 @@ TEST(FlushTogether, OneFlushForAllAndEachFileOnItsOwnOnlyWhenThatFails) {
     }
 }
 
-TEST(FlushTogether, NothingToFlushTakesNoStep) {
+TEST(FlushTogether, NothingTakesNoStepAndOneFileOneFlush) {
     file_fault::FailStep(0);
     EXPECT_TRUE(FlushTogether({}).empty());
     EXPECT_EQ(file_fault::StepsTaken(), 0);
+    Files files;
+    files.open.resize(1);
+    file_fault::FailStep(1);
+    EXPECT_EQ(FlushTogether(files.ToFlush()), std::vector<bool>{false});
+    EXPECT_EQ(file_fault::StepsTaken(), 1);
+    file_fault::FailStep(0);
 }
 
 } // namespace zv

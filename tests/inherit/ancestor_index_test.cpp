@@ -177,12 +177,47 @@ TEST(FormIndex, ReadsEachFormWithTheUnitBesideItAndSkipsWhatItCannotRead) {
     const std::vector<std::string> files = FormFilesIn(dir.Path().string() + "/");
     EXPECT_EQ(files.size(), 4u);
     const FormIndex index(files);
-    EXPECT_EQ(index.Forms().size(), 2u);
+    EXPECT_EQ(index.Count(), 2u);
     ASSERT_NE(index.FindClass("TChild"), nullptr);
     EXPECT_EQ(index.FindClass("TChild")->AncestorClass, "TBase");
     const std::optional<AncestorChain> chain = ResolveAncestor(index, "TChild");
     ASSERT_TRUE(chain);
     EXPECT_EQ(test::Slashes(chain->Paths.back()), test::Slashes(dir.File("base.dfm")));
+}
+
+// Forms added unparsed are found, ordered and resolved as parsed ones: one
+// whose first line names a class but whose text does not parse is passed
+// over for the next form of that class.
+TEST(FormIndex, FormsParsedWhenFirstAskedForServeAsFormsParsedAtOnce) {
+    test::TempDir dir;
+    dir.Write("broken.dfm", "object Base: TBase\r\n");
+    dir.Write("base.dfm", "object Base: TBase\r\n  Tag = 1\r\nend\r\n");
+    dir.Write("child.dfm", "inherited Child: TChild\r\nend\r\n");
+    dir.Write("child.pas", "type\r\n  TChild = class(TBase)\r\n");
+    dir.Write("headless.dfm", "\r\n  \r\n");
+    const std::vector<std::string> names{"child.dfm", "broken.dfm", "base.dfm", "headless.dfm"};
+    for (const bool unparsed : {false, true}) {
+        FormIndex index;
+        std::vector<std::string> paths;
+        for (const std::string& name : names) {
+            paths.push_back(dir.File(name));
+            const FormSource source{paths.back(), {}, {}, false};
+            if (!unparsed)
+                index.Add(source);
+            else if (std::optional<UnparsedForm> form = FormIndex::ReadUnparsed(source))
+                index.Add(std::move(*form));
+        }
+        const std::string at = unparsed ? "unparsed" : "parsed";
+        EXPECT_EQ(AncestorsFirst(index, paths), (std::vector<std::size_t>{1, 2, 3, 0})) << at;
+        const std::optional<AncestorChain> chain = ResolveAncestor(index, "TChild");
+        ASSERT_TRUE(chain) << at;
+        EXPECT_EQ(chain->Paths, (std::vector<std::string>{paths[0], paths[2]})) << at;
+        EXPECT_EQ(WriteFormBlocks(chain->Merged).Text(),
+                  "object Child: TChild\r\n  Tag = 1\r\nend\r\n")
+            << at;
+        EXPECT_EQ(index.FindPath(paths[1]), nullptr) << at;
+        EXPECT_EQ(index.Count(), 2u) << at;
+    }
 }
 
 // A run that converts in place replaces an ancestor's unit before its

@@ -124,8 +124,8 @@ TEST(FormBlocks, FindsObjectsByNameWithoutRegardToCase) {
     EXPECT_EQ(FindBlock(root, "Missing"), nullptr);
 }
 
-// What the first line tells must be what reading the whole form gives, or
-// nothing, since a search passes over forms by it.
+// What the first line tells, keyword and class, must be what reading the
+// whole form gives, or nothing, since a search passes over forms by it.
 TEST(FormBlocks, RootClassFromTheFirstLineAgreesWithTheWholeForm) {
     const std::string inherited = "inherited Child: TChild\r\n  Left = 1\r\nend\r\n";
     struct Case {
@@ -150,11 +150,15 @@ TEST(FormBlocks, RootClassFromTheFirstLineAgreesWithTheWholeForm) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.bytes);
         EXPECT_EQ(RootClassOfFormFile(c.bytes), c.rootClass);
+        const FormRoot root = RootOfFormFile(c.bytes);
+        EXPECT_EQ(root.Class, c.rootClass);
+        EXPECT_EQ(root.Keyword.empty(), c.rootClass.empty());
         if (c.rootClass.empty() || c.rootClass == "TBroken")
             continue;
         StringList whole;
         whole.LoadFromText(FormFileText(c.bytes));
         EXPECT_EQ(ParseFormBlocks(whole).Class, c.rootClass);
+        EXPECT_EQ(ParseFormBlocks(whole).Keyword, root.Keyword);
     }
 }
 
