@@ -4,7 +4,8 @@
 // a 45 MB and a 200 MB form. Goals: peak at most 3 times the larger input,
 // at most 2.2 times the time per doubling. Each shape of form (see Shapes)
 // is measured at both sizes. Sizes can be scaled with ZV_LARGE_SCALE (1 =
-// 200 MB form, 1,000,000 unit lines at the larger size).
+// 200 MB form, 1,000,000 unit lines at the larger size), and ZV_LARGE_SHAPE
+// names the one shape to measure.
 #include "core/run.h"
 #include "state/quiet_window.h"
 
@@ -228,7 +229,10 @@ int main() {
     };
     // Each form at both sizes. The wall time includes flushing the
     // destination files to the disk.
+    const char* only = std::getenv("ZV_LARGE_SHAPE");
     for (const Shape& shape : Shapes) {
+        if (only && std::string(only) != shape.name)
+            continue;
         const Measured small = measure(0.225, shape);
         const Measured large = measure(1.0, shape);
         const double doublings = std::log2(large.inputMB / small.inputMB);
