@@ -5,7 +5,8 @@
 // Goals: -j2 at most 2 times the copy, at least 300 converted pairs per CPU
 // second at -j1, -j2 at least 1.7 times faster than -j1. Beside them, two
 // separate dry runs at once show how much the machine's two cores give at
-// all, which bounds the speed-up of -j2.
+// all, which bounds the speed-up of -j2: where one core is slower than the
+// other, as on a shared host, that bound falls well below 2.
 // Rounds can be set with ZV_TREE_ROUNDS (default 5).
 #include "migrate/migration.h"
 
@@ -210,7 +211,7 @@ int main() {
         zv::RunMigration(o, devNull, devNull, false);
     }
 
-    std::vector<double> copy, j1, j2, cpu1, j2PerCopy, j1PerJ2, dryJ1PerJ2, machine;
+    std::vector<double> copy, j1, j2, cpu1, j2PerCopy, j1PerJ2, dryJ1PerJ2, machine, share;
     bool ok = true;
     for (int round = 0; round < rounds; ++round) {
         // Turns: which of the three goes first changes from round to round.
@@ -240,6 +241,7 @@ int main() {
         ok = ok && d1.ok && d2.ok;
         dryJ1PerJ2.push_back(d1.seconds / d2.seconds);
         machine.push_back(2 * d1.seconds / TwoDryRunsAtOnce(tree, out));
+        share.push_back(j1PerJ2.back() / machine.back());
     }
 
     std::printf("migrate --out of %d pairs (%d descendants of one base form), %zu converted; "
@@ -256,8 +258,8 @@ int main() {
                 Median(j1PerJ2), ::sysconf(_SC_NPROCESSORS_ONLN));
     std::printf("  speed-up with --dry-run, which writes nothing: %.2f\n", Median(dryJ1PerJ2));
     std::printf("  two separate -j1 dry runs at once do %.2f times the work of one: the most\n"
-                "  any -j2 speed-up can reach on this machine\n",
-                Median(machine));
+                "  any -j2 speed-up can reach on this machine; the speed-up of -j2 is %.2f of it\n",
+                Median(machine), Median(share));
     std::fflush(stdout);
     fs::remove_all(base);
     return ok ? 0 : 1;
