@@ -220,6 +220,30 @@ TEST(FormIndex, FormsParsedWhenFirstAskedForServeAsFormsParsedAtOnce) {
     }
 }
 
+// Threads that look for an unparsed ancestor at once find the one form,
+// parsed once.
+TEST(FormIndex, AnUnparsedFormAskedForOnManyThreadsIsParsedOnce) {
+    test::TempDir dir;
+    dir.Write("base.dfm", "object Base: TBase\r\n  Tag = 1\r\nend\r\n");
+    std::optional<UnparsedForm> base =
+        FormIndex::ReadUnparsed(FormSource{dir.File("base.dfm"), {}, {}, false});
+    ASSERT_TRUE(base);
+    EXPECT_TRUE(base->Form.Root.Props.empty());
+    FormIndex index;
+    index.Add(std::move(*base));
+    std::vector<const IndexedForm*> found(8, nullptr);
+    {
+        std::vector<std::jthread> threads;
+        for (auto& f : found)
+            threads.emplace_back([&index, &f] { f = index.FindClass("tbase"); });
+    }
+    ASSERT_NE(found.front(), nullptr);
+    for (const IndexedForm* f : found)
+        EXPECT_EQ(f, found.front());
+    ASSERT_EQ(found.front()->Root.Props.size(), 1u);
+    EXPECT_EQ(found.front()->Root.Props.front().Name, "Tag");
+}
+
 // A run that converts in place replaces an ancestor's unit before its
 // descendants come; a unit kept by the index is the one it read.
 TEST(FormIndex, KeepsTheUnitsItReadWhenAsked) {
