@@ -167,7 +167,7 @@ void SyncFolder(const std::string& folder) {
 bool SyncFileSystems(const std::vector<std::string>& folders) {
 #ifdef __linux__
     std::set<dev_t> synced;
-    for (const std::string& folder : folders) {
+    for (const std::string& folder : std::set<std::string>(folders.begin(), folders.end())) {
         const int fd =
             ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         if (fd < 0)
