@@ -244,13 +244,28 @@ Discovery DiscoverPairs(const std::vector<std::string>& paths,
                                 (a.Relative() == b.Relative() && a.DfmPath() < b.DfmPath());
                      });
     // The same form named twice (a folder and a file in it, or two spellings
-    // of one path) is one pair, converted once.
+    // of one path) is one pair, converted once. A form that is no link is
+    // where its folder is, which is looked up once for all its forms.
     std::set<fs::path> seen;
-    std::erase_if(result.Pairs, [&](const FormPair& p) {
+    std::map<std::string, fs::path> folders;
+    auto canonical = [&](const FormPair& p) {
         std::error_code ec;
-        fs::path canon = fs::weakly_canonical(Utf8Path(p.DfmPath()), ec);
-        return !seen.insert(ec ? Utf8Path(p.DfmPath()) : canon).second;
-    });
+        const fs::path path = Utf8Path(p.DfmPath());
+        if (!fs::is_symlink(fs::symlink_status(path, ec)) && !ec) {
+            auto [folder, added] = folders.try_emplace(p.Folder);
+            if (added)
+                folder->second =
+                    fs::weakly_canonical(Utf8Path(p.Folder.empty() ? "." : p.Folder), ec);
+            if (!ec && !folder->second.empty())
+                return folder->second / Utf8Path(p.DfmName);
+            folders.erase(folder);
+        }
+        ec.clear();
+        fs::path canon = fs::weakly_canonical(path, ec);
+        return ec ? path : canon;
+    };
+    std::erase_if(result.Pairs,
+                  [&](const FormPair& p) { return !seen.insert(canonical(p)).second; });
     return result;
 }
 

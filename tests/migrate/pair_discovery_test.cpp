@@ -73,6 +73,19 @@ TEST(PairDiscovery, WalksFoldersAndFilesInOrder) {
               (std::vector<std::string>{"Sales.dfm + Sales.pas", "zvrub.dfm + ZVRUB.PAS"}));
     found = DiscoverPairs({tree.Root}, {tree.Root + "/binary"});
     EXPECT_EQ(found.Pairs.size(), tree.Expected.size() - 1);
+
+    // Reached under another spelling of its folder, or through links to its
+    // files, a form is still one pair.
+    std::error_code ec;
+    fs::create_directory(tree.Root + "/links");
+    fs::create_symlink("../text/Sales.dfm", tree.Root + "/links/Sales.dfm", ec);
+    fs::create_symlink("../text/Sales.pas", tree.Root + "/links/Sales.pas", ec);
+    if (!ec) {
+        found = DiscoverPairs({tree.Root + "/text/../text", tree.Root + "/links"});
+        EXPECT_EQ(std::count_if(found.Pairs.begin(), found.Pairs.end(),
+                                [](const FormPair& p) { return p.DfmName == "Sales.dfm"; }),
+                  1);
+    }
 }
 
 TEST(PairDiscovery, BadPathsAndLinkLoopsGiveAMessage) {
