@@ -151,6 +151,8 @@ void ReadSourceDfm(ConversionContext& ctx, IConvertWindow& win, const std::strin
     if (IsFormText(bytes))
         RejectNulCharacter(path, bytes);
     ctx.FConvert.DfmIn.LoadFromText(FormFileText(std::move(bytes)));
+    if (!ctx.KeepSourceForm)
+        TrimForTree(ctx.FConvert.DfmIn);
     win.ShowInMemo(ctx.FConvert.DfmIn, Pane::SrcDfm);
 }
 

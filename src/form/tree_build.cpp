@@ -37,6 +37,46 @@ int ClassifyComponent(std::string_view classText) {
     return ckOther;
 }
 
+std::string_view NodeKeyword(std::string_view line) {
+    const std::string upperTrimmed = UpperAZ(TrimView(line).substr(0, 10));
+    // Objects that a descendant form takes over or embeds get nodes of their
+    // own too, so that their lines and closing lines stay theirs and the
+    // written form keeps its nesting. They are never converted.
+    for (std::string_view keyword : {"OBJECT ", "INHERITED ", "INLINE "})
+        if (StartsWith(upperTrimmed, keyword))
+            return keyword;
+    return {};
+}
+
+namespace {
+
+// A line as the tree keeps it: one that opens a node as it is, since its
+// indentation tells its depth; any other trimmed, behind the two blanks
+// TidyNodes gives it.
+template <class Put> void ForTree(std::string_view line, Put put) {
+    if (!NodeKeyword(line).empty()) {
+        put(line);
+        return;
+    }
+    put("  ");
+    put(TrimView(line));
+}
+
+} // namespace
+
+void TrimForTree(StringList& lines) {
+    std::size_t size = 0;
+    for (const std::string_view line : lines)
+        ForTree(line, [&](std::string_view piece) { size += piece.size() + 2; });
+    std::string text;
+    text.reserve(size);
+    for (const std::string_view line : lines) {
+        ForTree(line, [&](std::string_view piece) { text.append(piece); });
+        text.append("\r\n");
+    }
+    lines.LoadFromCrLfText(std::move(text));
+}
+
 void BuildTree(ConversionContext& ctx, IConvertWindow& win, const StringList& lines) {
     win.ClearPane(Pane::NodeLines);
     ClearTree(ctx, win);
@@ -63,16 +103,10 @@ void BuildTree(ConversionContext& ctx, IConvertWindow& win, const StringList& li
     // Each node line keeps the 1-based line of the form text it came from.
     for (std::size_t index = 0; index < lines.Count(); ++index) {
         const std::string_view line = lines[index];
-        const std::string upperTrimmed = UpperAZ(TrimView(line).substr(0, 10));
-        const bool isObject = StartsWith(upperTrimmed, "OBJECT ");
-        // Objects that a descendant form takes over or embeds get nodes of
-        // their own too, so that their lines and closing lines stay theirs
-        // and the written form keeps its nesting. They are never converted.
-        const char* keptKeyword = StartsWith(upperTrimmed, "INHERITED ") ? "INHERITED "
-                                  : StartsWith(upperTrimmed, "INLINE ")  ? "INLINE "
-                                                                         : nullptr;
-        if (isObject || keptKeyword) {
-            const std::string keyword = isObject ? "OBJECT " : keptKeyword;
+        const std::string_view opens = NodeKeyword(line);
+        if (!opens.empty()) {
+            const bool isObject = opens == "OBJECT ";
+            const std::string keyword(opens);
             std::size_t p = Pos(keyword, UpperAZ(line));
             // Up to 99 characters after the keyword, up to the colon.
             const std::size_t start = p + keyword.size() - 1;

@@ -14,6 +14,14 @@ void ClearTree(ConversionContext& ctx, IConvertWindow& win);
 
 // Cuts the form text into one node per object line.
 void BuildTree(ConversionContext& ctx, IConvertWindow& win, const StringList& lines);
+// "OBJECT ", "INHERITED " or "INLINE " for a line that opens a node of the
+// tree, else empty.
+std::string_view NodeKeyword(std::string_view line);
+// Makes form text no more than the tree and the passes read of it: lines that
+// open a node as they are, every other line trimmed behind two blanks, as
+// TidyNodes leaves it anyway; the same lines, numbered the same. A text that
+// no one shows as it was then costs less while it is converted.
+void TrimForTree(StringList& lines);
 
 int NestingLevel(std::string_view line);
 int ClassifyComponent(std::string_view classText);

@@ -3,6 +3,7 @@
 #include "base/errors.h"
 #include "form/form_passes.h"
 #include "form/tree_build.h"
+#include "support/printed_review.h"
 #include "support/recording_window.h"
 #include "support/temp_dir.h"
 
@@ -92,6 +93,39 @@ INSTANTIATE_TEST_SUITE_P(
         // Groups without a report: Level stays, nothing moves.
         GoldenCase{"no_report", {}, {}, {}, {"Hdr1"}, kPrevious}),
     [](const testing::TestParamInfo<GoldenCase>& info) { return std::string(info.param.name); });
+
+// A run whose form no one shows keeps the text only as the tree takes it;
+// the passes give the same form and the same findings either way.
+TEST_P(FormPassesGolden, TheTextTrimmedForTheTreeConvertsAlike) {
+    const std::string name = GetParam().name;
+    std::string forms[2], reviews[2];
+    for (const bool trimmed : {false, true}) {
+        ConversionContext ctx;
+        test::RecordingWindow win;
+        ctx.FConvert.DfmIn.LoadFromText(test::ReadFixture("passes/" + name + ".dfm"));
+        const std::size_t count = ctx.FConvert.DfmIn.Count();
+        if (trimmed)
+            TrimForTree(ctx.FConvert.DfmIn);
+        EXPECT_EQ(ctx.FConvert.DfmIn.Count(), count);
+        ConvertTree(ctx, win, ctx.FConvert.DfmIn);
+        WriteTree(ctx, win);
+        forms[trimmed] = ctx.FConvert.DfmOut.Text();
+        reviews[trimmed] = test::PrintedReview(ctx.Review);
+    }
+    EXPECT_EQ(forms[1], forms[0]);
+    EXPECT_EQ(reviews[1], reviews[0]);
+    EXPECT_FALSE(reviews[0].empty());
+}
+
+TEST(FormPasses, TrimmingForTheTreeKeepsWhatOpensANode) {
+    StringList text;
+    text.LoadFromText("object A: TA\n\tLeft = 1  \n  INHERITED B: TB\r\n"
+                      "      inline C: TC\n x = 'a  b'\n\nend\r\n    end\n");
+    TrimForTree(text);
+    EXPECT_EQ(text.Strings(), (std::vector<std::string>{"object A: TA", "  Left = 1",
+                                                        "  INHERITED B: TB", "      inline C: TC",
+                                                        "  x = 'a  b'", "  ", "  end", "  end"}));
+}
 
 TEST(FormPasses, WalksFromAMissingNodeFailWithInvalidIndex) {
     // No object line: the data-source map finds no node 0. Only the root:
