@@ -7,7 +7,13 @@
 #include <malloc.h>
 #endif
 
+#include <cstdint>
 #include <mutex>
+
+#if defined(__linux__)
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
 
 namespace zv {
 
@@ -25,6 +31,24 @@ void ReturnLargeFreedMemoryAtOnce() {
         mallopt(M_MMAP_THRESHOLD, Large);
         mallopt(M_TRIM_THRESHOLD, Large);
     });
+#endif
+}
+
+void ReturnUnusedRoom(std::string& text) {
+#if defined(__linux__)
+    // Only a large string's room is pages of its own.
+    constexpr std::size_t Large = 1 << 20;
+    if (text.capacity() - text.size() < Large)
+        return;
+    const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+    const auto begin = reinterpret_cast<std::uintptr_t>(text.data());
+    // The character 0 behind the end stays.
+    const std::uintptr_t from = (begin + text.size() + 1 + page - 1) / page * page;
+    const std::uintptr_t to = (begin + text.capacity()) / page * page;
+    if (to > from)
+        ::madvise(reinterpret_cast<void*>(from), to - from, MADV_DONTNEED);
+#else
+    (void)text;
 #endif
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 namespace zv {
 
 // Hands memory the program has freed back to the system where the allocator
@@ -12,5 +14,10 @@ void ReturnFreeMemory();
 // them the larger the blocks the program has freed before, so that one
 // large form raises every later peak. Applies to the whole process.
 void ReturnLargeFreedMemoryAtOnce();
+
+// Hands back to the system the whole pages of a large string's room past its
+// end, which the string never reads: a text cut down where it lies then
+// takes no more memory than its size.
+void ReturnUnusedRoom(std::string& text);
 
 } // namespace zv

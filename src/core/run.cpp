@@ -150,9 +150,10 @@ void ReadSourceDfm(ConversionContext& ctx, IConvertWindow& win, const std::strin
     // else a binary resource. Text holding a character 0 would be cut short there.
     if (IsFormText(bytes))
         RejectNulCharacter(path, bytes);
-    ctx.FConvert.DfmIn.LoadFromText(FormFileText(std::move(bytes)));
+    std::string text = FormFileText(std::move(bytes));
     if (!ctx.KeepSourceForm)
-        TrimForTree(ctx.FConvert.DfmIn);
+        TrimForTree(text);
+    ctx.FConvert.DfmIn.LoadFromText(std::move(text));
     win.ShowInMemo(ctx.FConvert.DfmIn, Pane::SrcDfm);
 }
 

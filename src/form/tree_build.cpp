@@ -1,9 +1,11 @@
 #include "form/tree_build.h"
 
+#include "base/free_memory.h"
 #include "base/messages.h"
 #include "base/text.h"
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 namespace zv {
@@ -38,43 +40,56 @@ int ClassifyComponent(std::string_view classText) {
 }
 
 std::string_view NodeKeyword(std::string_view line) {
-    const std::string upperTrimmed = UpperAZ(TrimView(line).substr(0, 10));
+    const std::string_view text = TrimView(line);
     // Objects that a descendant form takes over or embeds get nodes of their
     // own too, so that their lines and closing lines stay theirs and the
     // written form keeps its nesting. They are never converted.
     for (std::string_view keyword : {"OBJECT ", "INHERITED ", "INLINE "})
-        if (StartsWith(upperTrimmed, keyword))
+        if (SameTextCI(text.substr(0, keyword.size()), keyword))
             return keyword;
     return {};
 }
 
-namespace {
-
-// A line as the tree keeps it: one that opens a node as it is, since its
-// indentation tells its depth; any other trimmed, behind the two blanks
-// TidyNodes gives it.
-template <class Put> void ForTree(std::string_view line, Put put) {
-    if (!NodeKeyword(line).empty()) {
-        put(line);
-        return;
+void TrimForTree(std::string& text) {
+    // As a text is read into lines: cut at a character 0, lines ending at
+    // CR, LF or CR LF. Each line becomes no longer than it was, so the text
+    // is rewritten where it lies.
+    const std::size_t end = std::min(text.find('\0'), text.size());
+    std::size_t read = 0, write = 0;
+    auto put = [&](std::string_view piece) {
+        std::memmove(text.data() + write, piece.data(), piece.size());
+        write += piece.size();
+    };
+    while (read < end) {
+        std::size_t eol = read;
+        while (eol < end && text[eol] != '\r' && text[eol] != '\n')
+            ++eol;
+        const std::string_view line(text.data() + read, eol - read);
+        std::size_t next = eol;
+        if (next < end)
+            next += text[next] == '\r' && next + 1 < end && text[next + 1] == '\n' ? 2 : 1;
+        if (!NodeKeyword(line).empty()) {
+            // Its indentation tells its depth.
+            put(line);
+        } else {
+            // TidyNodes puts two blanks before it, as it has them already
+            // where it was indented by two or more.
+            const std::string_view body = TrimView(line);
+            const bool indented = body.data() - line.data() >= 2;
+            if (indented && !body.empty()) {
+                std::memmove(text.data() + write + 2, body.data(), body.size());
+                text[write] = text[write + 1] = ' ';
+                write += body.size() + 2;
+            } else {
+                put(body);
+            }
+        }
+        if (next > eol)
+            text[write++] = '\n';
+        read = next;
     }
-    put("  ");
-    put(TrimView(line));
-}
-
-} // namespace
-
-void TrimForTree(StringList& lines) {
-    std::size_t size = 0;
-    for (const std::string_view line : lines)
-        ForTree(line, [&](std::string_view piece) { size += piece.size() + 2; });
-    std::string text;
-    text.reserve(size);
-    for (const std::string_view line : lines) {
-        ForTree(line, [&](std::string_view piece) { text.append(piece); });
-        text.append("\r\n");
-    }
-    lines.LoadFromCrLfText(std::move(text));
+    text.resize(write);
+    ReturnUnusedRoom(text);
 }
 
 void BuildTree(ConversionContext& ctx, IConvertWindow& win, const StringList& lines) {

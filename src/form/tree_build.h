@@ -18,10 +18,11 @@ void BuildTree(ConversionContext& ctx, IConvertWindow& win, const StringList& li
 // tree, else empty.
 std::string_view NodeKeyword(std::string_view line);
 // Makes form text no more than the tree and the passes read of it: lines that
-// open a node as they are, every other line trimmed behind two blanks, as
-// TidyNodes leaves it anyway; the same lines, numbered the same. A text that
-// no one shows as it was then costs less while it is converted.
-void TrimForTree(StringList& lines);
+// open a node as they are, every other line trimmed (behind two blanks where
+// it was indented by two or more), which TidyNodes makes of it anyway; each
+// line ends in LF. Read into lines, it gives as many lines as before. A text
+// that no one shows as it was then costs less while it is converted.
+void TrimForTree(std::string& text);
 
 int NestingLevel(std::string_view line);
 int ClassifyComponent(std::string_view classText);

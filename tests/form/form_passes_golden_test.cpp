@@ -102,11 +102,10 @@ TEST_P(FormPassesGolden, TheTextTrimmedForTheTreeConvertsAlike) {
     for (const bool trimmed : {false, true}) {
         ConversionContext ctx;
         test::RecordingWindow win;
-        ctx.FConvert.DfmIn.LoadFromText(test::ReadFixture("passes/" + name + ".dfm"));
-        const std::size_t count = ctx.FConvert.DfmIn.Count();
+        std::string text = test::ReadFixture("passes/" + name + ".dfm");
         if (trimmed)
-            TrimForTree(ctx.FConvert.DfmIn);
-        EXPECT_EQ(ctx.FConvert.DfmIn.Count(), count);
+            TrimForTree(text);
+        ctx.FConvert.DfmIn.LoadFromText(std::move(text));
         ConvertTree(ctx, win, ctx.FConvert.DfmIn);
         WriteTree(ctx, win);
         forms[trimmed] = ctx.FConvert.DfmOut.Text();
@@ -117,14 +116,24 @@ TEST_P(FormPassesGolden, TheTextTrimmedForTheTreeConvertsAlike) {
     EXPECT_FALSE(reviews[0].empty());
 }
 
-TEST(FormPasses, TrimmingForTheTreeKeepsWhatOpensANode) {
-    StringList text;
-    text.LoadFromText("object A: TA\n\tLeft = 1  \n  INHERITED B: TB\r\n"
-                      "      inline C: TC\n x = 'a  b'\n\nend\r\n    end\n");
+// Lines that open a node stay as they are; others keep two blanks where
+// they had them; line ends of every kind stay line ends, and a character 0
+// ends the text, as reading it into lines has it.
+TEST(FormPasses, TrimmingForTheTreeKeepsTheLines) {
+    std::string text("object A: TA\n\tLeft = 1  \r  INHERITED B: TB\r\n"
+                     "      inline C: TC\n x = 'a  b'\n\r\n   \nend\r\n    end\n"
+                     "  Tail = 2\0  Gone = 3\n",
+                     116);
+    StringList before;
+    before.LoadFromText(text);
     TrimForTree(text);
-    EXPECT_EQ(text.Strings(), (std::vector<std::string>{"object A: TA", "  Left = 1",
-                                                        "  INHERITED B: TB", "      inline C: TC",
-                                                        "  x = 'a  b'", "  ", "  end", "  end"}));
+    StringList after;
+    after.LoadFromText(text);
+    EXPECT_EQ(after.Strings(),
+              (std::vector<std::string>{"object A: TA", "Left = 1", "  INHERITED B: TB",
+                                        "      inline C: TC", "x = 'a  b'", "", "", "end", "  end",
+                                        "  Tail = 2"}));
+    EXPECT_EQ(after.Count(), before.Count());
 }
 
 TEST(FormPasses, WalksFromAMissingNodeFailWithInvalidIndex) {
