@@ -75,13 +75,14 @@ void TrimForTree(std::string& text) {
             // TidyNodes puts two blanks before it, as it has them already
             // where it was indented by two or more.
             const std::string_view body = TrimView(line);
-            const bool indented = body.data() - line.data() >= 2;
-            if (indented && !body.empty()) {
+            if (body.data() - line.data() >= 2) {
                 std::memmove(text.data() + write + 2, body.data(), body.size());
                 text[write] = text[write + 1] = ' ';
                 write += body.size() + 2;
             } else {
-                put(body);
+                // A blank line of one blank or none stays as it is, so that a
+                // last line without a line end is still a line.
+                put(body.empty() ? line : body);
             }
         }
         if (next > eol)

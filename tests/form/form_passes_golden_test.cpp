@@ -117,13 +117,14 @@ TEST_P(FormPassesGolden, TheTextTrimmedForTheTreeConvertsAlike) {
 }
 
 // Lines that open a node stay as they are; others keep two blanks where
-// they had them; line ends of every kind stay line ends, and a character 0
-// ends the text, as reading it into lines has it.
+// they had them, blank ones too, so that a last line without a line end
+// stays; line ends of every kind stay line ends, and a character 0 ends the
+// text, as reading it into lines has it.
 TEST(FormPasses, TrimmingForTheTreeKeepsTheLines) {
     std::string text("object A: TA\n\tLeft = 1  \r  INHERITED B: TB\r\n"
                      "      inline C: TC\n x = 'a  b'\n\r\n   \nend\r\n    end\n"
-                     "  Tail = 2\0  Gone = 3\n",
-                     116);
+                     "  Tail = 2\n    \0  Gone = 3\n",
+                     121);
     StringList before;
     before.LoadFromText(text);
     TrimForTree(text);
@@ -131,8 +132,8 @@ TEST(FormPasses, TrimmingForTheTreeKeepsTheLines) {
     after.LoadFromText(text);
     EXPECT_EQ(after.Strings(),
               (std::vector<std::string>{"object A: TA", "Left = 1", "  INHERITED B: TB",
-                                        "      inline C: TC", "x = 'a  b'", "", "", "end", "  end",
-                                        "  Tail = 2"}));
+                                        "      inline C: TC", "x = 'a  b'", "", "  ", "end",
+                                        "  end", "  Tail = 2", "  "}));
     EXPECT_EQ(after.Count(), before.Count());
 }
 
