@@ -157,17 +157,17 @@ FormBlock ParseFormFile(std::string bytes) {
 } // namespace
 
 std::optional<IndexedForm> FormIndex::Read(const FormSource& source) {
-    const std::string& readFrom = source.ReadFrom.empty() ? source.Path : source.ReadFrom;
-    IndexedForm form;
-    form.Path = source.Path;
-    form.Unavailable = source.Unavailable;
-    try {
-        form.Root = ParseFormFile(ReadFileBytes(readFrom));
-        ReadUnitBeside(readFrom, source.KeepUnit, form);
-    } catch (const Error&) {
+    std::optional<UnparsedForm> read = ReadUnparsed(source);
+    if (!read)
         return std::nullopt;
+    if (!read->Bytes.empty()) {
+        try {
+            read->Form.Root = ParseFormFile(std::move(read->Bytes));
+        } catch (const Error&) {
+            return std::nullopt;
+        }
     }
-    return form;
+    return std::move(read->Form);
 }
 
 std::optional<UnparsedForm> FormIndex::ReadUnparsed(const FormSource& source) {
@@ -194,11 +194,7 @@ std::optional<UnparsedForm> FormIndex::ReadUnparsed(const FormSource& source) {
 }
 
 void FormIndex::Add(IndexedForm form) {
-    auto slot = std::make_unique<Slot>();
-    slot->HeadClass = form.Root.Class;
-    slot->HeadInherited = form.Root.IsInherited();
-    slot->Form = std::move(form);
-    AddSlot(std::move(slot));
+    Add(UnparsedForm{std::move(form), {}});
 }
 
 void FormIndex::Add(UnparsedForm form) {
@@ -208,10 +204,6 @@ void FormIndex::Add(UnparsedForm form) {
     slot->Form = std::move(form.Form);
     slot->Pending = !form.Bytes.empty();
     slot->Bytes = std::move(form.Bytes);
-    AddSlot(std::move(slot));
-}
-
-void FormIndex::AddSlot(std::unique_ptr<Slot> slot) {
     if (shared_)
         shared_->entries.clear();
     const std::size_t at = slots_.size();

@@ -119,7 +119,6 @@ class FormIndex {
     struct Slot;
     // The slot's form once parsed; null when it does not parse.
     const IndexedForm* Parsed(std::size_t slot) const;
-    void AddSlot(std::unique_ptr<Slot> slot);
 
     std::unique_ptr<SharedCache> shared_;
     std::vector<std::unique_ptr<Slot>> slots_;
