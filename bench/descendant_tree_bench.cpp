@@ -4,9 +4,11 @@
 // child process of its own, in turns; the medians of the rounds are given.
 // Goals: -j2 at most 2 times the copy, at least 300 converted pairs per CPU
 // second at -j1, -j2 at least 1.7 times faster than -j1. Beside them, two
-// separate dry runs at once show how much the machine's two cores give at
-// all, which bounds the speed-up of -j2: where one core is slower than the
-// other, as on a shared host, that bound falls well below 2.
+// separate runs at once show how much the machine's two cores give at all,
+// which bounds the speed-up of -j2: dry runs for the cores alone, runs with
+// --out for the cores and the disk together. Where one core is slower than
+// the other, as on a shared host, or the disk takes no two writers at once,
+// that bound falls well below 2.
 // Rounds can be set with ZV_TREE_ROUNDS (default 5).
 #include "migrate/migration.h"
 
@@ -64,6 +66,13 @@ zv::bench::Form MakeDescendant(int n) {
     return {dfm, pas};
 }
 
+// prefix followed by n, built so as not to trip a false warning of GCC 12.
+std::string Numbered(const char* prefix, int n) {
+    std::string text = prefix;
+    text += std::to_string(n);
+    return text;
+}
+
 void MakeTree(const fs::path& root) {
     const zv::bench::Form plain = zv::bench::MakeForm(100);
     fs::create_directories(root / "base");
@@ -72,17 +81,19 @@ void MakeTree(const fs::path& root) {
     zv::bench::WriteFile(root / "base" / "BaseRep.pas",
                          Replaced(plain.pas, "BenchForm", "BaseRep"));
     for (int i = 0; i < PlainPairs - 1; ++i) {
-        const fs::path folder = root / "plain" / ("f" + std::to_string(i / 50));
+        const fs::path folder = root / "plain" / Numbered("f", i / 50);
+        const std::string name = Numbered("Rep", i);
         fs::create_directories(folder);
-        zv::bench::WriteFile(folder / ("Rep" + std::to_string(i) + ".dfm"), plain.dfm);
-        zv::bench::WriteFile(folder / ("Rep" + std::to_string(i) + ".pas"), plain.pas);
+        zv::bench::WriteFile(folder / (name + ".dfm"), plain.dfm);
+        zv::bench::WriteFile(folder / (name + ".pas"), plain.pas);
     }
     for (int i = 0; i < DescendantPairs; ++i) {
-        const fs::path folder = root / "desc" / ("f" + std::to_string(i / 50));
+        const fs::path folder = root / "desc" / Numbered("f", i / 50);
         fs::create_directories(folder);
         const zv::bench::Form child = MakeDescendant(i);
-        zv::bench::WriteFile(folder / ("Child" + std::to_string(i) + ".dfm"), child.dfm);
-        zv::bench::WriteFile(folder / ("Child" + std::to_string(i) + ".pas"), child.pas);
+        const std::string name = Numbered("Child", i);
+        zv::bench::WriteFile(folder / (name + ".dfm"), child.dfm);
+        zv::bench::WriteFile(folder / (name + ".pas"), child.pas);
     }
 }
 
@@ -161,20 +172,31 @@ Timing Migrate(const fs::path& tree, const fs::path& out, unsigned jobs, bool dr
     return InChild(out, [&] { return RunOnce(tree, out, jobs, dryRun); });
 }
 
-// Two separate processes, each a dry run at -j1, at once: how much more work
-// the machine does on two cores than on one when nothing is shared, the
-// ceiling for any speed-up of -j2. Returns the seconds until both are done.
-double TwoDryRunsAtOnce(const fs::path& tree, const fs::path& out) {
+// Two separate processes, each a run at -j1, at once (with writes, each to an
+// output folder of its own): how much more work the machine does on two
+// cores than on one when nothing is shared, the ceiling for any speed-up of
+// -j2. Returns the seconds until both are done.
+double TwoRunsAtOnce(const fs::path& tree, const fs::path& out, bool dryRun) {
+    fs::path other = out;
+    other += "2";
+    const fs::path outs[2] = {out, other};
+    for (const fs::path& o : outs)
+        fs::remove_all(o);
+    ::sync();
     const auto start = std::chrono::steady_clock::now();
     pid_t pids[2];
-    for (pid_t& pid : pids) {
-        pid = ::fork();
-        if (pid == 0)
-            ::_exit(RunOnce(tree, out, 1, true) ? 0 : 1);
+    for (int k = 0; k < 2; ++k) {
+        pids[k] = ::fork();
+        if (pids[k] == 0)
+            ::_exit(RunOnce(tree, outs[k], 1, dryRun) ? 0 : 1);
     }
     for (pid_t pid : pids)
         ::waitpid(pid, nullptr, 0);
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    for (const fs::path& o : outs)
+        fs::remove_all(o);
+    return seconds;
 }
 
 double Median(std::vector<double> v) {
@@ -211,7 +233,8 @@ int main() {
         zv::RunMigration(o, devNull, devNull, false);
     }
 
-    std::vector<double> copy, j1, j2, cpu1, j2PerCopy, j1PerJ2, dryJ1PerJ2, machine, share;
+    std::vector<double> copy, j1, j2, cpu1, j2PerCopy, j1PerJ2, dryJ1PerJ2, machine, share, disk,
+        diskShare;
     bool ok = true;
     for (int round = 0; round < rounds; ++round) {
         // Turns: which of the three goes first changes from round to round.
@@ -240,8 +263,10 @@ int main() {
         const Timing d1 = Migrate(tree, out, 1, true), d2 = Migrate(tree, out, 2, true);
         ok = ok && d1.ok && d2.ok;
         dryJ1PerJ2.push_back(d1.seconds / d2.seconds);
-        machine.push_back(2 * d1.seconds / TwoDryRunsAtOnce(tree, out));
+        machine.push_back(2 * d1.seconds / TwoRunsAtOnce(tree, out, true));
         share.push_back(j1PerJ2.back() / machine.back());
+        disk.push_back(2 * a.seconds / TwoRunsAtOnce(tree, out, false));
+        diskShare.push_back(j1PerJ2.back() / disk.back());
     }
 
     std::printf("migrate --out of %d pairs (%d descendants of one base form), %zu converted; "
@@ -260,6 +285,9 @@ int main() {
     std::printf("  two separate -j1 dry runs at once do %.2f times the work of one: the most\n"
                 "  any -j2 speed-up can reach on this machine; the speed-up of -j2 is %.2f of it\n",
                 Median(machine), Median(share));
+    std::printf("  two separate -j1 runs with --out at once do %.2f times the work of one: the\n"
+                "  most the cores and the disk give together; the speed-up of -j2 is %.2f of it\n",
+                Median(disk), Median(diskShare));
     std::fflush(stdout);
     fs::remove_all(base);
     return ok ? 0 : 1;
