@@ -101,20 +101,27 @@ class OrderedOutput {
         if (notStarted > 0)
             out_ << FormatMessage(msg::Interrupted, "", static_cast<long long>(notStarted)) << "\n";
         out_ << std::flush;
+        // The report and its pages are made durable in one flush.
+        std::vector<ReportFile*> written;
         if (report_.Wanted()) {
             // Each pair was serialised when it was done; only the frame is
             // added here, so the report is never held in memory as a whole.
-            report_.Write("{\n\"version\": " + std::to_string(ReportVersion) + ",\n\"pairs\": [\n",
-                          reportBody_,
-                          "\n],\n\"walk_failures\": " + StringsJson(walkFailures) +
-                              ",\n\"summary\": " + SummaryJson(summary_, kinds_, notStarted) +
-                              "\n}\n");
+            report_.Fill("{\n\"version\": " + std::to_string(ReportVersion) + ",\n\"pairs\": [\n",
+                         reportBody_,
+                         "\n],\n\"walk_failures\": " + StringsJson(walkFailures) +
+                             ",\n\"summary\": " + SummaryJson(summary_, kinds_, notStarted) +
+                             "\n}\n");
+            written.push_back(&report_);
         }
         if (!pages_.empty()) {
             const std::string head = html_.Head(summary_, kinds_, walkFailures, notStarted);
-            for (const auto& page : pages_)
-                page->Write(head, html_.Body(), HtmlReport::Tail());
+            for (const auto& page : pages_) {
+                page->Fill(head, html_.Body(), HtmlReport::Tail());
+                written.push_back(page.get());
+            }
         }
+        if (!written.empty())
+            ReportFile::PlaceTogether(written);
     }
 
     bool AnyFailed() const { return summary_.Failed > 0; }

@@ -37,14 +37,32 @@ ReportFile::~ReportFile() {
     }
 }
 
-void ReportFile::Write(const std::string& head, SpillFile& body, const std::string& tail) {
+void ReportFile::Fill(const std::string& head, SpillFile& body, const std::string& tail) {
     auto write = [&](std::string_view text) { return file_.Write(text.data(), text.size()); };
     // ".tmp" is a name the recovery of a killed run removes.
     std::string why;
     if ((!file_.Valid() && !Open(".tmp", why)) || !write(head) || !body.CopyTo(write) ||
-        !write(tail) || !file_.Flush() || !file_.Close() || !os::Replace(temp_, path_))
-        throw Error(FillMessage(msg::CannotWriteReport, {path_, os::ErrorText()}));
-    temp_.clear();
+        !write(tail))
+        Fail();
+}
+
+void ReportFile::PlaceTogether(const std::vector<ReportFile*>& reports) {
+    // Each flushed on its own, as a flush of the whole file system would
+    // also wait for the run's spilled text; all written out first, so that
+    // the flushes find little left to write.
+    for (ReportFile* report : reports)
+        report->file_.StartFlush();
+    for (ReportFile* r : reports) {
+        ReportFile& report = *r;
+        if (!report.file_.Flush() || !report.file_.Close() ||
+            !os::Replace(report.temp_, report.path_))
+            report.Fail();
+        report.temp_.clear();
+    }
+}
+
+void ReportFile::Fail() const {
+    throw Error(FillMessage(msg::CannotWriteReport, {path_, os::ErrorText()}));
 }
 
 } // namespace zv

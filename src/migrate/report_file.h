@@ -3,6 +3,7 @@
 #include "base/os_file.h"
 
 #include <string>
+#include <vector>
 
 namespace zv {
 
@@ -24,12 +25,17 @@ class ReportFile {
     ReportFile& operator=(const ReportFile&) = delete;
 
     bool Wanted() const { return !path_.empty(); }
-    // Writes the head, the spilled text and the tail, and puts the report in
-    // place. Fails with "Cannot write the report %s: %s".
-    void Write(const std::string& head, SpillFile& body, const std::string& tail);
+    // Writes the head, the spilled text and the tail; fails with "Cannot
+    // write the report %s: %s".
+    void Fill(const std::string& head, SpillFile& body, const std::string& tail);
+    // Makes the filled reports durable in one flush, then puts each in
+    // place; fails as Fill for the first that could not be, and those after
+    // it are not placed.
+    static void PlaceTogether(const std::vector<ReportFile*>& reports);
 
   private:
     bool Open(const char* suffix, std::string& why);
+    [[noreturn]] void Fail() const;
 
     std::string path_;
     std::string temp_;
