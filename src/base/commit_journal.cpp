@@ -10,6 +10,7 @@
 #include "base/utf8_path.h"
 
 #include <filesystem>
+#include <map>
 #include <random>
 #include <set>
 #include <system_error>
@@ -22,6 +23,8 @@ namespace {
 
 constexpr std::string_view JournalHeader = "zvconvert commit 1";
 constexpr std::string_view SidePrefix = ".zvconvert-";
+// Between two commits of one journal.
+constexpr std::string_view NextCommit = "next";
 
 std::string FolderOf(const std::string& path) {
     auto sep = path.find_last_of("/\\");
@@ -131,12 +134,16 @@ bool IsJournalName(std::string_view name) {
 
 namespace {
 
-std::string JournalText(const std::vector<JournalEntry>& entries) {
+// The commits one after another, each but the first behind a line "next".
+std::string JournalText(const std::vector<const std::vector<JournalEntry>*>& commits) {
     std::string text = std::string(JournalHeader) + "\n";
-    for (const JournalEntry& e : entries) {
-        text += "file\n" + Escape(e.Target) + "\n" + Escape(e.Temp) + "\n" + Escape(e.Kept) + "\n" +
-                (e.Existed ? "1" : "0") + "\n" + (e.NewOnly ? "1" : "0") + "\n" +
-                std::to_string(e.Size) + "\n" + std::to_string(e.Hash) + "\n";
+    for (std::size_t c = 0; c < commits.size(); ++c) {
+        if (c > 0)
+            text += std::string(NextCommit) + "\n";
+        for (const JournalEntry& e : *commits[c])
+            text += "file\n" + Escape(e.Target) + "\n" + Escape(e.Temp) + "\n" + Escape(e.Kept) +
+                    "\n" + (e.Existed ? "1" : "0") + "\n" + (e.NewOnly ? "1" : "0") + "\n" +
+                    std::to_string(e.Size) + "\n" + std::to_string(e.Hash) + "\n";
     }
     return text + "end\n";
 }
@@ -167,17 +174,31 @@ std::vector<std::string> WriteJournals(const std::vector<const std::vector<Journ
         std::string temp;
         os::File file;
         std::string why;
+        std::vector<const std::vector<JournalEntry>*> commits;
     };
-    std::vector<Pending> pending(commits.size());
+    // One journal for the commits of each folder, in the order first met.
+    std::vector<Pending> pending;
+    std::vector<std::size_t> journalOf;
+    {
+        std::map<std::string, std::size_t> byFolder;
+        for (const std::vector<JournalEntry>* commit : commits) {
+            const std::string place = JournalPlace(*commit);
+            const auto [at, added] = byFolder.emplace(FolderOf(place), pending.size());
+            if (added) {
+                pending.emplace_back();
+                pending.back().name = SideName(place, ".journal");
+            }
+            pending[at->second].commits.push_back(commit);
+            journalOf.push_back(at->second);
+        }
+    }
     auto drop = [](Pending& p) {
         p.why = os::ErrorText();
         p.file.Close();
         os::Remove(p.temp);
         p.name.clear();
     };
-    for (std::size_t i = 0; i < commits.size(); ++i) {
-        Pending& p = pending[i];
-        p.name = SideName(JournalPlace(*commits[i]), ".journal");
+    for (Pending& p : pending) {
         p.temp = p.name.substr(0, p.name.size() - 8) + ".jtmp";
         p.file = file_step::CreateNew(p.temp);
         if (!p.file.Valid()) {
@@ -185,7 +206,7 @@ std::vector<std::string> WriteJournals(const std::vector<const std::vector<Journ
             p.name.clear();
             continue;
         }
-        const std::string text = JournalText(*commits[i]);
+        const std::string text = JournalText(p.commits);
         if (!file_step::Write(p.file, text.data(), text.size()))
             drop(p);
     }
@@ -196,7 +217,6 @@ std::vector<std::string> WriteJournals(const std::vector<const std::vector<Journ
             files.push_back({&p.file, FolderOf(p.temp)});
     const std::vector<bool> durable = FlushTogether(files);
     std::set<std::string> folders;
-    std::vector<std::string> names;
     std::size_t next = 0;
     for (Pending& p : pending) {
         if (!p.name.empty() &&
@@ -204,25 +224,32 @@ std::vector<std::string> WriteJournals(const std::vector<const std::vector<Journ
             drop(p);
         if (!p.name.empty())
             folders.insert(FolderOf(p.name));
-        names.push_back(p.name);
     }
     for (const std::string& folder : folders)
         os::SyncFolder(folder);
-    if (reasons)
-        for (const Pending& p : pending)
-            reasons->push_back(p.why);
+    std::vector<std::string> names;
+    for (std::size_t journal : journalOf) {
+        names.push_back(pending[journal].name);
+        if (reasons)
+            reasons->push_back(pending[journal].why);
+    }
     return names;
 }
 
-bool ReadJournal(const std::string& path, std::vector<JournalEntry>& entries) {
+bool ReadJournal(const std::string& path, std::vector<std::vector<JournalEntry>>& commits) {
     bool ok = false;
     StringList lines;
     lines.LoadFromText(ReadAll(path, ok));
     if (!ok || lines.Count() < 2 || lines[0] != JournalHeader || lines[lines.Count() - 1] != "end")
         return false;
-    entries.clear();
+    commits.assign(1, {});
     try {
-        for (std::size_t i = 1; i + 1 < lines.Count(); i += 8) {
+        for (std::size_t i = 1; i + 1 < lines.Count();) {
+            if (lines[i] == NextCommit && !commits.back().empty()) {
+                commits.emplace_back();
+                ++i;
+                continue;
+            }
             if (lines[i] != "file" || i + 8 >= lines.Count())
                 return false;
             JournalEntry e;
@@ -233,12 +260,13 @@ bool ReadJournal(const std::string& path, std::vector<JournalEntry>& entries) {
             e.NewOnly = lines[i + 5] == "1";
             e.Size = std::stoull(std::string(lines[i + 6]));
             e.Hash = std::stoull(std::string(lines[i + 7]));
-            entries.push_back(std::move(e));
+            commits.back().push_back(std::move(e));
+            i += 8;
         }
     } catch (const std::exception&) {
         return false;
     }
-    return !entries.empty();
+    return !commits.back().empty();
 }
 
 bool RollBackEntries(const std::vector<JournalEntry>& entries) {
@@ -299,17 +327,18 @@ void RecoverFolder(const std::string& folder, std::vector<std::string>& messages
     }
     bool allDone = true;
     for (const std::string& journal : journals) {
-        std::vector<JournalEntry> entries;
-        if (!ReadJournal(journal, entries)) {
-            messages.push_back(FormatMessage(msg::JournalUnreadable, journal));
-            allDone = false;
-            continue;
+        std::vector<std::vector<JournalEntry>> commits;
+        bool settled = ReadJournal(journal, commits);
+        for (std::size_t c = 0; settled && c < commits.size(); ++c) {
+            const std::vector<JournalEntry>& entries = commits[c];
+            if (RollForwardEntries(entries))
+                messages.push_back(FormatMessage(msg::CommitFinished, entries.front().Target));
+            else if (RollBackEntries(entries))
+                messages.push_back(FormatMessage(msg::CommitRolledBack, entries.front().Target));
+            else
+                settled = false;
         }
-        if (RollForwardEntries(entries)) {
-            messages.push_back(FormatMessage(msg::CommitFinished, entries.front().Target));
-        } else if (RollBackEntries(entries)) {
-            messages.push_back(FormatMessage(msg::CommitRolledBack, entries.front().Target));
-        } else {
+        if (!settled) {
             messages.push_back(FormatMessage(msg::JournalUnreadable, journal));
             allDone = false;
             continue;

@@ -39,14 +39,18 @@ bool FileHolds(const std::string& path, std::uint64_t size, std::uint64_t hash);
 // target; written whole under another name and renamed, so one that exists is
 // complete. Fails with "Cannot create file %s".
 std::string WriteJournal(const std::vector<JournalEntry>& entries);
-// The journals of several commits made durable in one round: all are
-// written, then all flushed and put in place, then their folders synced. The
-// name of each, or an empty one where it could not be made (nothing of it
-// remains then); reasons, when given, gets the system's reason for each
-// that could not be made.
+// The journals of several commits made durable in one round: the commits
+// whose first targets share a folder share one journal there, each commit
+// in it on its own, so that a round takes few journals; all are written,
+// then all flushed and put in place, then their folders synced. The name of
+// each commit's journal, or an empty one where it could not be made
+// (nothing of it remains then, and it fails every commit it was to hold);
+// reasons, when given, gets the system's reason for each commit whose
+// journal could not be made.
 std::vector<std::string> WriteJournals(const std::vector<const std::vector<JournalEntry>*>& commits,
                                        std::vector<std::string>* reasons = nullptr);
-bool ReadJournal(const std::string& path, std::vector<JournalEntry>& entries);
+// The commits a journal holds, each with its entries.
+bool ReadJournal(const std::string& path, std::vector<std::vector<JournalEntry>>& commits);
 
 // Puts one staged file at its target (see JournalEntry::NewOnly).
 bool PlaceEntry(const JournalEntry& entry);

@@ -9,6 +9,7 @@
 #include "base/paths.h"
 
 #include <algorithm>
+#include <set>
 #include <utility>
 
 namespace zv {
@@ -224,6 +225,9 @@ std::vector<std::exception_ptr> StagedFiles::CommitEach(const std::vector<Staged
     }
 
     std::vector<JournalEntry> placed;
+    // Journals a failed rollback keeps for the next run to finish; sets
+    // share them, so each goes only once all of its sets are done.
+    std::set<std::string> kept;
     for (Set& set : commits) {
         if (set.failure || set.journal.empty())
             continue;
@@ -231,8 +235,8 @@ std::vector<std::exception_ptr> StagedFiles::CommitEach(const std::vector<Staged
         // should that fail, the journal stays for the next run to finish.
         auto rollBack = [&](const std::string& failed) {
             const std::string why = os::ErrorText();
-            if (RollBackEntries(set.entries))
-                os::Remove(set.journal);
+            if (!RollBackEntries(set.entries))
+                kept.insert(set.journal);
             set.failure = std::make_exception_ptr(
                 Error(WithReason(FormatMessage(msg::CannotCreateFile, failed), why)));
         };
@@ -256,11 +260,12 @@ std::vector<std::exception_ptr> StagedFiles::CommitEach(const std::vector<Staged
         if (ok)
             placed.insert(placed.end(), set.entries.begin(), set.entries.end());
     }
-    // The renames of all sets made durable at once, then the journals go.
+    // The renames of all sets made durable at once, then the journals go,
+    // each once.
     SettleEntries(placed);
     std::vector<std::exception_ptr> failures;
     for (Set& set : commits) {
-        if (!set.failure && !set.journal.empty())
+        if (!set.journal.empty() && kept.insert(set.journal).second)
             os::Remove(set.journal);
         failures.push_back(set.failure);
     }

@@ -51,8 +51,10 @@ class StagedFiles {
     void Commit();
     // Commits several sets of staged files, each on its own as Commit does,
     // in one round: the files of all sets are flushed together, then the
-    // journals of all, then each set is put in place, then the folders are
-    // synced once. The failure of each set, or null where it was committed.
+    // journals of all (sets in one folder share one), then each set is put
+    // in place, then the folders are synced once. The failure of each set,
+    // or null where it was committed; a journal that cannot be made fails
+    // every set it was to hold.
     static std::vector<std::exception_ptr> CommitEach(const std::vector<StagedFiles*>& sets);
     // Removes the staged files; the targets are not touched.
     void Discard() noexcept;
