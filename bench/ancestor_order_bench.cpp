@@ -21,8 +21,8 @@ void BM_OneDescendantAmongMany(benchmark::State& state) {
     zv::FormIndex index;
     std::vector<std::string> paths;
     for (int i = 0; i < count; ++i) {
-        paths.push_back("f" + std::to_string(i) + ".dfm");
         const std::string n = std::to_string(i);
+        paths.push_back('f' + n + ".dfm");
         index.Add(zv::IndexedForm{
             paths.back(), Block("object F" + n + ": TF" + n + "\nend\n"), {}, {}, {}});
     }

@@ -32,7 +32,7 @@ constexpr int ComponentsPerForm = 100;
 fs::path MakeTree(const fs::path& root, int pairs) {
     const zv::bench::Form form = zv::bench::MakeForm(ComponentsPerForm);
     for (int i = 0; i < pairs; ++i) {
-        const fs::path folder = root / ("f" + std::to_string(i / 100));
+        const fs::path folder = root / ('f' + std::to_string(i / 100));
         if (i % 100 == 0)
             fs::create_directories(folder);
         const std::string name = "Rep" + std::to_string(i);

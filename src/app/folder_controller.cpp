@@ -68,8 +68,11 @@ std::string Messages(const std::string& text) {
     std::istringstream in(text);
     std::string line, out;
     while (std::getline(in, line))
-        if (line.rfind(prefix, 0) == 0)
-            out += (out.empty() ? "" : "\n") + line.substr(prefix.size());
+        if (line.rfind(prefix, 0) == 0) {
+            if (!out.empty())
+                out += '\n';
+            out.append(line, prefix.size());
+        }
     return out;
 }
 
