@@ -15,9 +15,8 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string_view>
-#include <unordered_map>
-#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -146,49 +145,99 @@ void InsertSetting(ConversionContext& ctx, const ComponentId& linkId, const Tree
                                {linkId.Name, linkId.Class, name, ObjectNameOf(band->Lines[0])}));
 }
 
-// A detail link removed by the pass, and the band it made a sub-detail band
-// (empty when it found none).
-struct RemovedLink {
-    std::string Name;
-    std::string Band;
+// The detail links removed by the pass, each with the band it made a
+// sub-detail band (empty when it found none), found by name without regard
+// to case; of two links with one name the later one counts, as it was
+// removed last. The names lie in one text, so that the thousands of links of
+// a large form take little room.
+class RemovedLinks {
+  public:
+    void Add(std::string_view name, std::string_view band) {
+        if (name.empty())
+            return;
+        const std::string lower = LowerAZ(name);
+        entries_.push_back({HashOf(lower), text_.size(), lower.size(), band.size()});
+        text_ += lower;
+        text_ += band;
+    }
+    bool Empty() const { return entries_.empty(); }
+    void Seal() {
+        std::stable_sort(entries_.begin(), entries_.end(),
+                         [](const Entry& a, const Entry& b) { return a.hash < b.hash; });
+    }
+
+    // The band of the link of that name, or none when no link has it.
+    std::optional<std::string_view> BandOf(std::string_view name) const {
+        const std::string lower = LowerAZ(name);
+        const auto [from, to] =
+            std::equal_range(entries_.begin(), entries_.end(), Entry{HashOf(lower), 0, 0, 0},
+                             [](const Entry& a, const Entry& b) { return a.hash < b.hash; });
+        std::optional<std::string_view> band;
+        for (auto it = from; it != to; ++it)
+            if (std::string_view(text_).substr(it->at, it->nameSize) == lower)
+                band = std::string_view(text_).substr(it->at + it->nameSize, it->bandSize);
+        return band;
+    }
+
+  private:
+    struct Entry {
+        std::size_t hash;
+        std::size_t at;
+        std::size_t nameSize;
+        std::size_t bandSize;
+    };
+    std::vector<Entry> entries_;
+    std::string text_;
 };
+
+// The bands once each, in the order first met.
+std::vector<TreeNode*> OnceEach(const std::vector<TreeNode*>& bands) {
+    std::vector<std::pair<TreeNode*, std::size_t>> sorted;
+    sorted.reserve(bands.size());
+    for (std::size_t i = 0; i < bands.size(); ++i)
+        sorted.emplace_back(bands[i], i);
+    std::sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) {
+        return std::less<TreeNode*>{}(a.first, b.first) ||
+               (a.first == b.first && a.second < b.second);
+    });
+    std::vector<bool> first(bands.size(), false);
+    for (std::size_t k = 0; k < sorted.size(); ++k)
+        first[sorted[k].second] = k == 0 || sorted[k - 1].first != sorted[k].first;
+    std::vector<TreeNode*> once;
+    for (std::size_t i = 0; i < bands.size(); ++i)
+        if (first[i])
+            once.push_back(bands[i]);
+    return once;
+}
 
 // A sub-detail band whose master was a detail link (links chain through
 // Master) would name a component that is gone: it names the band that link
 // became instead, or loses its Master line when that link found no band.
 void RelinkMasters(ConversionContext& ctx, const std::vector<TreeNode*>& subDetails,
-                   const std::vector<RemovedLink>& removed) {
-    // By name without regard to case; of two links with one name the later
-    // one counts, as it was removed last.
-    std::unordered_map<std::string, const RemovedLink*> linkNamed;
-    for (const RemovedLink& link : removed)
-        if (!link.Name.empty())
-            linkNamed[LowerAZ(link.Name)] = &link;
-    if (linkNamed.empty())
+                   RemovedLinks& removed) {
+    if (removed.Empty())
         return;
-    std::unordered_set<const TreeNode*> done;
-    for (TreeNode* band : subDetails) {
-        if (!done.insert(band).second)
-            continue;
+    removed.Seal();
+    for (TreeNode* band : OnceEach(subDetails)) {
         StringList& lines = band->Lines;
         VisitBodyLines(lines, [&](std::size_t i, const Property& p) {
             if (p.Name != "Master")
                 return;
-            const auto found = linkNamed.find(LowerAZ(p.Value));
-            if (found == linkNamed.end())
+            const std::optional<std::string_view> linkBand = removed.BandOf(p.Value);
+            if (!linkBand)
                 return;
-            const RemovedLink& link = *found->second;
             const ComponentId id = IdOf(ctx, lines);
             const int line = SourceLineOf(lines, 0);
-            if (link.Band.empty()) {
+            if (linkBand->empty()) {
                 AddFormFinding(ctx, Finding::Severity::Note, id, line,
                                FillMessage(msg::ReviewMasterRemoved, {id.Name, id.Class, p.Value}));
                 lines.Delete(i);
             } else {
-                AddFormFinding(ctx, Finding::Severity::Note, id, line,
-                               FillMessage(msg::ReviewMasterRelinked,
-                                           {id.Name, id.Class, p.Value, link.Band}));
-                lines[i] = PropertyLine("Master", link.Band);
+                const std::string bandName(*linkBand);
+                AddFormFinding(
+                    ctx, Finding::Severity::Note, id, line,
+                    FillMessage(msg::ReviewMasterRelinked, {id.Name, id.Class, p.Value, bandName}));
+                lines[i] = PropertyLine("Master", bandName);
             }
         });
     }
@@ -222,7 +271,7 @@ void ConvertDetailLinks(ConversionContext& ctx) {
     // value that the previous one left.
     std::string bandName, master, dataSet, printBefore;
     std::vector<TreeNode*> subDetails;
-    std::vector<RemovedLink> removedLinks;
+    RemovedLinks removedLinks;
     // Where each came from, for the review list.
     HeldValue bandFrom, masterFrom, dataSetFrom, printBeforeFrom;
     for (TreeNode* n : links) {
@@ -271,7 +320,7 @@ void ConvertDetailLinks(ConversionContext& ctx) {
             subDetails.push_back(band);
         }
         PutLinkLines(ctx, held, id, band);
-        removedLinks.push_back({id.Name, band ? bandName : std::string()});
+        removedLinks.Add(id.Name, band ? std::string_view(bandName) : std::string_view());
         bands.Forget(n);
         if (SubtreeHolds(n, ctx.FReportNode))
             ctx.FReportNode = nullptr;
@@ -282,14 +331,34 @@ void ConvertDetailLinks(ConversionContext& ctx) {
 
 namespace {
 
-// The nodes by their text, for the header-band merges of ConvertGroups.
-// Texts never change; the only nodes that the pass deletes are merged header
+// The hashes of the names the groups of the tree give as their header
+// bands, sorted: nothing else is looked for by the group pass, which changes
+// no such line before it looks for the band.
+std::vector<std::size_t> HeaderBandHashes(const ComponentTree& tree) {
+    std::vector<std::size_t> hashes;
+    for (TreeNode* n = tree.Root(); n; n = n->Next())
+        if (n->Kind == ckGroup)
+            VisitBodyLines(n->Lines, [&](std::size_t, const Property& p) {
+                if (p.Name == "HeaderBand")
+                    hashes.push_back(HashOf(p.Value));
+            });
+    std::sort(hashes.begin(), hashes.end());
+    hashes.erase(std::unique(hashes.begin(), hashes.end()), hashes.end());
+    return hashes;
+}
+
+// The nodes by their text, for the header-band merges of ConvertGroups; only
+// those a group may name, so that a large form's index stays small. Texts
+// never change; the only nodes that the pass deletes are merged header
 // bands, which it takes out of the index first.
 class TextIndex {
   public:
     explicit TextIndex(const ComponentTree& tree) {
+        const std::vector<std::size_t> named = HeaderBandHashes(tree);
         for (TreeNode* n = tree.Root(); n; n = n->Next())
-            index_.Add(HashOf(n->Text), n);
+            if (const std::size_t hash = HashOf(n->Text);
+                std::binary_search(named.begin(), named.end(), hash))
+                index_.Add(hash, n);
         index_.Seal();
     }
 
