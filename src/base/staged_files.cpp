@@ -225,8 +225,7 @@ std::vector<std::exception_ptr> StagedFiles::CommitEach(const std::vector<Staged
     }
 
     std::vector<JournalEntry> placed;
-    // Journals a failed rollback keeps for the next run to finish; sets
-    // share them, so each goes only once all of its sets are done.
+    // Journals a failed rollback keeps for the next run to finish.
     std::set<std::string> kept;
     for (Set& set : commits) {
         if (set.failure || set.journal.empty())
@@ -260,15 +259,18 @@ std::vector<std::exception_ptr> StagedFiles::CommitEach(const std::vector<Staged
         if (ok)
             placed.insert(placed.end(), set.entries.begin(), set.entries.end());
     }
-    // The renames of all sets made durable at once, then the journals go,
-    // each once.
+    // The renames of all sets made durable at once, then the journals go:
+    // each once, as sets share them, and none that a rollback keeps.
     SettleEntries(placed);
+    std::set<std::string> done;
     std::vector<std::exception_ptr> failures;
     for (Set& set : commits) {
-        if (!set.journal.empty() && kept.insert(set.journal).second)
-            os::Remove(set.journal);
+        if (!set.journal.empty() && !kept.count(set.journal))
+            done.insert(set.journal);
         failures.push_back(set.failure);
     }
+    for (const std::string& journal : done)
+        os::Remove(journal);
     return failures;
 }
 

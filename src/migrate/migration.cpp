@@ -101,7 +101,7 @@ class OrderedOutput {
         if (notStarted > 0)
             out_ << FormatMessage(msg::Interrupted, "", static_cast<long long>(notStarted)) << "\n";
         out_ << std::flush;
-        // The report and its pages are made durable in one flush.
+        // The report and its pages are written out together, then flushed.
         std::vector<ReportFile*> written;
         if (report_.Wanted()) {
             // Each pair was serialised when it was done; only the frame is

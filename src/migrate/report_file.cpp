@@ -52,12 +52,11 @@ void ReportFile::PlaceTogether(const std::vector<ReportFile*>& reports) {
     // the flushes find little left to write.
     for (ReportFile* report : reports)
         report->file_.StartFlush();
-    for (ReportFile* r : reports) {
-        ReportFile& report = *r;
-        if (!report.file_.Flush() || !report.file_.Close() ||
-            !os::Replace(report.temp_, report.path_))
-            report.Fail();
-        report.temp_.clear();
+    for (ReportFile* report : reports) {
+        if (!report->file_.Flush() || !report->file_.Close() ||
+            !os::Replace(report->temp_, report->path_))
+            report->Fail();
+        report->temp_.clear();
     }
 }
 

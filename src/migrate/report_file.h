@@ -28,9 +28,9 @@ class ReportFile {
     // Writes the head, the spilled text and the tail; fails with "Cannot
     // write the report %s: %s".
     void Fill(const std::string& head, SpillFile& body, const std::string& tail);
-    // Makes the filled reports durable in one flush, then puts each in
-    // place; fails as Fill for the first that could not be, and those after
-    // it are not placed.
+    // Writes the filled reports out together, then flushes each and puts it
+    // in place; fails as Fill for the first that could not be, and those
+    // after it are not placed.
     static void PlaceTogether(const std::vector<ReportFile*>& reports);
 
   private:
