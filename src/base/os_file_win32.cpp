@@ -161,7 +161,25 @@ bool HardLink(const std::string& existing, const std::string& link) {
 
 bool Remove(const std::string& path) {
     std::wstring wide;
-    return Wide(path, wide) && ::DeleteFileW(wide.c_str()) != 0;
+    if (!Wide(path, wide))
+        return false;
+    if (::DeleteFileW(wide.c_str()) != 0)
+        return true;
+    // A read-only file is not deleted: the files removed here are the run's
+    // own, such as the second name of an original kept read-only.
+    const DWORD error = ::GetLastError();
+    const DWORD attributes = ::GetFileAttributesW(wide.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_READONLY) ||
+        !::SetFileAttributesW(wide.c_str(), attributes & ~FILE_ATTRIBUTE_READONLY)) {
+        ::SetLastError(error);
+        return false;
+    }
+    if (::DeleteFileW(wide.c_str()) != 0)
+        return true;
+    const DWORD failed = ::GetLastError();
+    ::SetFileAttributesW(wide.c_str(), attributes);
+    ::SetLastError(failed);
+    return false;
 }
 
 void SyncFolder(const std::string&) {

@@ -60,6 +60,27 @@ TEST(StagedFiles, WhatIsNotCommittedGoesWithoutTouchingTheTargets) {
     EXPECT_EQ(dir.Read("a.dfm"), "old a");
 }
 
+// Originals kept read-only (as some version control tools keep them) are
+// replaced all the same, and their second names go with the commit.
+TEST(StagedFiles, ReadOnlyTargetsAreReplacedWithoutLeavingTheirSecondNames) {
+    test::TempDir dir;
+    dir.Write("a.dfm", "old a");
+    dir.Write("a.pas", "old b");
+    for (const char* name : {"a.dfm", "a.pas"})
+        fs::permissions(dir.Path() / name,
+                        fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                        fs::perm_options::remove);
+    StagedFiles staged;
+    staged.Stage(dir.File("a.dfm"), "new a");
+    staged.Stage(dir.File("a.pas"), "new b");
+    staged.Commit();
+    EXPECT_EQ(dir.Read("a.dfm"), "new a");
+    EXPECT_EQ(dir.Read("a.pas"), "new b");
+    EXPECT_EQ(Listing(dir.Path()), (std::set<std::string>{"a.dfm", "a.pas"}));
+    for (const char* name : {"a.dfm", "a.pas"})
+        fs::permissions(dir.Path() / name, fs::perms::owner_write, fs::perm_options::add);
+}
+
 TEST(StagedFiles, TargetsThatCannotBeWritten) {
     test::TempDir dir;
     fs::create_directory(dir.Path() / "sub");
