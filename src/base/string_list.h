@@ -138,6 +138,9 @@ class StringList {
     std::vector<std::string> Strings() const;
     void Set(std::size_t index, std::string_view line);
     void Reserve(std::size_t count) { lines_.reserve(count); }
+    // Room for count lines in arena, for a list with no lines or room yet;
+    // the arena must outlive the list and every list moved from it.
+    void Reserve(std::size_t count, WordArena& arena) { lines_.reserve(count, arena); }
     void Add(std::string_view line);
     // Adds a line with its number (see Number).
     void Add(std::string_view line, int number);

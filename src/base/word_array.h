@@ -6,15 +6,57 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <new>
 #include <stdexcept>
 #include <utility>
+#include <vector>
 
 namespace zv {
 
+// Room for many small word arrays at once, handed out in pieces that are
+// only given back all together: one heap block per thousands of arrays
+// instead of one each, which costs a small array as much again.
+class WordArena {
+  public:
+    using Word = std::uint64_t;
+
+    WordArena() = default;
+    WordArena(const WordArena&) = delete;
+    WordArena& operator=(const WordArena&) = delete;
+
+    Word* Take(std::size_t count) {
+        if (count > left_) {
+            const std::size_t size = std::max(count, ChunkWords);
+            chunks_.push_back(std::make_unique_for_overwrite<Word[]>(size));
+            free_ = chunks_.back().get();
+            left_ = size;
+        }
+        Word* const taken = free_;
+        free_ += count;
+        left_ -= count;
+        return taken;
+    }
+    void Clear() {
+        chunks_.clear();
+        free_ = nullptr;
+        left_ = 0;
+    }
+
+  private:
+    // Large enough for the system to give it its own pages, and so to take
+    // them back whole.
+    static constexpr std::size_t ChunkWords = std::size_t{1} << 16;
+    std::vector<std::unique_ptr<Word[]>> chunks_;
+    Word* free_ = nullptr;
+    std::size_t left_ = 0;
+};
+
 // A growable array of 64-bit words in 16 bytes: its count and room take 32
 // bits each, where a vector takes 64. A component tree holds one in every
-// node, so the 8 bytes count once per component of a form.
+// node, so the 8 bytes count once per component of a form. Its room may be
+// borrowed from an arena that outlives it: it then stays there until it
+// must grow.
 class WordArray {
   public:
     using Word = std::uint64_t;
@@ -28,19 +70,15 @@ class WordArray {
         }
         return *this;
     }
-    WordArray(WordArray&& other) noexcept
-        : words_(std::exchange(other.words_, nullptr)), size_(std::exchange(other.size_, 0)),
-          room_(std::exchange(other.room_, 0)) {}
+    WordArray(WordArray&& other) noexcept { TakeFrom(other); }
     WordArray& operator=(WordArray&& other) noexcept {
         if (this != &other) {
-            std::free(words_);
-            words_ = std::exchange(other.words_, nullptr);
-            size_ = std::exchange(other.size_, 0);
-            room_ = std::exchange(other.room_, 0);
+            FreeOwn();
+            TakeFrom(other);
         }
         return *this;
     }
-    ~WordArray() { std::free(words_); }
+    ~WordArray() { FreeOwn(); }
 
     std::size_t size() const { return size_; }
     bool empty() const { return size_ == 0; }
@@ -50,6 +88,17 @@ class WordArray {
     void reserve(std::size_t count) {
         if (count > room_)
             Grow(count);
+    }
+    // Room for count words taken from arena, for an empty array that has no
+    // room of its own; the arena must outlive the array and its moves.
+    void reserve(std::size_t count, WordArena& arena) {
+        if (size_ != 0 || room_ != 0 || count == 0)
+            return reserve(count);
+        if (count > Most)
+            throw std::length_error("too many lines");
+        words_ = arena.Take(count);
+        room_ = static_cast<std::uint32_t>(count);
+        borrowed_ = 1;
     }
     void push_back(Word w) {
         if (size_ == room_)
@@ -76,7 +125,7 @@ class WordArray {
     void release() { *this = WordArray(); }
 
   private:
-    static constexpr std::size_t Most = std::numeric_limits<std::uint32_t>::max();
+    static constexpr std::size_t Most = std::numeric_limits<std::uint32_t>::max() >> 1;
 
     // Room for at least count words, doubling as a vector does.
     std::size_t Larger(std::size_t count) const {
@@ -85,11 +134,27 @@ class WordArray {
     void Grow(std::size_t room) {
         if (room > Most)
             throw std::length_error("too many lines");
-        void* grown = std::realloc(words_, room * sizeof(Word));
+        void* grown = borrowed_ ? std::malloc(room * sizeof(Word))
+                                : std::realloc(words_, room * sizeof(Word));
         if (!grown)
             throw std::bad_alloc();
+        if (borrowed_ && size_ > 0)
+            std::memcpy(grown, words_, size_ * sizeof(Word));
         words_ = static_cast<Word*>(grown);
         room_ = static_cast<std::uint32_t>(room);
+        borrowed_ = 0;
+    }
+    void TakeFrom(WordArray& other) {
+        words_ = std::exchange(other.words_, nullptr);
+        size_ = std::exchange(other.size_, 0);
+        room_ = other.room_;
+        borrowed_ = other.borrowed_;
+        other.room_ = 0;
+        other.borrowed_ = 0;
+    }
+    void FreeOwn() {
+        if (!borrowed_)
+            std::free(words_);
     }
     void CopyFrom(const WordArray& other) {
         if (other.size_ == 0)
@@ -101,7 +166,9 @@ class WordArray {
 
     Word* words_ = nullptr;
     std::uint32_t size_ = 0;
-    std::uint32_t room_ = 0;
+    std::uint32_t room_ : 31 = 0;
+    // The room is an arena's, not the array's to free.
+    std::uint32_t borrowed_ : 1 = 0;
 };
 
 } // namespace zv

@@ -239,5 +239,47 @@ TEST(StringListBlocks, ListsSharingAStoreChangeApartOnTwoThreads) {
     EXPECT_EQ(Numbers(second)[1], 2);
 }
 
+// Lists whose room lies side by side in one arena: one that grows past its
+// room takes room of its own and leaves its neighbour's lines alone, and
+// copies and moves keep their lines after the arena is gone.
+TEST(StringListBlocks, RoomFromAnArenaIsLeftWhenAListGrows) {
+    StringList copy, moved, kept;
+    {
+        WordArena arena;
+        StringList a, b;
+        a.Reserve(2, arena);
+        b.Reserve(2, arena);
+        a.Add("a1", 1);
+        a.Add("a2", 2);
+        b.Add("b1");
+        b.Add("b2");
+        a.Add("a3", 3); // past its room
+        a.Insert(0, "a0");
+        EXPECT_EQ(b.Strings(), (std::vector<std::string>{"b1", "b2"}));
+        EXPECT_EQ(a.Strings(), (std::vector<std::string>{"a0", "a1", "a2", "a3"}));
+        EXPECT_EQ(Numbers(a), (std::vector<int>{0, 1, 2, 3}));
+        copy = b;
+        copy[0] = "c1";
+        EXPECT_EQ(b[0], "b1");
+        // Larger than the arena's pieces, and a list that has lines already
+        // takes no room from it.
+        StringList large;
+        large.Reserve(100000, arena);
+        for (int i = 0; i < 100000; ++i)
+            large.Add("x");
+        large.Add("y");
+        EXPECT_EQ(large.Count(), 100001u);
+        EXPECT_EQ(large[99999], "x");
+        a.Reserve(50, arena);
+        kept = std::move(a);
+        moved = std::move(b);
+        moved.Add("b3"); // grows out of the arena before it goes
+    }
+    EXPECT_EQ(copy.Strings(), (std::vector<std::string>{"c1", "b2"}));
+    EXPECT_EQ(moved.Strings(), (std::vector<std::string>{"b1", "b2", "b3"}));
+    kept.Add("a4");
+    EXPECT_EQ(kept.Strings(), (std::vector<std::string>{"a0", "a1", "a2", "a3", "a4"}));
+}
+
 } // namespace
 } // namespace zv
