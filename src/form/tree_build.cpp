@@ -110,7 +110,7 @@ void BuildTree(ConversionContext& ctx, IConvertWindow& win, const StringList& li
         if (!current)
             return;
         current->UseStore(store);
-        current->Reserve(to - currentFrom + 1);
+        current->Reserve(to - currentFrom + 1, ctx.Tree.LineRoom());
         for (std::size_t i = currentFrom; i < to; ++i)
             current->AddShared(lines[i], static_cast<int>(i) + 1);
     };

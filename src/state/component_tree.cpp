@@ -63,10 +63,18 @@ TreeNode* ComponentTree::AddNamedInKept(TreeNode* parent, std::string_view keptT
     if (!parent && root_)
         parent = root_;
     if (blocks_.empty() || usedInLastBlock_ == SlotsIn(blocks_.size() - 1)) {
-        blocks_.push_back(std::make_unique<TreeNode[]>(SlotsIn(blocks_.size())));
+        blocks_.push_back({std::make_unique<TreeNode[]>(SlotsIn(blocks_.size()))});
+        const std::pair<const TreeNode*, std::size_t> start{blocks_.back().nodes.get(),
+                                                            blocks_.size() - 1};
+        starts_.insert(std::upper_bound(starts_.begin(), starts_.end(), start,
+                                        [](const auto& x, const auto& y) {
+                                            return std::less<const TreeNode*>{}(x.first, y.first);
+                                        }),
+                       start);
         usedInLastBlock_ = 0;
     }
-    TreeNode* node = &blocks_.back()[usedInLastBlock_++];
+    TreeNode* node = &blocks_.back().nodes[usedInLastBlock_++];
+    ++blocks_.back().live;
     ++live_;
     node->Text = keptText;
     node->Kind = kind;
@@ -146,7 +154,30 @@ void ComponentTree::Delete(TreeNode* node) {
     for (TreeNode* n : doomed) {
         *n = TreeNode();
         --live_;
+        // The last block still takes new nodes.
+        if (const std::size_t b = BlockOf(n); --blocks_[b].live == 0 && b + 1 < blocks_.size()) {
+            starts_.erase(
+                std::find(starts_.begin(), starts_.end(),
+                          std::pair<const TreeNode*, std::size_t>{blocks_[b].nodes.get(), b}));
+            blocks_[b].nodes.reset();
+            ++freedBlocks_;
+        }
     }
+    // A large form deletes whole runs of components, such as its detail
+    // links: their blocks go back to the system now and then, a few at a
+    // time, not when the tree is cleared.
+    if (freedBlocks_ >= BlocksBetweenReturns) {
+        ReturnFreeMemory();
+        freedBlocks_ = 0;
+    }
+}
+
+std::size_t ComponentTree::BlockOf(const TreeNode* node) const {
+    const std::less<const TreeNode*> before;
+    const auto after =
+        std::upper_bound(starts_.begin(), starts_.end(), node,
+                         [&](const TreeNode* n, const auto& s) { return before(n, s.first); });
+    return std::prev(after)->second;
 }
 
 namespace {
@@ -187,21 +218,31 @@ std::size_t ComponentTree::SlotsIn(std::size_t block) {
     return std::min(FirstBlockSize << std::min<std::size_t>(block, 32), BlockSize);
 }
 
-TreeNode* ComponentTree::SlotAt(std::size_t slot) const {
-    // The blocks before the first of the largest size, and their slots.
-    constexpr std::size_t Growing = std::bit_width(BlockSize / FirstBlockSize) - 1;
-    constexpr std::size_t GrowingSlots = FirstBlockSize * ((std::size_t{1} << Growing) - 1);
-    if (slot >= GrowingSlots)
-        return &blocks_[Growing + (slot - GrowingSlots) / BlockSize]
-                       [(slot - GrowingSlots) % BlockSize];
-    const std::size_t b = std::bit_width(slot / FirstBlockSize + 1) - 1;
-    return &blocks_[b][slot - FirstBlockSize * ((std::size_t{1} << b) - 1)];
-}
-
 void ComponentTree::PutInWalkOrder() {
+    // The slots of the blocks still held, numbered on from block to block.
+    // Every block starts at a multiple of the smallest block's size, so a
+    // slot's block is found in one step.
+    std::vector<TreeNode*> firstSlots;
+    std::vector<std::uint32_t> blockAt;
     std::size_t slots = 0;
-    for (std::size_t b = 0; b < blocks_.size(); ++b)
-        slots += SlotsIn(b);
+    for (const Block& b : blocks_)
+        if (b.nodes) {
+            const std::size_t size = SlotsIn(static_cast<std::size_t>(&b - blocks_.data()));
+            firstSlots.push_back(b.nodes.get());
+            blockAt.insert(blockAt.end(), size / FirstBlockSize,
+                           static_cast<std::uint32_t>(firstSlots.size() - 1));
+            slots += size;
+        }
+    std::vector<std::size_t> firstSlotNumbers;
+    for (std::size_t b = 0, number = 0; b < blocks_.size(); ++b)
+        if (blocks_[b].nodes) {
+            firstSlotNumbers.push_back(number);
+            number += SlotsIn(b);
+        }
+    auto slotAt = [&](std::size_t slot) {
+        const std::uint32_t b = blockAt[slot / FirstBlockSize];
+        return firstSlots[b] + (slot - firstSlotNumbers[b]);
+    };
     // While the nodes move, each holds its place in the walk where it keeps
     // its count of children, which waits here by that place.
     std::vector<std::uint32_t> counts;
@@ -216,12 +257,12 @@ void ComponentTree::PutInWalkOrder() {
     // Empty slots, which no link reaches, go after the live nodes.
     std::uint32_t next = static_cast<std::uint32_t>(counts.size());
     for (std::size_t slot = 0; slot < slots; ++slot)
-        if (TreeNode* n = SlotAt(slot); n != root_ && !n->parent_)
+        if (TreeNode* n = slotAt(slot); n != root_ && !n->parent_)
             n->childCount_ = next++;
     // Links first, while every node is still where its links say.
-    auto moved = [&](TreeNode* n) { return n ? SlotAt(n->childCount_) : nullptr; };
+    auto moved = [&](TreeNode* n) { return n ? slotAt(n->childCount_) : nullptr; };
     for (std::size_t slot = 0; slot < slots; ++slot) {
-        TreeNode* n = SlotAt(slot);
+        TreeNode* n = slotAt(slot);
         n->parent_ = moved(n->parent_);
         n->firstChild_ = moved(n->firstChild_);
         n->prev_ = moved(n->prev_);
@@ -230,15 +271,15 @@ void ComponentTree::PutInWalkOrder() {
     root_ = moved(root_);
     // Then the nodes, a cycle of places at a time.
     for (std::size_t start = 0; start < slots; ++start) {
-        if (SlotAt(start)->childCount_ == start)
+        if (slotAt(start)->childCount_ == start)
             continue;
-        TreeNode carried = std::move(*SlotAt(start));
+        TreeNode carried = std::move(*slotAt(start));
         while (carried.childCount_ != start)
-            std::swap(carried, *SlotAt(carried.childCount_));
-        *SlotAt(start) = std::move(carried);
+            std::swap(carried, *slotAt(carried.childCount_));
+        *slotAt(start) = std::move(carried);
     }
     for (std::size_t slot = 0; slot < slots; ++slot)
-        SlotAt(slot)->childCount_ = slot < counts.size() ? counts[slot] : 0;
+        slotAt(slot)->childCount_ = slot < counts.size() ? counts[slot] : 0;
 }
 
 void ComponentTree::TakeApart(const NodeVisit& open, const NodeVisit& close) {
@@ -255,37 +296,27 @@ void ComponentTree::TakeApart(const NodeVisit& open, const NodeVisit& close) {
         // What the passes freed makes room for the text before the tree does.
         ReturnFreeMemory();
     }
-    // A node's block is the last that starts at or before it.
-    std::vector<std::pair<const TreeNode*, std::size_t>> starts;
-    for (std::size_t b = 0; b < blocks_.size(); ++b)
-        starts.emplace_back(blocks_[b].get(), b);
-    const std::less<const TreeNode*> before;
-    std::sort(starts.begin(), starts.end(),
-              [&](const auto& x, const auto& y) { return before(x.first, y.first); });
-    auto blockOf = [&](const TreeNode* node) {
-        auto after =
-            std::upper_bound(starts.begin(), starts.end(), node,
-                             [&](const TreeNode* n, const auto& s) { return before(n, s.first); });
-        return std::prev(after)->second;
-    };
-    std::vector<std::size_t> left(blocks_.size(), 0);
+    // The nodes have moved: each block counts its own again.
+    for (Block& b : blocks_)
+        b.live = 0;
     VisitPreOrder(
-        root_, [&](const TreeNode& n, std::size_t) { ++left[blockOf(&n)]; },
+        root_, [&](const TreeNode& n, std::size_t) { ++blocks_[BlockOf(&n)].live; },
         [](const TreeNode&, std::size_t) {});
     // Blocks of deleted nodes only go at once.
-    for (std::size_t b = 0; b < blocks_.size(); ++b)
-        if (left[b] == 0)
-            blocks_[b].reset();
+    for (Block& b : blocks_)
+        if (b.live == 0)
+            b.nodes.reset();
     std::size_t released = 0;
     VisitPreOrder(root_, open, [&](TreeNode& n, std::size_t level) {
         close(n, level);
         n.Lines = StringList();
         n.Text = {};
-        const std::size_t b = blockOf(&n);
-        if (--left[b] == 0)
-            blocks_[b].reset();
-        if (++released % NodesBetweenReturns == 0)
+        Block& b = blocks_[BlockOf(&n)];
+        if (--b.live == 0)
+            b.nodes.reset();
+        if (++released % NodesBetweenReturns == 0) {
             ReturnFreeMemory();
+        }
     });
     Clear();
     // What is left of a tree large enough to hand memory back on the way.
@@ -296,6 +327,9 @@ void ComponentTree::TakeApart(const NodeVisit& open, const NodeVisit& close) {
 void ComponentTree::Clear() {
     root_ = nullptr;
     blocks_.clear();
+    starts_.clear();
+    freedBlocks_ = 0;
+    lineRoom_.Clear();
     usedInLastBlock_ = 0;
     live_ = 0;
     texts_.reset();

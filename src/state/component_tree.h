@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace zv {
@@ -85,6 +86,8 @@ class ComponentTree {
     // Keeps bytes alive as long as the tree holds nodes, so that nodes can be
     // named by views into them.
     void KeepBytes(std::shared_ptr<const void> bytes);
+    // Room for the lines of the tree's nodes, freed with the tree.
+    WordArena& LineRoom() { return lineRoom_; }
     // The same as Add, with a text that lies in bytes given to KeepBytes: a
     // large form's names then cost no copy.
     TreeNode* AddNamedInKept(TreeNode* parent, std::string_view keptText, int kind,
@@ -119,18 +122,30 @@ class ComponentTree {
     void PutInWalkOrder();
     // How many nodes a block holds, counting blocks from 0.
     static std::size_t SlotsIn(std::size_t block);
-    // The node in a slot, counting the slots of all blocks in order.
-    TreeNode* SlotAt(std::size_t slot) const;
+    // The block that holds a node.
+    std::size_t BlockOf(const TreeNode* node) const;
     void LinkAsLastChild(TreeNode* node, TreeNode* parent);
 
     // Nodes live in blocks in the order they are made, which is the
     // pre-order of a freshly built tree, so walks read memory in sequence.
-    // A deleted node's slot stays empty until the tree is cleared.
+    // A deleted node's slot stays empty until the tree is cleared, or until
+    // every node of its block is deleted: the block is freed then.
     // Blocks start small, as most forms have few components, and double up
     // to the largest size.
     static constexpr std::size_t FirstBlockSize = 16;
     static constexpr std::size_t BlockSize = 1024;
-    std::vector<std::unique_ptr<TreeNode[]>> blocks_;
+    static constexpr std::size_t BlocksBetweenReturns = 16;
+    // Before the nodes, so that it outlives them.
+    WordArena lineRoom_;
+    struct Block {
+        std::unique_ptr<TreeNode[]> nodes;
+        std::size_t live = 0;
+    };
+    std::vector<Block> blocks_;
+    // The start of each block still held and its place in blocks_, by address.
+    std::vector<std::pair<const TreeNode*, std::size_t>> starts_;
+    // Blocks freed since memory was last handed back to the system.
+    std::size_t freedBlocks_ = 0;
     std::size_t usedInLastBlock_ = 0;
     std::size_t live_ = 0;
     TreeNode* root_ = nullptr;

@@ -311,6 +311,67 @@ TEST(WriteTree, WithoutAWindowTheTreeGoesAsItIsWrittenAndTheTextIsTheSame) {
     EXPECT_FALSE(kept.Tree.Empty());
 }
 
+// Deleting every node of some blocks frees them, more nodes take new room,
+// and walks, indexes and taking the tree apart still see it whole.
+TEST(ComponentTree, WholeBlocksDeletedThenMoreAddedAndMoved) {
+    const int panels = 6000;
+    std::string text = "object R: TForm\n";
+    for (int i = 0; i < panels; ++i)
+        text += "  object P" + std::to_string(i) + ": TPanel\n    object L" + std::to_string(i) +
+                ": TZVLabel\n    end\n  end\n";
+    text += "end\n";
+    auto change = [](ConversionContext& ctx) {
+        ComponentTree& t = ctx.Tree;
+        TreeNode* root = t.Root();
+        for (int i = 500; i < 3500; ++i)
+            t.Delete(root->ChildAt(500));
+        std::vector<TreeNode*> added;
+        for (int i = 0; i < 3000; ++i) {
+            StringList lines;
+            lines.LoadFromText("object N" + std::to_string(i) + ": TPanel\nend\n");
+            added.push_back(t.Add(root, "N" + std::to_string(i), ckOther, std::move(lines)));
+        }
+        for (int i = 0; i < 100; ++i)
+            t.MoveAsLastChild(added[static_cast<std::size_t>(i)], root->FirstChild());
+        t.MoveAsLastChild(root->ChildAt(2999), added.back());
+    };
+    std::string expected = "R(P0(L0";
+    for (int i = 0; i < 100; ++i)
+        expected += ",N" + std::to_string(i);
+    expected += ")";
+    for (int i = 1; i < panels - 1; ++i)
+        if (i < 500 || i >= 3500)
+            expected += ",P" + std::to_string(i) + "(L" + std::to_string(i) + ")";
+    for (int i = 100; i < 3000; ++i)
+        expected += ",N" + std::to_string(i);
+    expected += "(P" + std::to_string(panels - 1) + "(L" + std::to_string(panels - 1) + ")))";
+
+    ConversionContext kept, again;
+    Build(kept, text);
+    Build(again, text);
+    change(kept);
+    change(again);
+    EXPECT_EQ(Shape(kept.Tree.Root()), expected);
+    EXPECT_EQ(kept.Tree.Count(), 1u + 2 * (panels - 3000) + 3000);
+    std::vector<const TreeNode*> order;
+    std::vector<std::string> walked, takenApart;
+    kept.Tree.Walk(
+        [&](const TreeNode& n, std::size_t level) {
+            order.push_back(&n);
+            walked.push_back("+" + std::string(n.Text) + std::to_string(level));
+        },
+        [&](const TreeNode& n, std::size_t) { walked.push_back("-" + std::string(n.Text)); });
+    for (std::size_t i = 0; i < order.size(); i += 97)
+        ASSERT_EQ(kept.Tree.NodeAt(i), order[i]) << i;
+    again.Tree.TakeApart(
+        [&](const TreeNode& n, std::size_t level) {
+            takenApart.push_back("+" + std::string(n.Text) + std::to_string(level));
+        },
+        [&](const TreeNode& n, std::size_t) { takenApart.push_back("-" + std::string(n.Text)); });
+    EXPECT_EQ(takenApart, walked);
+    EXPECT_TRUE(again.Tree.Empty());
+}
+
 TEST(ComponentTree, DeepNestingNeedsNoRecursion) {
     const std::size_t depth = 200000;
     ConversionContext ctx;
