@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/string_list.h"
+#include "form/component_names.h"
 #include "form/tree_build.h"
 #include "state/context.h"
 #include "state/review.h"
@@ -8,7 +9,6 @@
 #include <cstddef>
 #include <optional>
 #include <string>
-#include <unordered_set>
 
 namespace zv {
 
@@ -78,9 +78,6 @@ class HeldValue {
     Property property_;
     bool reached_ = false;
 };
-
-// Names of components, in lower case.
-using ComponentNames = std::unordered_set<std::string>;
 
 // The names of the detail links of the tree, which ConvertDetailLinks
 // removes.

@@ -44,15 +44,16 @@ ComponentNames DetailLinkNames(const ComponentTree& tree) {
     ComponentNames names;
     for (const TreeNode* n = tree.Root(); n; n = n->Next())
         if (n->Kind == ckDetailLink && !n->Text.empty())
-            names.insert(LowerAZ(n->Text));
+            names.Add(n->Text);
     return names;
 }
 
 void ReviewRemovedReferences(ConversionContext& ctx, ComponentNames removed) {
     for (const std::string_view band : ctx.FDroppedBands)
-        removed.insert(LowerAZ(band));
-    if (removed.empty())
+        removed.Add(band);
+    if (removed.Empty())
         return;
+    removed.Seal();
     // The references to a removed name; rare, so the names still in the tree
     // are only looked at when there is one.
     std::vector<Reference> found;
@@ -60,15 +61,15 @@ void ReviewRemovedReferences(ConversionContext& ctx, ComponentNames removed) {
         for (std::size_t i = 1; i + 1 < n->Lines.Count(); ++i)
             if (SetsReference(n->Lines[i])) {
                 Property p = SplitProperty(n->Lines[i]);
-                if (!p.Value.empty() && removed.contains(LowerAZ(p.Value)))
+                if (!p.Value.empty() && removed.Contains(p.Value))
                     found.push_back({n, i, std::move(p)});
             }
     if (found.empty())
         return;
     for (const TreeNode* n = ctx.Tree.Root(); n; n = n->Next())
-        removed.erase(LowerAZ(n->Text));
+        removed.Erase(n->Text);
     for (const Reference& r : found) {
-        if (!removed.contains(LowerAZ(r.Value.Value)))
+        if (!removed.Contains(r.Value.Value))
             continue;
         const ComponentId id = IdOf(ctx, r.Node->Lines);
         int line = SourceLineOf(r.Node->Lines, r.Index);
