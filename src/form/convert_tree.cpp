@@ -8,6 +8,16 @@
 
 namespace zv {
 
+namespace {
+
+// The kinds whose object line some pass rewrites, each with a new class:
+// reports, bands (those that become sub-details), calculations and images.
+bool ObjectLineRenamed(int kind) {
+    return kind == ckReport || kind == ckBand || kind == ckCalc || kind == ckImage;
+}
+
+} // namespace
+
 void ConvertTree(ConversionContext& ctx, IConvertWindow& win, const StringList& lines) {
     // Lets findings name a component as the text has it; cleared on the way
     // out, whether the passes end or fail.
@@ -21,9 +31,10 @@ void ConvertTree(ConversionContext& ctx, IConvertWindow& win, const StringList& 
         ctx.FConvert.DfmIn.Clear();
     // Each node's first line is still its object line as the text has it, and
     // a fresh tree's pre-order is the text's order, so the lines come sorted.
-    ctx.FPassObjectLines.reserve(ctx.Tree.Count());
+    // Only the kinds whose class a pass renames need it kept: the others
+    // keep their object line as it was read.
     for (const TreeNode* n = ctx.Tree.Root(); n; n = n->Next())
-        if (const int number = n->Lines.Number(0); number > 0) {
+        if (const int number = n->Lines.Number(0); number > 0 && ObjectLineRenamed(n->Kind)) {
             const std::string_view line = n->Lines[0];
             // A line too long to count is left out: findings then read the node's own.
             if (line.size() <= UINT32_MAX)
