@@ -141,6 +141,8 @@ class StringList {
     // Room for count lines in arena, for a list with no lines or room yet;
     // the arena must outlive the list and every list moved from it.
     void Reserve(std::size_t count, WordArena& arena) { lines_.reserve(count, arena); }
+    // The room taken from an arena, or none.
+    const WordArena::Word* ArenaRoom() const { return lines_.borrowed(); }
     void Add(std::string_view line);
     // Adds a line with its number (see Number).
     void Add(std::string_view line, int number);

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <new>
@@ -14,12 +15,15 @@
 
 namespace zv {
 
-// Room for many small word arrays at once, handed out in pieces that are
-// only given back all together: one heap block per thousands of arrays
-// instead of one each, which costs a small array as much again.
+// Room for many small word arrays at once, handed out in pieces of large
+// blocks: one heap block per thousands of arrays instead of one each, which
+// costs a small array as much again. A block is given back all at once,
+// when its owner knows that no array uses its room any more, or with the
+// arena.
 class WordArena {
   public:
     using Word = std::uint64_t;
+    static constexpr std::size_t None = static_cast<std::size_t>(-1);
 
     WordArena() = default;
     WordArena(const WordArena&) = delete;
@@ -27,9 +31,15 @@ class WordArena {
 
     Word* Take(std::size_t count) {
         if (count > left_) {
-            const std::size_t size = std::max(count, ChunkWords);
-            chunks_.push_back(std::make_unique_for_overwrite<Word[]>(size));
-            free_ = chunks_.back().get();
+            const std::size_t size = std::max(count, BlockWords);
+            blocks_.push_back({std::make_unique_for_overwrite<Word[]>(size), size});
+            const Block& b = blocks_.back();
+            starts_.insert(std::upper_bound(starts_.begin(), starts_.end(), b.words.get(),
+                                            [](const Word* w, const auto& s) {
+                                                return std::less<const Word*>{}(w, s.first);
+                                            }),
+                           {b.words.get(), blocks_.size() - 1});
+            free_ = blocks_.back().words.get();
             left_ = size;
         }
         Word* const taken = free_;
@@ -37,8 +47,34 @@ class WordArena {
         left_ -= count;
         return taken;
     }
+    // How many blocks there have been, freed ones included.
+    std::size_t Blocks() const { return blocks_.size(); }
+    // The block that holds a word taken from the arena.
+    std::size_t BlockOf(const Word* w) const {
+        const std::less<const Word*> before;
+        const auto after =
+            std::upper_bound(starts_.begin(), starts_.end(), w,
+                             [&](const Word* x, const auto& s) { return before(x, s.first); });
+        return std::prev(after)->second;
+    }
+    // Frees a block whose room no array uses any more; the arena takes no
+    // more from it.
+    void FreeBlock(std::size_t block) {
+        Block& b = blocks_[block];
+        if (!b.words)
+            return;
+        if (!std::less<const Word*>{}(free_, b.words.get()) &&
+            !std::less<const Word*>{}(b.words.get() + b.size, free_)) {
+            free_ = nullptr;
+            left_ = 0;
+        }
+        starts_.erase(std::find(starts_.begin(), starts_.end(),
+                                std::pair<const Word*, std::size_t>{b.words.get(), block}));
+        b.words.reset();
+    }
     void Clear() {
-        chunks_.clear();
+        blocks_.clear();
+        starts_.clear();
         free_ = nullptr;
         left_ = 0;
     }
@@ -46,8 +82,14 @@ class WordArena {
   private:
     // Large enough for the system to give it its own pages, and so to take
     // them back whole.
-    static constexpr std::size_t ChunkWords = std::size_t{1} << 16;
-    std::vector<std::unique_ptr<Word[]>> chunks_;
+    static constexpr std::size_t BlockWords = std::size_t{1} << 16;
+    struct Block {
+        std::unique_ptr<Word[]> words;
+        std::size_t size;
+    };
+    std::vector<Block> blocks_;
+    // The start of each block still held, and its place in blocks_, by address.
+    std::vector<std::pair<const Word*, std::size_t>> starts_;
     Word* free_ = nullptr;
     std::size_t left_ = 0;
 };
@@ -123,6 +165,8 @@ class WordArray {
     }
     // Empty, and the room given back.
     void release() { *this = WordArray(); }
+    // The room taken from an arena, or none when the array has its own.
+    const Word* borrowed() const { return borrowed_ ? words_ : nullptr; }
 
   private:
     static constexpr std::size_t Most = std::numeric_limits<std::uint32_t>::max() >> 1;

@@ -296,27 +296,41 @@ void ComponentTree::TakeApart(const NodeVisit& open, const NodeVisit& close) {
         // What the passes freed makes room for the text before the tree does.
         ReturnFreeMemory();
     }
-    // The nodes have moved: each block counts its own again.
+    // The nodes have moved: each block counts its own again, and each block
+    // of line room the nodes whose lines still lie in it.
     for (Block& b : blocks_)
         b.live = 0;
+    std::vector<std::size_t> lent(lineRoom_.Blocks(), 0);
     VisitPreOrder(
-        root_, [&](const TreeNode& n, std::size_t) { ++blocks_[BlockOf(&n)].live; },
+        root_,
+        [&](const TreeNode& n, std::size_t) {
+            ++blocks_[BlockOf(&n)].live;
+            if (const WordArena::Word* room = n.Lines.ArenaRoom())
+                ++lent[lineRoom_.BlockOf(room)];
+        },
         [](const TreeNode&, std::size_t) {});
-    // Blocks of deleted nodes only go at once.
+    // Blocks of deleted nodes, and room of lines that have grown out of it
+    // or gone, only go at once.
     for (Block& b : blocks_)
         if (b.live == 0)
             b.nodes.reset();
+    for (std::size_t r = 0; r < lent.size(); ++r)
+        if (lent[r] == 0)
+            lineRoom_.FreeBlock(r);
     std::size_t released = 0;
     VisitPreOrder(root_, open, [&](TreeNode& n, std::size_t level) {
         close(n, level);
+        const WordArena::Word* room = n.Lines.ArenaRoom();
         n.Lines = StringList();
         n.Text = {};
+        if (room)
+            if (const std::size_t r = lineRoom_.BlockOf(room); --lent[r] == 0)
+                lineRoom_.FreeBlock(r);
         Block& b = blocks_[BlockOf(&n)];
         if (--b.live == 0)
             b.nodes.reset();
-        if (++released % NodesBetweenReturns == 0) {
+        if (++released % NodesBetweenReturns == 0)
             ReturnFreeMemory();
-        }
     });
     Clear();
     // What is left of a tree large enough to hand memory back on the way.

@@ -334,6 +334,10 @@ TEST(ComponentTree, WholeBlocksDeletedThenMoreAddedAndMoved) {
         for (int i = 0; i < 100; ++i)
             t.MoveAsLastChild(added[static_cast<std::size_t>(i)], root->FirstChild());
         t.MoveAsLastChild(root->ChildAt(2999), added.back());
+        // Lines that grow out of the room they were read into.
+        for (TreeNode* n = root->FirstChild(); n != root->ChildAt(300); n = n->NextSibling())
+            for (int i = 0; i < 3; ++i)
+                n->Lines.Insert(1, "  Tag = " + std::to_string(i));
     };
     std::string expected = "R(P0(L0";
     for (int i = 0; i < 100; ++i)
@@ -355,20 +359,26 @@ TEST(ComponentTree, WholeBlocksDeletedThenMoreAddedAndMoved) {
     EXPECT_EQ(kept.Tree.Count(), 1u + 2 * (panels - 3000) + 3000);
     std::vector<const TreeNode*> order;
     std::vector<std::string> walked, takenApart;
+    // A node's name, level and lines.
+    auto seen = [](const TreeNode& n, std::size_t level) {
+        std::string s = "+" + std::string(n.Text) + std::to_string(level);
+        for (const std::string_view line : n.Lines)
+            s += "|" + std::string(line);
+        return s;
+    };
     kept.Tree.Walk(
         [&](const TreeNode& n, std::size_t level) {
             order.push_back(&n);
-            walked.push_back("+" + std::string(n.Text) + std::to_string(level));
+            walked.push_back(seen(n, level));
         },
         [&](const TreeNode& n, std::size_t) { walked.push_back("-" + std::string(n.Text)); });
     for (std::size_t i = 0; i < order.size(); i += 97)
         ASSERT_EQ(kept.Tree.NodeAt(i), order[i]) << i;
     again.Tree.TakeApart(
-        [&](const TreeNode& n, std::size_t level) {
-            takenApart.push_back("+" + std::string(n.Text) + std::to_string(level));
-        },
+        [&](const TreeNode& n, std::size_t level) { takenApart.push_back(seen(n, level)); },
         [&](const TreeNode& n, std::size_t) { takenApart.push_back("-" + std::string(n.Text)); });
     EXPECT_EQ(takenApart, walked);
+    EXPECT_EQ(walked[1], "+P01|object P0: TPanel|  Tag = 2|  Tag = 1|  Tag = 0|end");
     EXPECT_TRUE(again.Tree.Empty());
 }
 
