@@ -31,7 +31,9 @@ class WordArena {
 
     Word* Take(std::size_t count) {
         if (count > left_) {
-            const std::size_t size = std::max(count, BlockWords);
+            const std::size_t size = std::max(
+                count, std::min(blocks_.empty() ? FirstBlockWords : 2 * lastSize_, BlockWords));
+            lastSize_ = size;
             blocks_.push_back({std::make_unique_for_overwrite<Word[]>(size), size});
             const Block& b = blocks_.back();
             starts_.insert(std::upper_bound(starts_.begin(), starts_.end(), b.words.get(),
@@ -77,11 +79,14 @@ class WordArena {
         starts_.clear();
         free_ = nullptr;
         left_ = 0;
+        lastSize_ = 0;
     }
 
   private:
-    // Large enough for the system to give it its own pages, and so to take
-    // them back whole.
+    // Small at first, as most forms are, so that their room comes from the
+    // heap; then doubling up to a size for which the system gives pages of
+    // their own, and so takes them back whole.
+    static constexpr std::size_t FirstBlockWords = 256;
     static constexpr std::size_t BlockWords = std::size_t{1} << 16;
     struct Block {
         std::unique_ptr<Word[]> words;
@@ -92,6 +97,7 @@ class WordArena {
     std::vector<std::pair<const Word*, std::size_t>> starts_;
     Word* free_ = nullptr;
     std::size_t left_ = 0;
+    std::size_t lastSize_ = 0;
 };
 
 // A growable array of 64-bit words in 16 bytes: its count and room take 32

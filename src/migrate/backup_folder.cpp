@@ -58,7 +58,10 @@ std::string BackupFolders::RunFolder(const std::string& root) {
     fs::create_directories(Utf8Path(base), ec);
     // A folder of its own, never one an earlier run made.
     for (int n = 1; n < 1000; ++n) {
-        const std::string folder = base + stamp_ + (n == 1 ? "" : "-" + std::to_string(n)) + "/";
+        std::string folder = base + stamp_;
+        if (n > 1)
+            folder.append("-").append(std::to_string(n));
+        folder += '/';
         if (fs::create_directory(Utf8Path(folder), ec) && !ec) {
             std::ofstream(Utf8Path(folder + ListName), std::ios::binary) << ListHeader;
             made_.emplace_back(root, folder);
