@@ -1,104 +1,17 @@
 #pragma once
 
-#include <algorithm>
+#include "base/word_arena.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <functional>
 #include <limits>
-#include <memory>
 #include <new>
 #include <stdexcept>
 #include <utility>
-#include <vector>
 
 namespace zv {
-
-// Room for many small word arrays at once, handed out in pieces of large
-// blocks: one heap block per thousands of arrays instead of one each, which
-// costs a small array as much again. A block is given back all at once,
-// when its owner knows that no array uses its room any more, or with the
-// arena.
-class WordArena {
-  public:
-    using Word = std::uint64_t;
-    static constexpr std::size_t None = static_cast<std::size_t>(-1);
-
-    WordArena() = default;
-    WordArena(const WordArena&) = delete;
-    WordArena& operator=(const WordArena&) = delete;
-
-    Word* Take(std::size_t count) {
-        if (count > left_) {
-            const std::size_t size = std::max(
-                count, std::min(blocks_.empty() ? FirstBlockWords : 2 * lastSize_, BlockWords));
-            lastSize_ = size;
-            blocks_.push_back({std::make_unique_for_overwrite<Word[]>(size), size});
-            const Block& b = blocks_.back();
-            starts_.insert(std::upper_bound(starts_.begin(), starts_.end(), b.words.get(),
-                                            [](const Word* w, const auto& s) {
-                                                return std::less<const Word*>{}(w, s.first);
-                                            }),
-                           {b.words.get(), blocks_.size() - 1});
-            free_ = blocks_.back().words.get();
-            left_ = size;
-        }
-        Word* const taken = free_;
-        free_ += count;
-        left_ -= count;
-        return taken;
-    }
-    // How many blocks there have been, freed ones included.
-    std::size_t Blocks() const { return blocks_.size(); }
-    // The block that holds a word taken from the arena.
-    std::size_t BlockOf(const Word* w) const {
-        const std::less<const Word*> before;
-        const auto after =
-            std::upper_bound(starts_.begin(), starts_.end(), w,
-                             [&](const Word* x, const auto& s) { return before(x, s.first); });
-        return std::prev(after)->second;
-    }
-    // Frees a block whose room no array uses any more; the arena takes no
-    // more from it.
-    void FreeBlock(std::size_t block) {
-        Block& b = blocks_[block];
-        if (!b.words)
-            return;
-        if (!std::less<const Word*>{}(free_, b.words.get()) &&
-            !std::less<const Word*>{}(b.words.get() + b.size, free_)) {
-            free_ = nullptr;
-            left_ = 0;
-        }
-        starts_.erase(std::find(starts_.begin(), starts_.end(),
-                                std::pair<const Word*, std::size_t>{b.words.get(), block}));
-        b.words.reset();
-    }
-    void Clear() {
-        blocks_.clear();
-        starts_.clear();
-        free_ = nullptr;
-        left_ = 0;
-        lastSize_ = 0;
-    }
-
-  private:
-    // Small at first, as most forms are, so that their room comes from the
-    // heap; then doubling up to a size for which the system gives pages of
-    // their own, and so takes them back whole.
-    static constexpr std::size_t FirstBlockWords = 256;
-    static constexpr std::size_t BlockWords = std::size_t{1} << 16;
-    struct Block {
-        std::unique_ptr<Word[]> words;
-        std::size_t size;
-    };
-    std::vector<Block> blocks_;
-    // The start of each block still held, and its place in blocks_, by address.
-    std::vector<std::pair<const Word*, std::size_t>> starts_;
-    Word* free_ = nullptr;
-    std::size_t left_ = 0;
-    std::size_t lastSize_ = 0;
-};
 
 // A growable array of 64-bit words in 16 bytes: its count and room take 32
 // bits each, where a vector takes 64. A component tree holds one in every
