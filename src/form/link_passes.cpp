@@ -145,51 +145,6 @@ void InsertSetting(ConversionContext& ctx, const ComponentId& linkId, const Tree
                                {linkId.Name, linkId.Class, name, ObjectNameOf(band->Lines[0])}));
 }
 
-// The detail links removed by the pass, each with the band it made a
-// sub-detail band (empty when it found none), found by name without regard
-// to case; of two links with one name the later one counts, as it was
-// removed last. The names lie in one text, so that the thousands of links of
-// a large form take little room.
-class RemovedLinks {
-  public:
-    void Add(std::string_view name, std::string_view band) {
-        if (name.empty())
-            return;
-        const std::string lower = LowerAZ(name);
-        entries_.push_back({HashOf(lower), text_.size(), lower.size(), band.size()});
-        text_ += lower;
-        text_ += band;
-    }
-    bool Empty() const { return entries_.empty(); }
-    void Seal() {
-        std::stable_sort(entries_.begin(), entries_.end(),
-                         [](const Entry& a, const Entry& b) { return a.hash < b.hash; });
-    }
-
-    // The band of the link of that name, or none when no link has it.
-    std::optional<std::string_view> BandOf(std::string_view name) const {
-        const std::string lower = LowerAZ(name);
-        const auto [from, to] =
-            std::equal_range(entries_.begin(), entries_.end(), Entry{HashOf(lower), 0, 0, 0},
-                             [](const Entry& a, const Entry& b) { return a.hash < b.hash; });
-        std::optional<std::string_view> band;
-        for (auto it = from; it != to; ++it)
-            if (std::string_view(text_).substr(it->at, it->nameSize) == lower)
-                band = std::string_view(text_).substr(it->at + it->nameSize, it->bandSize);
-        return band;
-    }
-
-  private:
-    struct Entry {
-        std::size_t hash;
-        std::size_t at;
-        std::size_t nameSize;
-        std::size_t bandSize;
-    };
-    std::vector<Entry> entries_;
-    std::string text_;
-};
-
 // The bands once each, in the order first met.
 std::vector<TreeNode*> OnceEach(const std::vector<TreeNode*>& bands) {
     std::vector<std::pair<TreeNode*, std::size_t>> sorted;
@@ -213,8 +168,11 @@ std::vector<TreeNode*> OnceEach(const std::vector<TreeNode*>& bands) {
 // A sub-detail band whose master was a detail link (links chain through
 // Master) would name a component that is gone: it names the band that link
 // became instead, or loses its Master line when that link found no band.
+// The removed links come with the band each made a sub-detail band (empty
+// when it found none); of two links with one name the later one counts, as
+// it was removed last.
 void RelinkMasters(ConversionContext& ctx, const std::vector<TreeNode*>& subDetails,
-                   RemovedLinks& removed) {
+                   ComponentNames& removed) {
     if (removed.Empty())
         return;
     removed.Seal();
@@ -223,7 +181,7 @@ void RelinkMasters(ConversionContext& ctx, const std::vector<TreeNode*>& subDeta
         VisitBodyLines(lines, [&](std::size_t i, const Property& p) {
             if (p.Name != "Master")
                 return;
-            const std::optional<std::string_view> linkBand = removed.BandOf(p.Value);
+            const std::optional<std::string_view> linkBand = removed.ValueOf(p.Value);
             if (!linkBand)
                 return;
             const ComponentId id = IdOf(ctx, lines);
@@ -271,7 +229,7 @@ void ConvertDetailLinks(ConversionContext& ctx) {
     // value that the previous one left.
     std::string bandName, master, dataSet, printBefore;
     std::vector<TreeNode*> subDetails;
-    RemovedLinks removedLinks;
+    ComponentNames removedLinks;
     // Where each came from, for the review list.
     HeldValue bandFrom, masterFrom, dataSetFrom, printBeforeFrom;
     for (TreeNode* n : links) {
@@ -320,7 +278,8 @@ void ConvertDetailLinks(ConversionContext& ctx) {
             subDetails.push_back(band);
         }
         PutLinkLines(ctx, held, id, band);
-        removedLinks.Add(id.Name, band ? std::string_view(bandName) : std::string_view());
+        if (!id.Name.empty())
+            removedLinks.Add(id.Name, band ? std::string_view(bandName) : std::string_view());
         bands.Forget(n);
         if (SubtreeHolds(n, ctx.FReportNode))
             ctx.FReportNode = nullptr;

@@ -29,5 +29,18 @@ TEST(ComponentNames, FoundWithoutCaseAndTakenOutWhole) {
     EXPECT_TRUE(names.Contains("a"));
 }
 
+// A name carries the text it was added with; of a name added twice, the
+// later text counts.
+TEST(ComponentNames, TheLaterTextOfANameCounts) {
+    ComponentNames links;
+    links.Add("Link1", "Sub1");
+    links.Add("Link2");
+    links.Add("LINK1", "Sub9");
+    links.Seal();
+    EXPECT_EQ(links.ValueOf("link1"), "Sub9");
+    EXPECT_EQ(links.ValueOf("Link2"), "");
+    EXPECT_EQ(links.ValueOf("Link3"), std::nullopt);
+}
+
 } // namespace
 } // namespace zv
