@@ -1,9 +1,10 @@
 #pragma once
 
+#include "base/block_starts.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <utility>
 #include <vector>
 
 namespace zv {
@@ -26,13 +27,13 @@ class WordArena {
     // How many blocks there have been, freed ones included.
     std::size_t Blocks() const { return blocks_.size(); }
     // The block that holds a word taken from the arena.
-    std::size_t BlockOf(const Word* w) const;
+    std::size_t BlockOf(const Word* w) const { return starts_.Of(w); }
     // Frees a block whose room no array uses any more; the arena takes no
     // more from it.
     void FreeBlock(std::size_t block);
     void Clear() {
         blocks_.clear();
-        starts_.clear();
+        starts_.Clear();
         free_ = nullptr;
         left_ = 0;
         lastSize_ = 0;
@@ -44,13 +45,9 @@ class WordArena {
     // their own, and so takes them back whole.
     static constexpr std::size_t FirstBlockWords = 256;
     static constexpr std::size_t BlockWords = std::size_t{1} << 16;
-    struct Block {
-        std::unique_ptr<Word[]> words;
-        std::size_t size;
-    };
-    std::vector<Block> blocks_;
-    // The start of each block still held, and its place in blocks_, by address.
-    std::vector<std::pair<const Word*, std::size_t>> starts_;
+    // Freed blocks stay as empty places, so that blocks keep their numbers.
+    std::vector<std::unique_ptr<Word[]>> blocks_;
+    BlockStarts starts_;
     Word* free_ = nullptr;
     std::size_t left_ = 0;
     std::size_t lastSize_ = 0;

@@ -64,13 +64,7 @@ TreeNode* ComponentTree::AddNamedInKept(TreeNode* parent, std::string_view keptT
         parent = root_;
     if (blocks_.empty() || usedInLastBlock_ == SlotsIn(blocks_.size() - 1)) {
         blocks_.push_back({std::make_unique<TreeNode[]>(SlotsIn(blocks_.size()))});
-        const std::pair<const TreeNode*, std::size_t> start{blocks_.back().nodes.get(),
-                                                            blocks_.size() - 1};
-        starts_.insert(std::upper_bound(starts_.begin(), starts_.end(), start,
-                                        [](const auto& x, const auto& y) {
-                                            return std::less<const TreeNode*>{}(x.first, y.first);
-                                        }),
-                       start);
+        starts_.Add(blocks_.back().nodes.get(), blocks_.size() - 1);
         usedInLastBlock_ = 0;
     }
     TreeNode* node = &blocks_.back().nodes[usedInLastBlock_++];
@@ -156,9 +150,7 @@ void ComponentTree::Delete(TreeNode* node) {
         --live_;
         // The last block still takes new nodes.
         if (const std::size_t b = BlockOf(n); --blocks_[b].live == 0 && b + 1 < blocks_.size()) {
-            starts_.erase(
-                std::find(starts_.begin(), starts_.end(),
-                          std::pair<const TreeNode*, std::size_t>{blocks_[b].nodes.get(), b}));
+            starts_.Remove(blocks_[b].nodes.get());
             blocks_[b].nodes.reset();
             ++freedBlocks_;
         }
@@ -173,11 +165,7 @@ void ComponentTree::Delete(TreeNode* node) {
 }
 
 std::size_t ComponentTree::BlockOf(const TreeNode* node) const {
-    const std::less<const TreeNode*> before;
-    const auto after =
-        std::upper_bound(starts_.begin(), starts_.end(), node,
-                         [&](const TreeNode* n, const auto& s) { return before(n, s.first); });
-    return std::prev(after)->second;
+    return starts_.Of(node);
 }
 
 namespace {
@@ -341,7 +329,7 @@ void ComponentTree::TakeApart(const NodeVisit& open, const NodeVisit& close) {
 void ComponentTree::Clear() {
     root_ = nullptr;
     blocks_.clear();
-    starts_.clear();
+    starts_.Clear();
     freedBlocks_ = 0;
     lineRoom_.Clear();
     usedInLastBlock_ = 0;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/block_starts.h"
 #include "base/line_store.h"
 #include "base/string_list.h"
 
@@ -142,8 +143,7 @@ class ComponentTree {
         std::size_t live = 0;
     };
     std::vector<Block> blocks_;
-    // The start of each block still held and its place in blocks_, by address.
-    std::vector<std::pair<const TreeNode*, std::size_t>> starts_;
+    BlockStarts starts_;
     // Blocks freed since memory was last handed back to the system.
     std::size_t freedBlocks_ = 0;
     std::size_t usedInLastBlock_ = 0;
