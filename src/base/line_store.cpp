@@ -1,6 +1,7 @@
 #include "base/line_store.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 namespace zv {
@@ -12,6 +13,12 @@ namespace {
 constexpr std::size_t FirstBlockSize = 64;
 constexpr std::size_t LargestBlockSize = std::size_t{1} << 20;
 
+// Lines looked for among those kept lately: up to this size, in a table of
+// this many, once the store holds this much.
+constexpr std::size_t ShortLine = 64;
+constexpr std::size_t LatelySlots = 1024;
+constexpr std::size_t LatelyFrom = std::size_t{64} << 10;
+
 } // namespace
 
 std::string_view LineStore::Keep(std::initializer_list<std::string_view> pieces) {
@@ -21,6 +28,9 @@ std::string_view LineStore::Keep(std::initializer_list<std::string_view> pieces)
     if (size == 0)
         return {};
     std::lock_guard<std::mutex> lock(mutex_);
+    std::size_t slot = LatelySlots;
+    if (const std::string_view same = KeptLately(pieces, size, slot); !same.empty())
+        return same;
     if (freeSize_ < size) {
         const std::size_t blockSize =
             std::max(size, std::clamp(lastBlockSize_ * 2, FirstBlockSize, LargestBlockSize));
@@ -29,6 +39,14 @@ std::string_view LineStore::Keep(std::initializer_list<std::string_view> pieces)
         freeSize_ = blockSize;
         lastBlockSize_ = blockSize;
     }
+    const std::string_view kept = Append(pieces, size);
+    if (slot < LatelySlots)
+        lately_[slot] = kept;
+    return kept;
+}
+
+std::string_view LineStore::Append(std::initializer_list<std::string_view> pieces,
+                                   std::size_t size) {
     const std::string_view kept(free_, size);
     for (const std::string_view piece : pieces)
         if (!piece.empty()) {
@@ -36,7 +54,29 @@ std::string_view LineStore::Keep(std::initializer_list<std::string_view> pieces)
             free_ += piece.size();
         }
     freeSize_ -= size;
+    keptBytes_ += size;
     return kept;
+}
+
+std::string_view LineStore::KeptLately(std::initializer_list<std::string_view> pieces,
+                                       std::size_t size, std::size_t& slot) {
+    if (size > ShortLine || keptBytes_ < LatelyFrom)
+        return {};
+    if (!lately_)
+        lately_ = std::make_unique<std::string_view[]>(LatelySlots);
+    char line[ShortLine];
+    std::size_t at = 0;
+    for (const std::string_view piece : pieces) {
+        std::memcpy(line + at, piece.data(), piece.size());
+        at += piece.size();
+    }
+    // FNV-1a.
+    std::uint64_t hash = 14695981039346656037ull;
+    for (std::size_t i = 0; i < size; ++i)
+        hash = (hash ^ static_cast<unsigned char>(line[i])) * 1099511628211ull;
+    slot = static_cast<std::size_t>(hash ^ (hash >> 32)) % LatelySlots;
+    const std::string_view candidate = lately_[slot];
+    return candidate == std::string_view(line, size) ? candidate : std::string_view();
 }
 
 } // namespace zv

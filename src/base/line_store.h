@@ -31,12 +31,23 @@ class LineStore {
     std::string_view Keep(std::initializer_list<std::string_view> pieces);
 
   private:
+    // A copy of the pieces in the current block, which has room for them.
+    std::string_view Append(std::initializer_list<std::string_view> pieces, std::size_t size);
+    // A short line kept lately with these bytes, or none.
+    std::string_view KeptLately(std::initializer_list<std::string_view> pieces, std::size_t size,
+                                std::size_t& slot);
+
     std::shared_ptr<const void> base_;
     std::mutex mutex_;
     std::vector<std::unique_ptr<char[]>> blocks_;
     char* free_ = nullptr;
     std::size_t freeSize_ = 0;
     std::size_t lastBlockSize_ = 0;
+    // Passes write some lines again and again ("DataSet = tblMain" in every
+    // printable): a large store keeps a short line once while it is among
+    // those kept lately, found by its hash. Small stores keep no such table.
+    std::size_t keptBytes_ = 0;
+    std::unique_ptr<std::string_view[]> lately_;
 };
 
 } // namespace zv
