@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/held_bytes.h"
+
 #include <cstddef>
 #include <initializer_list>
 #include <memory>
@@ -14,12 +16,12 @@ namespace zv {
 // on different threads, each keep their lines in it without disturbing the
 // others. One store for the many small lists of one text (a component tree)
 // costs a few large blocks instead of a block for every list.
-class LineStore {
+class LineStore : public HeldBytes {
   public:
     LineStore() = default;
     // A store that also keeps these blocks alive, for lists whose other
     // lines point into them.
-    explicit LineStore(std::shared_ptr<const void> base) : base_(std::move(base)) {}
+    explicit LineStore(Hold base) : base_(std::move(base)) {}
     LineStore(const LineStore&) = delete;
     LineStore& operator=(const LineStore&) = delete;
 
@@ -37,7 +39,7 @@ class LineStore {
     std::string_view KeptLately(std::initializer_list<std::string_view> pieces, std::size_t size,
                                 std::size_t& slot);
 
-    std::shared_ptr<const void> base_;
+    Hold base_;
     std::mutex mutex_;
     std::vector<std::unique_ptr<char[]>> blocks_;
     char* free_ = nullptr;

@@ -14,11 +14,20 @@ namespace {
 
 // One more block held behind the ones held before, and the store the list
 // keeps changed lines in from then on.
-struct BlockChain {
-    std::shared_ptr<const void> older;
+struct BlockChain : HeldBytes {
+    BlockChain(Hold older, bool olderChained, Hold block, LineStore* store)
+        : older(std::move(older)), olderChained(olderChained), block(std::move(block)),
+          store(store) {}
+    Hold older;
     bool olderChained = false;
-    std::shared_ptr<const void> block;
+    Hold block;
     LineStore* store = nullptr;
+};
+
+// A text loaded whole, which its lines point into.
+struct TextBlock : HeldBytes {
+    explicit TextBlock(std::string&& text) : text(std::move(text)) {}
+    const std::string text;
 };
 
 // The lines of a text, as views into it, each given to add.
@@ -92,8 +101,8 @@ StringList& StringList::operator=(StringList&& other) noexcept {
     return *this;
 }
 
-bool StringList::Holds(const std::shared_ptr<const void>& block) const {
-    const std::shared_ptr<const void>* at = &keep_;
+bool StringList::Holds(const Hold& block) const {
+    const Hold* at = &keep_;
     bool chained = chained_;
     while (*at) {
         if (*at == block)
@@ -109,7 +118,7 @@ bool StringList::Holds(const std::shared_ptr<const void>& block) const {
     return false;
 }
 
-void StringList::ShareBlocks(std::shared_ptr<const void> block) {
+void StringList::ShareBlocks(Hold block) {
     if (!block || Holds(block))
         return;
     if (!keep_) {
@@ -121,9 +130,9 @@ void StringList::ShareBlocks(std::shared_ptr<const void> block) {
     Chain(std::move(block), Store());
 }
 
-void StringList::Chain(std::shared_ptr<const void> block, LineStore* store) {
-    keep_ = std::make_shared<const BlockChain>(
-        BlockChain{std::move(keep_), chained_ != 0, std::move(block), store});
+void StringList::Chain(Hold block, LineStore* store) {
+    Hold older = std::move(keep_);
+    keep_ = MakeHeld<BlockChain>(std::move(older), chained_ != 0, std::move(block), store);
     chained_ = 1;
     keepIsStore_ = 0;
 }
@@ -131,19 +140,20 @@ void StringList::Chain(std::shared_ptr<const void> block, LineStore* store) {
 LineStore* StringList::Store() const {
     if (chained_)
         return static_cast<const BlockChain*>(keep_.get())->store;
-    return keepIsStore_ ? static_cast<LineStore*>(const_cast<void*>(keep_.get())) : nullptr;
+    return keepIsStore_ ? static_cast<LineStore*>(const_cast<HeldBytes*>(keep_.get())) : nullptr;
 }
 
 std::string_view StringList::Keep(std::string_view bytes, std::string_view more) {
     if (bytes.empty() && more.empty())
         return {};
     if (!Store())
-        UseStore(std::make_shared<LineStore>());
+        UseStore(MakeHeld<LineStore>());
     return Store()->Keep(bytes, more);
 }
 
-void StringList::UseStore(std::shared_ptr<LineStore> store) {
-    if (!store || Store() == store.get())
+void StringList::UseStore(Hold store) {
+    LineStore* const kept = static_cast<LineStore*>(const_cast<HeldBytes*>(store.get()));
+    if (!store || Store() == kept)
         return;
     if (!keep_) {
         keep_ = std::move(store);
@@ -152,7 +162,6 @@ void StringList::UseStore(std::shared_ptr<LineStore> store) {
         return;
     }
     // The chain's head names the store, even one it holds already.
-    LineStore* const kept = store.get();
     Chain(std::move(store), kept);
 }
 
@@ -170,8 +179,8 @@ void StringList::LoadFromCrLfText(std::string&& text) {
 
 void StringList::LoadBlock(std::string&& text, bool crLfOnly) {
     Clear();
-    auto owner = std::make_shared<const std::string>(std::move(text));
-    std::string_view loaded = *owner;
+    Hold owner = MakeHeld<TextBlock>(std::move(text));
+    std::string_view loaded = static_cast<const TextBlock*>(owner.get())->text;
     Extras().loaded = loaded;
     if (const auto nul = loaded.find('\0'); !crLfOnly && nul != std::string_view::npos)
         loaded = loaded.substr(0, nul);
@@ -370,7 +379,7 @@ void StringList::AddShared(std::string_view line, int number) {
     lines_.push_back(Pack(line));
 }
 
-std::shared_ptr<const void> StringList::Blocks() const {
+Hold StringList::Blocks() const {
     return keep_;
 }
 

@@ -149,13 +149,13 @@ class StringList {
     // Adds the line that is head followed by tail, with its number.
     void Add(std::string_view head, std::string_view tail, int number);
     // What keeps the bytes of every line of this list as they are now.
-    std::shared_ptr<const void> Blocks() const;
+    Hold Blocks() const;
     // Keeps such bytes of another list alive with this one, so that its
     // lines can be added with AddShared.
-    void ShareBlocks(std::shared_ptr<const void> blocks);
+    void ShareBlocks(Hold blocks);
     // Keeps added and changed lines in this store from now on, shared with
-    // other lists, and keeps it alive with this list.
-    void UseStore(std::shared_ptr<LineStore> store);
+    // other lists, and keeps it alive with this list; store holds a LineStore.
+    void UseStore(Hold store);
     // Adds a line whose bytes a shared block holds, without copying it.
     void AddShared(std::string_view line, int number);
     // Adds a line whose bytes outlive the list, such as a literal, unnumbered.
@@ -188,9 +188,9 @@ class StringList {
     void LoadBlock(std::string&& text, bool crLfOnly);
     // A copy of the bytes in the list's line store.
     std::string_view Keep(std::string_view bytes, std::string_view more = {});
-    bool Holds(const std::shared_ptr<const void>& block) const;
+    bool Holds(const Hold& block) const;
     // Holds one more block, at the head of the chain, which names the store.
-    void Chain(std::shared_ptr<const void> block, LineStore* store);
+    void Chain(Hold block, LineStore* store);
     // Where changed lines go, or none yet.
     LineStore* Store() const;
     void AddNumber(int number);
@@ -237,7 +237,7 @@ class StringList {
     // when chained_, a chain of them. A list holds few blocks (its text, its
     // store, a text it shares), so the chain stays short. Where changed lines
     // go is the one block when keepIsStore_, else what the chain's head says.
-    std::shared_ptr<const void> keep_;
+    Hold keep_;
     std::unique_ptr<Extra> extra_;
     // Most lists are numbered from one line of a text on, each line one more
     // than the line before, with lines added behind them unnumbered: then

@@ -101,7 +101,7 @@ void BuildTree(ConversionContext& ctx, IConvertWindow& win, const StringList& li
     // the lines passes change go into one store for the whole tree; each
     // node gets its lines once the next object line shows where they end,
     // with room for the closing line TidyNodes gives it.
-    const auto store = std::make_shared<LineStore>(lines.Blocks());
+    const Hold store = MakeHeld<LineStore>(lines.Blocks());
     // Names are views into the text, which the tree keeps.
     ctx.Tree.KeepBytes(lines.Blocks());
     StringList* current = nullptr;

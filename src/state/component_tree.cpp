@@ -53,7 +53,7 @@ TreeNode* ComponentTree::Add(TreeNode* parent, std::string_view text, int kind, 
     return AddNamedInKept(parent, texts_->Keep(text), kind, std::move(lines));
 }
 
-void ComponentTree::KeepBytes(std::shared_ptr<const void> bytes) {
+void ComponentTree::KeepBytes(Hold bytes) {
     if (bytes && std::find(kept_.begin(), kept_.end(), bytes) == kept_.end())
         kept_.push_back(std::move(bytes));
 }

@@ -2,6 +2,7 @@
 
 #include "base/block_starts.h"
 #include "base/line_store.h"
+#include "base/packed_view.h"
 #include "base/string_list.h"
 
 #include <cstddef>
@@ -34,7 +35,7 @@ class ComponentTree;
 class TreeNode {
   public:
     // Kept by the tree.
-    std::string_view Text;
+    PackedView Text;
     StringList Lines;
     int Kind = ckNone;
 
@@ -86,7 +87,7 @@ class ComponentTree {
     TreeNode* Add(TreeNode* parent, std::string_view text, int kind, StringList lines);
     // Keeps bytes alive as long as the tree holds nodes, so that nodes can be
     // named by views into them.
-    void KeepBytes(std::shared_ptr<const void> bytes);
+    void KeepBytes(Hold bytes);
     // Room for the lines of the tree's nodes, freed with the tree.
     WordArena& LineRoom() { return lineRoom_; }
     // The same as Add, with a text that lies in bytes given to KeepBytes: a
@@ -151,7 +152,7 @@ class ComponentTree {
     TreeNode* root_ = nullptr;
     // The nodes' texts: copies, or views into the kept bytes.
     std::unique_ptr<LineStore> texts_;
-    std::vector<std::shared_ptr<const void>> kept_;
+    std::vector<Hold> kept_;
 };
 
 } // namespace zv

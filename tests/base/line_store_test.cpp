@@ -1,4 +1,6 @@
+#include "base/held_bytes.h"
 #include "base/line_store.h"
+#include "base/packed_view.h"
 
 #include <gtest/gtest.h>
 
@@ -34,6 +36,35 @@ TEST(LineStore, ASmallStoreCopiesEveryLine) {
     const std::string_view b = store.Keep("  Master = Report");
     EXPECT_EQ(a, b);
     EXPECT_NE(a.data(), b.data());
+}
+
+TEST(Hold, TheLastHolderFreesTheBytes) {
+    static int alive = 0;
+    struct Counted : HeldBytes {
+        Counted() { ++alive; }
+        ~Counted() override { --alive; }
+    };
+    {
+        Hold first = MakeHeld<Counted>();
+        Hold second = first;
+        EXPECT_EQ(first, second);
+        first.reset();
+        EXPECT_EQ(alive, 1);
+        Hold third = std::move(second);
+        EXPECT_FALSE(second);
+        EXPECT_EQ(alive, 1);
+    }
+    EXPECT_EQ(alive, 0);
+}
+
+TEST(PackedView, ReadsBackTheViewAndRefusesOneTooLong) {
+    const std::string text = "object Band1: TZVBand";
+    const PackedView name(std::string_view(text).substr(7, 5));
+    EXPECT_EQ(name, "Band1");
+    EXPECT_EQ(name.data(), text.data() + 7);
+    EXPECT_TRUE(PackedView().empty());
+    const std::string huge(70000, 'n');
+    EXPECT_THROW(PackedView{huge}, std::length_error);
 }
 
 } // namespace

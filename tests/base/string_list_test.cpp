@@ -211,7 +211,7 @@ TEST(StringListBlocks, CrLfTextReadsBackAsItsLines) {
 TEST(StringListBlocks, ListsSharingAStoreChangeApartOnTwoThreads) {
     StringList source;
     source.LoadFromText(std::string("object A: T\r\n  Left = 1\r\nend\r\n"));
-    const auto store = std::make_shared<LineStore>(source.Blocks());
+    const Hold store = MakeHeld<LineStore>(source.Blocks());
     StringList first;
     first.UseStore(store);
     for (std::size_t i = 0; i < source.Count(); ++i)
