@@ -72,10 +72,17 @@ class NameIndex {
     std::vector<Entry> entries_;
 };
 
-// The bands by the name that their object line gives, in pre-order.
+// The bands by the name that their object line gives, in pre-order; only
+// those whose name hashes to one of named (sorted), the names the detail
+// links give as their bands, so that a large form's index stays small.
 class BandIndex {
   public:
-    void Add(TreeNode* band) { index_.Add(HashOf(ObjectNameOf(band->Lines[0])), band); }
+    explicit BandIndex(std::vector<std::size_t> named) : named_(std::move(named)) {}
+    void Add(TreeNode* band) {
+        if (const std::size_t hash = HashOf(ObjectNameOf(band->Lines[0]));
+            std::binary_search(named_.begin(), named_.end(), hash))
+            index_.Add(hash, band);
+    }
     void Seal() { index_.Seal(); }
     void Clear() { index_.Clear(); }
 
@@ -94,6 +101,7 @@ class BandIndex {
     }
 
   private:
+    std::vector<std::size_t> named_;
     NameIndex index_;
 };
 
@@ -205,26 +213,36 @@ void RelinkMasters(ConversionContext& ctx, const std::vector<TreeNode*>& subDeta
 
 void ConvertDetailLinks(ConversionContext& ctx) {
     ComponentTree& tree = ctx.Tree;
-    // One walk finds the bands and the detail links that the pass visits: the
-    // pass only deletes detail links, and the walk skips what lies inside
-    // them, so the order of everything else stays as it is now.
-    BandIndex bands;
+    // One walk finds the detail links that the pass visits: the pass only
+    // deletes detail links, and the walk skips what lies inside them, so the
+    // order of everything else stays as it is now. Every band a link looks
+    // for is one that some link names, the pass changing no link before it
+    // reads it, or the nameless one before any link names one; the bands so
+    // named are indexed.
     std::vector<TreeNode*> links;
+    std::vector<std::size_t> named{HashOf({})};
     TreeNode* insideUntil = nullptr;
     bool insideLink = false;
     for (TreeNode* n = tree.NodeAt(1); n; n = n->Next()) {
         if (insideLink && n == insideUntil)
             insideLink = false;
-        if (n->Kind == ckBand)
-            bands.Add(n);
-        else if (n->Kind == ckDetailLink && !insideLink) {
+        if (n->Kind == ckDetailLink && !insideLink) {
             links.push_back(n);
+            VisitBodyLines(n->Lines, [&](std::size_t, const Property& p) {
+                if (p.Name == "DetailBand")
+                    named.push_back(HashOf(p.Value));
+            });
             // Children of a detail link go with it; the walk skips them.
             insideLink = true;
             insideUntil = n->NextAfterSubtree();
         }
     }
-    bands.Seal();
+    if (links.empty())
+        return;
+    std::sort(named.begin(), named.end());
+    named.erase(std::unique(named.begin(), named.end()), named.end());
+    BandIndex bands(std::move(named));
+    IndexBands(tree, bands);
     // Held for the whole pass: a detail link that lacks a property uses the
     // value that the previous one left.
     std::string bandName, master, dataSet, printBefore;
