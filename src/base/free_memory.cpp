@@ -40,15 +40,23 @@ void ReturnUnusedRoom(std::string& text) {
     constexpr std::size_t Large = 1 << 20;
     if (text.capacity() - text.size() < Large)
         return;
-    const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
-    const auto begin = reinterpret_cast<std::uintptr_t>(text.data());
     // The character 0 behind the end stays.
-    const std::uintptr_t from = (begin + text.size() + 1 + page - 1) / page * page;
-    const std::uintptr_t to = (begin + text.capacity()) / page * page;
+    ReturnPages(text.data() + text.size() + 1, text.data() + text.capacity());
+#else
+    (void)text;
+#endif
+}
+
+void ReturnPages(const void* begin, const void* end) {
+#if defined(__linux__)
+    const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+    const std::uintptr_t from = (reinterpret_cast<std::uintptr_t>(begin) + page - 1) / page * page;
+    const std::uintptr_t to = reinterpret_cast<std::uintptr_t>(end) / page * page;
     if (to > from)
         ::madvise(reinterpret_cast<void*>(from), to - from, MADV_DONTNEED);
 #else
-    (void)text;
+    (void)begin;
+    (void)end;
 #endif
 }
 

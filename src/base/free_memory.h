@@ -20,4 +20,9 @@ void ReturnLargeFreedMemoryAtOnce();
 // takes no more memory than its size.
 void ReturnUnusedRoom(std::string& text);
 
+// Hands back to the system the whole pages from begin up to end, memory the
+// program owns and will not read again before it frees it; they read as
+// zeros if it does.
+void ReturnPages(const void* begin, const void* end);
+
 } // namespace zv

@@ -175,6 +175,10 @@ class StringList {
             DeleteMarked(gone);
     }
     void Clear();
+    // Gives the room of the lines before index back to the system, for a
+    // large list read once from front to back and then cleared: those lines
+    // read as empty from then on.
+    void ReturnLinesBefore(std::size_t index) { lines_.returnFront(index); }
     // A number per line, such as the line of a source text that it came
     // from. Lines added or inserted without one have 0; Insert and Delete
     // keep the numbers with their lines, and replacing a line's text keeps

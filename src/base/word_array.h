@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/free_memory.h"
 #include "base/word_arena.h"
 
 #include <cstddef>
@@ -84,6 +85,13 @@ class WordArray {
     }
     // Empty, and the room given back.
     void release() { *this = WordArray(); }
+    // Hands the room of the first count words back to the system, where it
+    // is pages of the array's own; they read as 0 until the array is freed.
+    void returnFront(std::size_t count) {
+        constexpr std::size_t Large = std::size_t{1} << 17;
+        if (!borrowed_ && room_ >= Large)
+            ReturnPages(words_, words_ + std::min<std::size_t>(count, size_));
+    }
     // The room taken from an arena, or none when the array has its own.
     const Word* borrowed() const { return borrowed_ ? words_ : nullptr; }
 

@@ -49,11 +49,18 @@ ComponentNames DetailLinkNames(const ComponentTree& tree) {
 }
 
 void ReviewRemovedReferences(ConversionContext& ctx, ComponentNames removed) {
+    // The merged header bands in a table of their own: two tables take less
+    // room at once than one grown to hold both.
+    ComponentNames dropped;
     for (const std::string_view band : ctx.FDroppedBands)
-        removed.Add(band);
-    if (removed.Empty())
+        dropped.Add(band);
+    if (removed.Empty() && dropped.Empty())
         return;
     removed.Seal();
+    dropped.Seal();
+    auto isRemoved = [&](std::string_view name) {
+        return removed.Contains(name) || dropped.Contains(name);
+    };
     // The references to a removed name; rare, so the names still in the tree
     // are only looked at when there is one.
     std::vector<Reference> found;
@@ -61,15 +68,17 @@ void ReviewRemovedReferences(ConversionContext& ctx, ComponentNames removed) {
         for (std::size_t i = 1; i + 1 < n->Lines.Count(); ++i)
             if (SetsReference(n->Lines[i])) {
                 Property p = SplitProperty(n->Lines[i]);
-                if (!p.Value.empty() && removed.Contains(p.Value))
+                if (!p.Value.empty() && isRemoved(p.Value))
                     found.push_back({n, i, std::move(p)});
             }
     if (found.empty())
         return;
-    for (const TreeNode* n = ctx.Tree.Root(); n; n = n->Next())
+    for (const TreeNode* n = ctx.Tree.Root(); n; n = n->Next()) {
         removed.Erase(n->Text);
+        dropped.Erase(n->Text);
+    }
     for (const Reference& r : found) {
-        if (!removed.Contains(r.Value.Value))
+        if (!isRemoved(r.Value.Value))
             continue;
         const ComponentId id = IdOf(ctx, r.Node->Lines);
         int line = SourceLineOf(r.Node->Lines, r.Index);

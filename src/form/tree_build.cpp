@@ -114,6 +114,12 @@ void BuildTree(ConversionContext& ctx, IConvertWindow& win, const StringList& li
         for (std::size_t i = currentFrom; i < to; ++i)
             current->AddShared(lines[i], static_cast<int>(i) + 1);
     };
+    // A run that keeps no source form has no more use for its lines once
+    // the tree holds them: their room goes back as the tree takes its own.
+    StringList* const spent =
+        !ctx.KeepSourceForm && &lines == &ctx.FConvert.DfmIn ? &ctx.FConvert.DfmIn : nullptr;
+    constexpr std::size_t LinesBetweenReturns = std::size_t{1} << 16;
+    std::size_t returned = 0;
     // The nodes from the root down to the last added node.
     std::vector<TreeNode*> path;
     // Each node line keeps the 1-based line of the form text it came from.
@@ -156,9 +162,15 @@ void BuildTree(ConversionContext& ctx, IConvertWindow& win, const StringList& li
             fill(index);
             current = &node->Lines;
             currentFrom = index;
+            if (spent && currentFrom - returned >= LinesBetweenReturns) {
+                spent->ReturnLinesBefore(currentFrom);
+                returned = currentFrom;
+            }
         }
     }
     fill(lines.Count());
+    if (spent)
+        spent->Clear();
 }
 
 void TidyNodes(ConversionContext& ctx) {
