@@ -311,6 +311,27 @@ TEST(WriteTree, WithoutAWindowTheTreeGoesAsItIsWrittenAndTheTextIsTheSame) {
     EXPECT_FALSE(kept.Tree.Empty());
 }
 
+// A run that keeps no source form gives the room of the form's lines back
+// as the tree takes them: the tree is the same, and the lines are gone.
+TEST(BuildTree, WithoutTheSourceFormKeptTheSameTreeAndNoLinesLeft) {
+    // More lines than a list must have for its room to go back in pages.
+    std::string text = "object R: TForm\n";
+    for (int i = 0; i < 50000; ++i)
+        text += "  object L" + std::to_string(i) + ": TZVLabel\n    Caption = 'x'\n  end\n";
+    text += "end\n";
+    ConversionContext kept, spent;
+    spent.KeepSourceForm = false;
+    test::RecordingWindow win;
+    for (ConversionContext* ctx : {&kept, &spent}) {
+        ctx->FConvert.DfmIn.LoadFromText(text);
+        BuildTree(*ctx, win, ctx->FConvert.DfmIn);
+        TidyNodes(*ctx);
+    }
+    EXPECT_EQ(kept.FConvert.DfmIn.Count(), 150002u);
+    EXPECT_TRUE(spent.FConvert.DfmIn.Empty());
+    EXPECT_EQ(Written(spent), Written(kept));
+}
+
 // Deleting every node of some blocks frees them, more nodes take new room,
 // and walks, indexes and taking the tree apart still see it whole.
 TEST(ComponentTree, WholeBlocksDeletedThenMoreAddedAndMoved) {
