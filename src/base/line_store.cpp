@@ -1,8 +1,8 @@
 #include "base/line_store.h"
 
 #include <algorithm>
-#include <cstdint>
 #include <cstring>
+#include <functional>
 
 namespace zv {
 
@@ -64,19 +64,23 @@ std::string_view LineStore::KeptLately(std::initializer_list<std::string_view> p
         return {};
     if (!lately_)
         lately_ = std::make_unique<std::string_view[]>(LatelySlots);
-    char line[ShortLine];
-    std::size_t at = 0;
-    for (const std::string_view piece : pieces) {
-        std::memcpy(line + at, piece.data(), piece.size());
-        at += piece.size();
+    // The line in one piece, most often as it came.
+    char joined[ShortLine];
+    std::string_view line;
+    for (const std::string_view piece : pieces)
+        if (piece.size() == size)
+            line = piece;
+    if (line.empty()) {
+        std::size_t at = 0;
+        for (const std::string_view piece : pieces) {
+            std::memcpy(joined + at, piece.data(), piece.size());
+            at += piece.size();
+        }
+        line = std::string_view(joined, size);
     }
-    // FNV-1a.
-    std::uint64_t hash = 14695981039346656037ull;
-    for (std::size_t i = 0; i < size; ++i)
-        hash = (hash ^ static_cast<unsigned char>(line[i])) * 1099511628211ull;
-    slot = static_cast<std::size_t>(hash ^ (hash >> 32)) % LatelySlots;
+    slot = std::hash<std::string_view>{}(line) % LatelySlots;
     const std::string_view candidate = lately_[slot];
-    return candidate == std::string_view(line, size) ? candidate : std::string_view();
+    return candidate == line ? candidate : std::string_view();
 }
 
 } // namespace zv

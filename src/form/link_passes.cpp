@@ -13,6 +13,7 @@
 #include "form/preserve.h"
 
 #include <algorithm>
+#include <bit>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -77,9 +78,15 @@ class NameIndex {
 // links give as their bands, so that a large form's index stays small.
 class BandIndex {
   public:
-    explicit BandIndex(std::vector<std::size_t> named) : named_(std::move(named)) {}
+    explicit BandIndex(std::vector<std::size_t> named) : named_(std::move(named)) {
+        // A bit per hash, most of them unset, spares most bands the search.
+        seen_.resize(std::bit_ceil(4 * named_.size()));
+        for (const std::size_t hash : named_)
+            seen_[hash & (seen_.size() - 1)] = true;
+    }
     void Add(TreeNode* band) {
         if (const std::size_t hash = HashOf(ObjectNameOf(band->Lines[0]));
+            seen_[hash & (seen_.size() - 1)] &&
             std::binary_search(named_.begin(), named_.end(), hash))
             index_.Add(hash, band);
     }
@@ -102,6 +109,7 @@ class BandIndex {
 
   private:
     std::vector<std::size_t> named_;
+    std::vector<bool> seen_;
     NameIndex index_;
 };
 
