@@ -205,12 +205,11 @@ void StringList::Assign(const std::vector<std::string>& lines) {
 }
 
 StringList::Line StringList::Pack(std::string_view line) {
-    const auto address = reinterpret_cast<std::uintptr_t>(line.data());
-    if (line.size() < Wide && (static_cast<std::uint64_t>(address) >> AddressBits) == 0)
-        return static_cast<std::uint64_t>(address) | (std::uint64_t{line.size()} << AddressBits);
+    if (line.size() < Wide && PackedView::Fits(line))
+        return PackedView::WordOf(line);
     std::vector<std::string_view>& wide = Extras().wide;
     wide.push_back(line);
-    return (wide.size() - 1) | (Wide << AddressBits);
+    return PackedView::WordOf(wide.size() - 1, Wide);
 }
 
 bool StringList::operator==(const StringList& other) const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/line_store.h"
+#include "base/packed_view.h"
 #include "base/word_array.h"
 
 #include <compare>
@@ -205,23 +206,17 @@ class StringList {
     int RunNumber(std::size_t index) const;
     std::size_t RunSpan() const;
 
-    // A line is one word: its length in the top bits, the address of its
-    // first byte in the others, as every address a process gets fits there.
-    // A line too long for the length bits, or at an address that does not
-    // fit, is a wide line instead: the word then holds its place among the
-    // list's wide lines.
+    // A line is one word, packed as a PackedView. A line that does not pack,
+    // or has the largest size, is a wide line instead: its word has the
+    // largest size and holds its place among the list's wide lines.
     using Line = WordArray::Word;
-    static constexpr int AddressBits = 48;
-    static constexpr std::uint64_t Wide = (std::uint64_t{1} << (64 - AddressBits)) - 1;
+    static constexpr std::size_t Wide = PackedView::MostSize;
     Line Pack(std::string_view line);
     std::string_view ViewOf(std::size_t index) const {
         const Line l = lines_[index];
-        const std::uint64_t low = l & ((std::uint64_t{1} << AddressBits) - 1);
-        const std::uint64_t size = l >> AddressBits;
-        if (size == Wide)
-            return extra_->wide[low];
-        return {reinterpret_cast<const char*>(static_cast<std::uintptr_t>(low)),
-                static_cast<std::size_t>(size)};
+        if (PackedView::SizeIn(l) == Wide)
+            return extra_->wide[PackedView::AddressIn(l)];
+        return PackedView::ViewOf(l);
     }
 
     // What few lists need: the text they were loaded from, a number per
