@@ -171,13 +171,23 @@ std::optional<IndexedForm> FormIndex::Read(const FormSource& source) {
 }
 
 std::optional<UnparsedForm> FormIndex::ReadUnparsed(const FormSource& source) {
+    std::string bytes;
+    try {
+        bytes = ReadFileBytes(source.ReadFrom.empty() ? source.Path : source.ReadFrom);
+    } catch (const Error&) {
+        return std::nullopt;
+    }
+    return ReadUnparsed(source, std::move(bytes));
+}
+
+std::optional<UnparsedForm> FormIndex::ReadUnparsed(const FormSource& source, std::string bytes) {
     const std::string& readFrom = source.ReadFrom.empty() ? source.Path : source.ReadFrom;
     UnparsedForm unparsed;
     IndexedForm& form = unparsed.Form;
     form.Path = source.Path;
     form.Unavailable = source.Unavailable;
     try {
-        unparsed.Bytes = ReadFileBytes(readFrom);
+        unparsed.Bytes = std::move(bytes);
         FormRoot root = RootOfFormFile(unparsed.Bytes);
         if (root.Class.empty()) {
             form.Root = ParseFormFile(std::move(unparsed.Bytes));

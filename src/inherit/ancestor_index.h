@@ -87,6 +87,8 @@ class FormIndex {
     // The same without parsing the text, unless its first line does not tell
     // the root's class; empty when it cannot be read.
     static std::optional<UnparsedForm> ReadUnparsed(const FormSource& source);
+    // The same from the bytes of the form file already read.
+    static std::optional<UnparsedForm> ReadUnparsed(const FormSource& source, std::string bytes);
     const IndexedForm* FindClass(std::string_view rootClass) const;
     const IndexedForm* FindPath(std::string_view path) const;
     // The forms added, those that did not parse left out; parses them all.

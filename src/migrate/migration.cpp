@@ -238,7 +238,10 @@ std::vector<std::string> WrittenRoots(const MigrateOptions& options) {
 }
 
 // Runs work(i) for every i below count on up to jobs threads; the first
-// failure is thrown again once all are done.
+// failure is thrown again once all are done. With more than one job, the
+// calling thread only waits: a new thread starts on its maker's core, and a
+// maker that works on keeps it there, where a maker that sleeps lets the
+// threads spread over the cores.
 template <typename Work> void ForEachOnThreads(std::size_t count, unsigned jobs, Work work) {
     std::atomic<std::size_t> next{0};
     std::exception_ptr failure;
@@ -254,11 +257,12 @@ template <typename Work> void ForEachOnThreads(std::size_t count, unsigned jobs,
             }
         }
     };
-    {
-        std::vector<std::jthread> threads;
-        for (unsigned j = 1; j < jobs && j < count; ++j)
-            threads.emplace_back(run);
+    if (jobs <= 1 || count <= 1) {
         run();
+    } else {
+        std::vector<std::jthread> threads;
+        for (unsigned j = 0; j < jobs && j < count; ++j)
+            threads.emplace_back(run);
     }
     if (failure)
         std::rethrow_exception(failure);
@@ -292,7 +296,8 @@ FormIndex IndexForms(const Discovery& found, unsigned jobs, bool keepUnits) {
             if (source.ReadFrom.empty())
                 source.Unavailable = FormatMessage(msg::AncestorOriginalMissing, pair.DfmPath());
         }
-        forms[i] = FormIndex::ReadUnparsed(source);
+        forms[i] = source.ReadFrom.empty() ? FormIndex::ReadUnparsed(source, std::move(bytes))
+                                           : FormIndex::ReadUnparsed(source);
     });
     FormIndex index;
     for (std::optional<UnparsedForm>& form : forms)
