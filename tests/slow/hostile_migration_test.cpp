@@ -125,6 +125,14 @@ class Cli {
         }
     }
     void Signal(int signal) const { ::kill(pid_, signal); }
+    // Whether it has a handler of its own for the signal yet.
+    bool Catches(int signal) const {
+        std::ifstream status("/proc/" + std::to_string(pid_) + "/status");
+        for (std::string line; std::getline(status, line);)
+            if (line.rfind("SigCgt:", 0) == 0)
+                return (std::stoull(line.substr(7), nullptr, 16) >> (signal - 1)) & 1;
+        return true;
+    }
     // The exit code, or 128 + the signal that ended it.
     int Wait() {
         int status = 0;
@@ -318,6 +326,10 @@ TEST_F(HostileFixture, AClosedOutputStopsOnlyThePrinting) {
 TEST_F(HostileFixture, AnInterruptFinishesThePairsUnderWayAndSummarises) {
     const fs::path root = Copy("interrupted");
     Cli cli({"migrate", "--in-place", "-j", "2", root.string()}, dir.Path());
+    // A signal before its handler is in place would only kill it, which a
+    // loaded machine's slow start can make happen.
+    for (int wait = 0; wait < 10000 && !cli.Catches(SIGINT); ++wait)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     std::this_thread::sleep_for(std::chrono::duration<double>(seconds / 3));
     cli.Signal(SIGINT);
     const int code = cli.Wait();
