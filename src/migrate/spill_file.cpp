@@ -39,7 +39,7 @@ std::FILE* AnonymousFile() {
 
 } // namespace
 
-SpillFile::SpillFile() : file_(AnonymousFile()) {}
+SpillFile::SpillFile(std::size_t keptInMemory) : keptInMemory_(keptInMemory) {}
 
 SpillFile::~SpillFile() {
     if (file_)
@@ -48,22 +48,36 @@ SpillFile::~SpillFile() {
 
 void SpillFile::Append(std::string_view text) {
     size_ += text.size();
-    if (file_ && truncateAt_ < 0) {
-        const long at = std::ftell(file_);
-        if (std::fwrite(text.data(), 1, text.size(), file_) == text.size() &&
-            std::fflush(file_) == 0)
-            return;
-        // The disk is full: what did not fit goes to memory from here on.
-        if (at < 0) {
-            std::fclose(file_);
-            file_ = nullptr;
-        } else {
-            std::fseek(file_, at, SEEK_SET);
-            clearerr(file_);
-            truncateAt_ = at;
-        }
+    if (truncateAt_ >= 0 || noFile_ || memory_.size() + text.size() <= keptInMemory_)
+        memory_.append(text);
+    else
+        WriteOut(text);
+}
+
+void SpillFile::WriteOut(std::string_view text) {
+    if (!file_ && !(file_ = AnonymousFile())) {
+        noFile_ = true;
+        memory_.append(text);
+        return;
     }
+    // What waits, then the new text as it is: a large piece is not copied.
+    const long at = std::ftell(file_);
+    if (std::fwrite(memory_.data(), 1, memory_.size(), file_) == memory_.size() &&
+        std::fwrite(text.data(), 1, text.size(), file_) == text.size() && std::fflush(file_) == 0) {
+        memory_.clear();
+        return;
+    }
+    // The disk is full: the text stays in memory from here on.
     memory_.append(text);
+    if (at < 0) {
+        std::fclose(file_);
+        file_ = nullptr;
+        noFile_ = true;
+    } else {
+        std::fseek(file_, at, SEEK_SET);
+        clearerr(file_);
+        truncateAt_ = at;
+    }
 }
 
 void SpillFile::CopyTo(std::ostream& out) {

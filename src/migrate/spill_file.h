@@ -9,12 +9,15 @@
 namespace zv {
 
 // Text kept on disk until the end of a long job, so that memory does not
-// grow with the number of pairs. Removed when closed. Where the temporary
-// folder is full or missing, the text is kept in memory instead: a full disk
-// costs memory, never the text or the run.
+// grow with the number of pairs. Removed when closed. The first bytes wait
+// in memory and go to the disk in large pieces, so that a run of a few
+// hundred pairs writes no file at all. Where the temporary folder is full or
+// missing, the text is kept in memory instead: a full disk costs memory,
+// never the text or the run.
 class SpillFile {
   public:
-    SpillFile();
+    // Text is written out once more than keptInMemory bytes wait.
+    explicit SpillFile(std::size_t keptInMemory = 1 << 20);
     ~SpillFile();
     SpillFile(const SpillFile&) = delete;
     SpillFile& operator=(const SpillFile&) = delete;
@@ -26,8 +29,13 @@ class SpillFile {
     bool CopyTo(const std::function<bool(std::string_view)>& write);
 
   private:
-    std::FILE* file_;
-    std::string memory_;   // what the file could not take
+    // Writes what waits and then text to the file.
+    void WriteOut(std::string_view text);
+
+    std::size_t keptInMemory_;
+    std::FILE* file_ = nullptr;
+    bool noFile_ = false;  // none could be made: all stays in memory
+    std::string memory_;   // after the file's text: not written yet, or what it could not take
     long truncateAt_ = -1; // the file's good part ends there, when it filled up
     std::size_t size_ = 0;
 };

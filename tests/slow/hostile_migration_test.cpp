@@ -5,6 +5,7 @@
 // gives the tree of one uninterrupted run. Slow: `make test-slow`.
 #include "base/commit_journal.h"
 #include "form/form_stream.h"
+#include "migrate/spill_file.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -350,7 +352,7 @@ TEST_F(HostileFixture, AFullTemporaryFolder) {
         GTEST_SKIP() << "cannot mount a tmpfs here (" << tmp.Why() << ")";
     tmp.Fill(0);
     const fs::path root = Copy("fulltmp");
-    // With the review list, which is spilled to the temporary folder.
+    // With the review list, which a longer run spills to the temporary folder.
     Cli cli({"migrate", "--in-place", "-j", "2", root.string()}, dir.Path(),
             {"TMPDIR=" + (dir.Path() / "tmp").string()});
     EXPECT_EQ(cli.Wait(), 0) << cli.Err();
@@ -365,6 +367,38 @@ TEST_F(HostileFixture, AFullTemporaryFolder) {
     EXPECT_GT(listed, 0u);
     EXPECT_EQ(Sources(root), expected);
     EXPECT_EQ(Backups(root), originals);
+}
+
+// The text a long run spills fills the temporary folder midway: what did not
+// fit is kept in memory, and nothing is lost or given twice.
+TEST(HostileSpill, ATemporaryFolderFullMidwayLosesNoText) {
+    test::TempDir dir;
+    SmallDisk tmp(dir.Path() / "tmp", "256k");
+    if (!tmp.Mounted())
+        GTEST_SKIP() << "cannot mount a tmpfs here (" << tmp.Why() << ")";
+    tmp.Fill(64 * 1024);
+    const char* saved = std::getenv("TMPDIR");
+    const std::string before = saved ? saved : "";
+    ::setenv("TMPDIR", (dir.Path() / "tmp").c_str(), 1);
+    std::string appended, back;
+    {
+        SpillFile spill(1024);
+        for (int i = 0; i < 3000; ++i) {
+            const std::string piece = "pair " + std::to_string(i) + std::string(100, '.') + "\n";
+            spill.Append(piece);
+            appended += piece;
+        }
+        EXPECT_TRUE(spill.CopyTo([&](std::string_view text) {
+            back += text;
+            return true;
+        }));
+    }
+    if (saved)
+        ::setenv("TMPDIR", before.c_str(), 1);
+    else
+        ::unsetenv("TMPDIR");
+    ASSERT_GT(appended.size(), 256u * 1024);
+    EXPECT_TRUE(back == appended) << back.size() << " of " << appended.size() << " bytes";
 }
 
 TEST_F(HostileFixture, AFullDestination) {
