@@ -362,55 +362,68 @@ std::optional<AncestorChain> ResolveAncestor(const FormIndex& index,
 
 std::vector<std::size_t> AncestorsFirst(const FormIndex& index,
                                         const std::vector<std::string>& formPaths) {
-    // Depth of each form of the index: 0 for a form without an ancestor in
-    // the index; each found once, walking up until a known depth. Only the
-    // forms found as ancestors are parsed.
+    // The parent of each form of the index, each found once, walking up
+    // until a form already seen; a walk that meets itself is a cycle. Only
+    // the forms found as ancestors are parsed.
     const std::size_t count = index.Added();
     constexpr std::size_t Unknown = static_cast<std::size_t>(-1);
-    constexpr std::size_t OnPath = static_cast<std::size_t>(-2);
-    std::vector<std::size_t> depth(count, Unknown);
+    enum class Seen : unsigned char { No, OnPath, Done };
+    std::vector<Seen> seen(count, Seen::No);
+    std::vector<std::size_t> parent(count, Unknown);
     auto parentOf = [&](std::size_t i) -> std::size_t {
         const FormIndex::Head head = index.HeadAt(i);
         if (!head.Inherited || head.AncestorClass->empty())
             return Unknown;
-        const std::size_t parent = index.SlotOfClass(*head.AncestorClass);
-        return parent < count ? parent : Unknown;
+        const std::size_t found = index.SlotOfClass(*head.AncestorClass);
+        return found < count ? found : Unknown;
     };
     std::vector<std::size_t> path;
     for (std::size_t start = 0; start < count; ++start) {
         std::size_t at = start;
-        while (at != Unknown && depth[at] == Unknown) {
-            depth[at] = OnPath;
+        while (at != Unknown && seen[at] == Seen::No) {
+            seen[at] = Seen::OnPath;
             path.push_back(at);
-            at = parentOf(at);
+            at = parent[at] = parentOf(at);
         }
-        if (at != Unknown && depth[at] == OnPath)
+        if (at != Unknown && seen[at] == Seen::OnPath)
             throw Error(FormatMessage(msg::AncestorCycle, *index.HeadAt(at).Class));
-        std::size_t d = at == Unknown ? 0 : depth[at] + 1;
-        if (at == Unknown && !path.empty()) {
-            depth[path.back()] = 0;
-            path.pop_back();
-            d = 1;
-        }
-        for (auto it = path.rbegin(); it != path.rend(); ++it)
-            depth[*it] = d++;
+        for (const std::size_t done : path)
+            seen[done] = Seen::Done;
         path.clear();
     }
-    std::vector<std::size_t> formDepth(formPaths.size(), 0);
+    // The given order, but for an ancestor not placed yet, which moves up to
+    // just before its first descendant: results then come in almost as
+    // given, and few wait for an earlier one.
+    constexpr std::size_t None = static_cast<std::size_t>(-1);
+    std::vector<std::size_t> slotAt(formPaths.size(), None), positionOf(count, None);
     for (std::size_t i = 0; i < formPaths.size(); ++i)
-        if (const std::size_t at = index.SlotOfPath(formPaths[i]); at < count)
-            formDepth[i] = depth[at];
-    // A counting sort keeps the given order within each depth.
-    std::vector<std::vector<std::size_t>> byDepth;
-    for (std::size_t i = 0; i < formPaths.size(); ++i) {
-        if (formDepth[i] >= byDepth.size())
-            byDepth.resize(formDepth[i] + 1);
-        byDepth[formDepth[i]].push_back(i);
-    }
+        if (const std::size_t at = index.SlotOfPath(formPaths[i]); at < count) {
+            slotAt[i] = at;
+            if (positionOf[at] == None)
+                positionOf[at] = i;
+        }
+    std::vector<bool> placed(formPaths.size(), false);
     std::vector<std::size_t> order;
     order.reserve(formPaths.size());
-    for (const auto& level : byDepth)
-        order.insert(order.end(), level.begin(), level.end());
+    auto place = [&](std::size_t i) {
+        if (i != None && !placed[i]) {
+            placed[i] = true;
+            order.push_back(i);
+        }
+    };
+    std::vector<bool> walked(count, false);
+    for (std::size_t i = 0; i < formPaths.size(); ++i) {
+        // Each form of the index is walked through once.
+        for (std::size_t at = slotAt[i] == None ? Unknown : parent[slotAt[i]];
+             at != Unknown && !walked[at]; at = parent[at]) {
+            walked[at] = true;
+            path.push_back(at);
+        }
+        for (auto it = path.rbegin(); it != path.rend(); ++it)
+            place(positionOf[*it]);
+        path.clear();
+        place(i);
+    }
     return order;
 }
 

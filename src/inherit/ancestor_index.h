@@ -162,7 +162,8 @@ std::optional<AncestorChain> ResolveAncestor(const FormIndex& index, const Index
 
 // An order of the given form files (positions into formPaths) in which every
 // form comes after the forms of the index it descends from; otherwise the
-// given order. Fails with the cycle message on a cycle. Linear in the number
+// given order, an ancestor moved up only to just before its first
+// descendant. Fails with the cycle message on a cycle. Linear in the number
 // of forms.
 std::vector<std::size_t> AncestorsFirst(const FormIndex& index,
                                         const std::vector<std::string>& formPaths);

@@ -78,7 +78,10 @@ TEST(FormIndex, OrdersAncestorsFirst) {
     const FormIndex index = Chain();
     const std::vector<std::string> paths{"leaf.dfm", "other.dfm", "mid.dfm", "base.dfm",
                                          "unindexed.dfm"};
-    EXPECT_EQ(AncestorsFirst(index, paths), (std::vector<std::size_t>{1, 3, 4, 2, 0}));
+    // Each ancestor just before its first descendant, the rest as given.
+    EXPECT_EQ(AncestorsFirst(index, paths), (std::vector<std::size_t>{3, 2, 0, 1, 4}));
+    const std::vector<std::string> later{"other.dfm", "base.dfm", "leaf.dfm", "mid.dfm"};
+    EXPECT_EQ(AncestorsFirst(index, later), (std::vector<std::size_t>{0, 1, 3, 2}));
 }
 
 TEST(FormIndex, ResolvesAndOrdersChainsOfAnyLength) {
@@ -208,7 +211,7 @@ TEST(FormIndex, FormsParsedWhenFirstAskedForServeAsFormsParsedAtOnce) {
                 index.Add(std::move(*form));
         }
         const std::string at = unparsed ? "unparsed" : "parsed";
-        EXPECT_EQ(AncestorsFirst(index, paths), (std::vector<std::size_t>{1, 2, 3, 0})) << at;
+        EXPECT_EQ(AncestorsFirst(index, paths), (std::vector<std::size_t>{2, 0, 1, 3})) << at;
         const std::optional<AncestorChain> chain = ResolveAncestor(index, "TChild");
         ASSERT_TRUE(chain) << at;
         EXPECT_EQ(chain->Paths, (std::vector<std::string>{paths[0], paths[2]})) << at;
