@@ -9,6 +9,7 @@
 #include <map>
 #include <set>
 #include <system_error>
+#include <unordered_set>
 
 namespace zv {
 
@@ -27,6 +28,18 @@ bool SplitKnown(const std::string& name, std::string& key, bool& isForm) {
     isForm = ext == ".dfm";
     key = LowerAZ(name.substr(0, dot));
     return true;
+}
+
+// What an entry is, from the folder's listing where it tells: a stat for
+// each file only where the system lists no types, or for a link, which is
+// followed.
+fs::file_status ListedStatus(const fs::directory_entry& entry, bool link, std::error_code& ec) {
+    if (!link && entry.is_directory(ec))
+        return fs::file_status(fs::file_type::directory);
+    if (!link && !ec && entry.is_regular_file(ec))
+        return fs::file_status(fs::file_type::regular);
+    ec.clear();
+    return entry.status(ec);
 }
 
 std::string WithSeparator(std::string folder) {
@@ -71,6 +84,7 @@ class Walker {
         std::vector<std::string> files;
         std::vector<std::string> folders;
         std::map<std::string, std::string> skipped; // file name -> reason
+        std::set<std::string> links;
         fs::directory_iterator it(dir, ec), end;
         if (ec) {
             Fail(FormatMessage(msg::CannotReadFolder, PathUtf8(dir)));
@@ -79,8 +93,9 @@ class Walker {
         for (; it != end; it.increment(ec)) {
             std::error_code typeError;
             const std::string name = PathUtf8(it->path().filename());
-            const auto status = it->status(typeError);
-            const bool outside = it->is_symlink() && !typeError && LeadsOutside(it->path());
+            const bool link = it->is_symlink(typeError);
+            const fs::file_status status = ListedStatus(*it, link, typeError);
+            const bool outside = link && !typeError && LeadsOutside(it->path());
             if (fs::is_directory(status)) {
                 if (outside)
                     result_.Messages.push_back(
@@ -91,11 +106,13 @@ class Walker {
                        fs::is_block_file(status) || fs::is_character_file(status) ||
                        fs::is_socket(status)) {
                 files.push_back(name);
+                if (link)
+                    links.insert(name);
                 if (outside)
                     skipped[name] = msg::SkipLinkOutside;
                 else if (!fs::is_regular_file(status))
                     skipped[name] = msg::SkipNotRegularFile;
-            } else if (typeError && it->is_symlink()) {
+            } else if (typeError && link) {
                 // A link that cannot be resolved (a loop of links, for one).
                 result_.Messages.push_back(FormatMessage(msg::LinkLoop, PathUtf8(it->path())));
             }
@@ -108,6 +125,8 @@ class Walker {
         std::vector<std::pair<std::string, std::string>> twins;
         for (auto& pair : MatchPairsInFolder(folder, relFolder, files, &twins)) {
             pair.Root = root;
+            if (links.count(pair.DfmName))
+                linkedForms_.insert(pair.DfmPath());
             for (const std::string* name : {&pair.DfmName, &pair.PasName})
                 if (auto why = skipped.find(*name); why != skipped.end() && pair.Skip.empty())
                     pair.Skip = why->second;
@@ -145,12 +164,20 @@ class Walker {
         for (auto& pair : MatchPairsInFolder(folder, "", files)) {
             if (pair.DfmName == name || pair.PasName == name) {
                 pair.Root = folder;
+                std::error_code linkError;
+                if (fs::is_symlink(fs::symlink_status(Utf8Path(pair.DfmPath()), linkError)) ||
+                    linkError)
+                    linkedForms_.insert(pair.DfmPath());
                 result_.Pairs.push_back(std::move(pair));
                 return;
             }
         }
         result_.Messages.push_back(FormatMessage(msg::NoFormBeside, PathUtf8(file)));
     }
+
+    // Whether the form was a link when its folder was read (or could not be
+    // told then).
+    bool LinkedForm(const std::string& dfmPath) const { return linkedForms_.count(dfmPath) > 0; }
 
     void Fail(std::string message) {
         result_.Messages.push_back(message);
@@ -177,6 +204,7 @@ class Walker {
     std::vector<fs::path> roots_;
     std::set<fs::path> skip_;
     std::set<fs::path> visited_;
+    std::unordered_set<std::string> linkedForms_;
 };
 
 } // namespace
@@ -246,12 +274,12 @@ Discovery DiscoverPairs(const std::vector<std::string>& paths,
     // The same form named twice (a folder and a file in it, or two spellings
     // of one path) is one pair, converted once. A form that is no link is
     // where its folder is, which is looked up once for all its forms.
-    std::set<fs::path> seen;
+    std::unordered_set<std::string> seen;
     std::map<std::string, fs::path> folders;
     auto canonical = [&](const FormPair& p) {
         std::error_code ec;
         const fs::path path = Utf8Path(p.DfmPath());
-        if (!fs::is_symlink(fs::symlink_status(path, ec)) && !ec) {
+        if (!walker.LinkedForm(p.DfmPath())) {
             auto [folder, added] = folders.try_emplace(p.Folder);
             if (added)
                 folder->second =
@@ -265,7 +293,7 @@ Discovery DiscoverPairs(const std::vector<std::string>& paths,
         return ec ? path : canon;
     };
     std::erase_if(result.Pairs,
-                  [&](const FormPair& p) { return !seen.insert(canonical(p)).second; });
+                  [&](const FormPair& p) { return !seen.insert(PathUtf8(canonical(p))).second; });
     return result;
 }
 
