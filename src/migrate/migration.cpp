@@ -70,7 +70,13 @@ class OrderedOutput {
                   std::vector<std::unique_ptr<ReportFile>>& pages, std::size_t total,
                   std::ostream& out, std::ostream& err, bool progressInPlace)
         : options_(options), report_(report), pages_(pages), total_(total), out_(out), err_(err),
-          progressInPlace_(progressInPlace && !options.Quiet) {}
+          progressInPlace_(progressInPlace && !options.Quiet) {
+        // Each pair is serialised when it is done and written on, so the
+        // report is never held in memory as a whole.
+        if (report_.Wanted())
+            report_.Append("{\n\"version\": " + std::to_string(ReportVersion) +
+                           ",\n\"pairs\": [\n");
+    }
 
     void Finished(std::size_t index, PairResult result) noexcept {
         try {
@@ -104,11 +110,7 @@ class OrderedOutput {
         // The report and its pages are written out together, then flushed.
         std::vector<ReportFile*> written;
         if (report_.Wanted()) {
-            // Each pair was serialised when it was done; only the frame is
-            // added here, so the report is never held in memory as a whole.
-            report_.Fill("{\n\"version\": " + std::to_string(ReportVersion) + ",\n\"pairs\": [\n",
-                         reportBody_,
-                         "\n],\n\"walk_failures\": " + StringsJson(walkFailures) +
+            report_.Complete("\n],\n\"walk_failures\": " + StringsJson(walkFailures) +
                              ",\n\"summary\": " + SummaryJson(summary_, kinds_, notStarted) +
                              "\n}\n");
             written.push_back(&report_);
@@ -192,8 +194,11 @@ class OrderedOutput {
             review_.Append(p.ReviewLines);
         if (p.Page)
             html_.Add(std::move(*p.Page), retired_);
-        if (report_.Wanted())
-            reportBody_.Append((retired_++ > 0 ? ",\n" : "") + p.Json);
+        if (report_.Wanted()) {
+            if (retired_++ > 0)
+                report_.Append(",\n");
+            report_.Append(p.Json);
+        }
     }
 
     const MigrateOptions& options_;
@@ -213,7 +218,6 @@ class OrderedOutput {
     MigrationSummary summary_;
     ReviewSummary kinds_;
     SpillFile review_;
-    SpillFile reportBody_;
 };
 
 // The folders a run writes under: the searched folders (a file's own folder)

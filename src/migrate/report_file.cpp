@@ -46,6 +46,28 @@ void ReportFile::Fill(const std::string& head, SpillFile& body, const std::strin
         Fail();
 }
 
+void ReportFile::Append(std::string_view text) {
+    pending_.append(text);
+    if (pending_.size() >= (1 << 20))
+        WritePending();
+}
+
+void ReportFile::WritePending() {
+    // ".tmp" as in Fill.
+    std::string why;
+    if (failure_.empty() &&
+        ((!file_.Valid() && !Open(".tmp", why)) || !file_.Write(pending_.data(), pending_.size())))
+        failure_ = os::ErrorText();
+    pending_.clear();
+}
+
+void ReportFile::Complete(const std::string& tail) {
+    Append(tail);
+    WritePending();
+    if (!failure_.empty())
+        throw Error(FillMessage(msg::CannotWriteReport, {path_, failure_}));
+}
+
 void ReportFile::PlaceTogether(const std::vector<ReportFile*>& reports) {
     // Each flushed on its own, as a flush of the whole file system would
     // also wait for the run's spilled text; all written out first, so that

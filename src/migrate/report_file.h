@@ -3,6 +3,7 @@
 #include "base/os_file.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace zv {
@@ -28,6 +29,11 @@ class ReportFile {
     // Writes the head, the spilled text and the tail; fails with "Cannot
     // write the report %s: %s".
     void Fill(const std::string& head, SpillFile& body, const std::string& tail);
+    // The same for a report written as the run goes: text added to it,
+    // written out in large pieces, and a failure kept for Complete to tell,
+    // which adds the tail.
+    void Append(std::string_view text);
+    void Complete(const std::string& tail);
     // Writes the filled reports out together, then flushes each and puts it
     // in place; fails as Fill for the first that could not be, and those
     // after it are not placed.
@@ -35,11 +41,14 @@ class ReportFile {
 
   private:
     bool Open(const char* suffix, std::string& why);
+    void WritePending();
     [[noreturn]] void Fail() const;
 
     std::string path_;
     std::string temp_;
     os::File file_;
+    std::string pending_;
+    std::string failure_; // why an earlier write failed
 };
 
 } // namespace zv
