@@ -57,7 +57,7 @@ void ReportFile::WritePending() {
     std::string why;
     if (failure_.empty() &&
         ((!file_.Valid() && !Open(".tmp", why)) || !file_.Write(pending_.data(), pending_.size())))
-        failure_ = os::ErrorText();
+        failure_ = why.empty() ? os::ErrorText() : why;
     pending_.clear();
 }
 
