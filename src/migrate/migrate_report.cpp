@@ -82,31 +82,82 @@ std::string ReportPath(const std::string& path) {
 
 } // namespace
 
-std::string PairJson(const PairResult& result) {
-    nlohmann::json findings = nlohmann::json::array();
-    int warnings = 0, notes = 0;
-    for (const auto& f : result.Findings) {
-        ++(f.Level == Finding::Severity::Warning ? warnings : notes);
-        findings.push_back({{"file", ReportPath(f.File)},
-                            {"line", f.Line},
-                            {"component", TextToUtf8(f.Component)},
-                            {"class", TextToUtf8(f.Class)},
-                            {"severity", Severity(f.Level)},
-                            {"kind", KindOf(f.Message).Id},
-                            {"text", TextToUtf8(f.Message)}});
+namespace {
+
+// text as a JSON string, written as the JSON library writes it: plain
+// printable ASCII as it is, anything else through the library itself.
+void AppendJsonString(std::string& out, std::string_view text) {
+    const bool plain = std::all_of(text.begin(), text.end(), [](char c) {
+        return c >= 0x20 && c < 0x7F && c != '"' && c != '\\';
+    });
+    if (plain) {
+        out += '"';
+        out += text;
+        out += '"';
+    } else {
+        out += nlohmann::json(std::string(text))
+                   .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     }
+}
+
+// "key":"value", with a comma before all but the first member.
+void AppendMember(std::string& out, const char* key, std::string_view value, bool first = false) {
+    out += first ? "\"" : ",\"";
+    out += key;
+    out += "\":";
+    AppendJsonString(out, value);
+}
+
+void AppendNumber(std::string& out, const char* key, long long value, bool first = false) {
+    out += first ? "\"" : ",\"";
+    out += key;
+    out += "\":";
+    out += std::to_string(value);
+}
+
+} // namespace
+
+std::string PairJson(const PairResult& result) {
+    return PairJson(result, KindsOf(result.Findings));
+}
+
+// Written member by member rather than built as a document and dumped, as
+// each pair of a long run is: the same bytes, keys in the library's sorted
+// order, at a fraction of the allocations.
+std::string PairJson(const PairResult& result, const std::vector<const FindingKind*>& kinds) {
+    int warnings = 0, notes = 0;
+    std::string findings = "[";
+    for (std::size_t i = 0; i < result.Findings.size(); ++i) {
+        const Finding& f = result.Findings[i];
+        ++(f.Level == Finding::Severity::Warning ? warnings : notes);
+        findings += i > 0 ? ",{" : "{";
+        AppendMember(findings, "class", TextToUtf8(f.Class), true);
+        AppendMember(findings, "component", TextToUtf8(f.Component));
+        AppendMember(findings, "file", ReportPath(f.File));
+        AppendMember(findings, "kind", kinds[i]->Id);
+        AppendNumber(findings, "line", f.Line);
+        AppendMember(findings, "severity", Severity(f.Level));
+        AppendMember(findings, "text", TextToUtf8(f.Message));
+        findings += '}';
+    }
+    findings += ']';
     const bool skipped = result.State == PairResult::Status::Skipped;
-    nlohmann::json pair = {{"relative", TextToUtf8(result.Relative)},
-                           {"source_unit", ReportPath(result.SourceUnit)},
-                           {"source_form", ReportPath(result.SourceForm)},
-                           {"destination_unit", ReportPath(result.DestUnit)},
-                           {"destination_form", ReportPath(result.DestForm)},
-                           {"status", StatusName(result.State)},
-                           {"reason", skipped ? TextToUtf8(result.Message) : std::string()},
-                           {"message", skipped ? std::string() : TextToUtf8(result.Message)},
-                           {"counts", {{"warnings", warnings}, {"notes", notes}}},
-                           {"findings", std::move(findings)}};
-    return pair.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    std::string pair = "{\"counts\":{";
+    AppendNumber(pair, "notes", notes, true);
+    AppendNumber(pair, "warnings", warnings);
+    pair += '}';
+    AppendMember(pair, "destination_form", ReportPath(result.DestForm));
+    AppendMember(pair, "destination_unit", ReportPath(result.DestUnit));
+    pair += ",\"findings\":";
+    pair += findings;
+    AppendMember(pair, "message", skipped ? std::string() : TextToUtf8(result.Message));
+    AppendMember(pair, "reason", skipped ? TextToUtf8(result.Message) : std::string());
+    AppendMember(pair, "relative", TextToUtf8(result.Relative));
+    AppendMember(pair, "source_form", ReportPath(result.SourceForm));
+    AppendMember(pair, "source_unit", ReportPath(result.SourceUnit));
+    AppendMember(pair, "status", StatusName(result.State));
+    pair += '}';
+    return pair;
 }
 
 std::string SummaryJson(const MigrationSummary& summary, const ReviewSummary& kinds,

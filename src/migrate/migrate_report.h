@@ -30,6 +30,8 @@ constexpr int ReportVersion = 1;
 
 // One pair of the report, as a JSON object on one line.
 std::string PairJson(const PairResult& result);
+// The same with the kind of each finding already found.
+std::string PairJson(const PairResult& result, const std::vector<const FindingKind*>& kinds);
 // The "summary" member of the report.
 std::string SummaryJson(const MigrationSummary& summary, const ReviewSummary& kinds,
                         std::size_t notStarted);

@@ -152,7 +152,7 @@ class OrderedOutput {
                 p.ReviewLines += FormatFinding(f) + "\n";
             }
         if (report_.Wanted())
-            p.Json = PairJson(r);
+            p.Json = PairJson(r, p.Kinds);
         if (!pages_.empty())
             p.Page = HtmlReport::Prepare(r, p.Kinds);
         p.Result = std::move(r);

@@ -1,9 +1,84 @@
 #include "migrate/migrate_report.h"
 
+#include "base/text_encoding.h"
+#include "state/finding_kinds.h"
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 namespace zv {
+
+namespace {
+
+// The pair as a JSON document dumped whole by the library: what the report
+// has always held, byte for byte.
+std::string DocumentJson(const PairResult& r) {
+    auto path = [](const std::string& p) {
+        std::string text = TextToUtf8(p);
+#ifdef _WIN32
+        std::replace(text.begin(), text.end(), '/', '\\');
+#endif
+        return text;
+    };
+    nlohmann::json findings = nlohmann::json::array();
+    int warnings = 0, notes = 0;
+    for (const auto& f : r.Findings) {
+        const bool warning = f.Level == Finding::Severity::Warning;
+        ++(warning ? warnings : notes);
+        findings.push_back({{"file", path(f.File)},
+                            {"line", f.Line},
+                            {"component", TextToUtf8(f.Component)},
+                            {"class", TextToUtf8(f.Class)},
+                            {"severity", warning ? "warning" : "note"},
+                            {"kind", KindOf(f.Message).Id},
+                            {"text", TextToUtf8(f.Message)}});
+    }
+    const bool skipped = r.State == PairResult::Status::Skipped;
+    const nlohmann::json pair = {{"relative", TextToUtf8(r.Relative)},
+                                 {"source_unit", path(r.SourceUnit)},
+                                 {"source_form", path(r.SourceForm)},
+                                 {"destination_unit", path(r.DestUnit)},
+                                 {"destination_form", path(r.DestForm)},
+                                 {"status", StatusName(r.State)},
+                                 {"reason", skipped ? TextToUtf8(r.Message) : std::string()},
+                                 {"message", skipped ? std::string() : TextToUtf8(r.Message)},
+                                 {"counts", {{"warnings", warnings}, {"notes", notes}}},
+                                 {"findings", std::move(findings)}};
+    return pair.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+} // namespace
+
+TEST(MigrateReport, EachPairIsWrittenAsTheLibraryWouldDumpIt) {
+    const std::string awkward = std::string("quote \" back\\slash\ttab\r\n bell\x07 del\x7F ") +
+                                "\xE9\x80\x81\x9D\xFF" + std::string(1, '\0') + " end";
+    std::vector<PairResult> table(4);
+    table[0].State = PairResult::Status::Converted;
+    table[0].Relative = "a/Rep.dfm";
+    table[0].SourceForm = "src/a/Rep.dfm";
+    table[0].DestForm = "out/a/Rep.dfm";
+    table[0].Findings = {
+        {Finding::Severity::Warning, "src/a/Rep.dfm", 12, "Detail", "TZVBand",
+         "Detail (TZVBand): the BeforePrint event handler DetailBeforePrint was removed; "
+         "re-attach it by hand"},
+        {Finding::Severity::Note, awkward, -1, awkward, awkward, awkward},
+        {Finding::Severity::Note, "", 0, "", "", ""},
+        {Finding::Severity::Note, "dir\\Rep.dfm", 7, "Q", "TZVLabel",
+         "Q (TZVLabel): property Caption = 'say \"hi\"' was removed"}};
+    table[1].State = PairResult::Status::Skipped;
+    table[1].Relative = "b/" + awkward + ".dfm";
+    table[1].Message = awkward;
+    table[2].State = PairResult::Status::Failed;
+    table[2].Relative = "c/Bad.dfm";
+    table[2].Message = "Invalid stream format";
+    table[3].State = PairResult::Status::Converted;
+    for (const PairResult& r : table)
+        EXPECT_EQ(PairJson(r), DocumentJson(r)) << r.Relative;
+}
 
 TEST(MigrateReport, FindingsAreCountedAndSerialised) {
     PairResult r;
