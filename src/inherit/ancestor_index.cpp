@@ -394,19 +394,18 @@ std::vector<std::size_t> AncestorsFirst(const FormIndex& index,
     // The given order, but for an ancestor not placed yet, which moves up to
     // just before its first descendant: results then come in almost as
     // given, and few wait for an earlier one.
-    constexpr std::size_t None = static_cast<std::size_t>(-1);
-    std::vector<std::size_t> slotAt(formPaths.size(), None), positionOf(count, None);
+    std::vector<std::size_t> slotAt(formPaths.size(), Unknown), positionOf(count, Unknown);
     for (std::size_t i = 0; i < formPaths.size(); ++i)
         if (const std::size_t at = index.SlotOfPath(formPaths[i]); at < count) {
             slotAt[i] = at;
-            if (positionOf[at] == None)
+            if (positionOf[at] == Unknown)
                 positionOf[at] = i;
         }
     std::vector<bool> placed(formPaths.size(), false);
     std::vector<std::size_t> order;
     order.reserve(formPaths.size());
     auto place = [&](std::size_t i) {
-        if (i != None && !placed[i]) {
+        if (i != Unknown && !placed[i]) {
             placed[i] = true;
             order.push_back(i);
         }
@@ -414,7 +413,7 @@ std::vector<std::size_t> AncestorsFirst(const FormIndex& index,
     std::vector<bool> walked(count, false);
     for (std::size_t i = 0; i < formPaths.size(); ++i) {
         // Each form of the index is walked through once.
-        for (std::size_t at = slotAt[i] == None ? Unknown : parent[slotAt[i]];
+        for (std::size_t at = slotAt[i] == Unknown ? Unknown : parent[slotAt[i]];
              at != Unknown && !walked[at]; at = parent[at]) {
             walked[at] = true;
             path.push_back(at);

@@ -100,18 +100,20 @@ void AppendJsonString(std::string& out, std::string_view text) {
     }
 }
 
-// "key":"value", with a comma before all but the first member.
-void AppendMember(std::string& out, const char* key, std::string_view value, bool first = false) {
+// "key": with a comma before all but the first member.
+void AppendKey(std::string& out, const char* key, bool first) {
     out += first ? "\"" : ",\"";
     out += key;
     out += "\":";
+}
+
+void AppendMember(std::string& out, const char* key, std::string_view value, bool first = false) {
+    AppendKey(out, key, first);
     AppendJsonString(out, value);
 }
 
 void AppendNumber(std::string& out, const char* key, long long value, bool first = false) {
-    out += first ? "\"" : ",\"";
-    out += key;
-    out += "\":";
+    AppendKey(out, key, first);
     out += std::to_string(value);
 }
 
@@ -148,7 +150,7 @@ std::string PairJson(const PairResult& result, const std::vector<const FindingKi
     pair += '}';
     AppendMember(pair, "destination_form", ReportPath(result.DestForm));
     AppendMember(pair, "destination_unit", ReportPath(result.DestUnit));
-    pair += ",\"findings\":";
+    AppendKey(pair, "findings", false);
     pair += findings;
     AppendMember(pair, "message", skipped ? std::string() : TextToUtf8(result.Message));
     AppendMember(pair, "reason", skipped ? TextToUtf8(result.Message) : std::string());

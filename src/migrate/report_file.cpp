@@ -38,12 +38,12 @@ ReportFile::~ReportFile() {
 }
 
 void ReportFile::Fill(const std::string& head, SpillFile& body, const std::string& tail) {
-    auto write = [&](std::string_view text) { return file_.Write(text.data(), text.size()); };
-    // ".tmp" is a name the recovery of a killed run removes.
-    std::string why;
-    if ((!file_.Valid() && !Open(".tmp", why)) || !write(head) || !body.CopyTo(write) ||
-        !write(tail))
-        Fail();
+    Append(head);
+    body.CopyTo([&](std::string_view text) {
+        Append(text);
+        return true;
+    });
+    Complete(tail);
 }
 
 void ReportFile::Append(std::string_view text) {
@@ -53,7 +53,7 @@ void ReportFile::Append(std::string_view text) {
 }
 
 void ReportFile::WritePending() {
-    // ".tmp" as in Fill.
+    // ".tmp" is a name the recovery of a killed run removes.
     std::string why;
     if (failure_.empty() &&
         ((!file_.Valid() && !Open(".tmp", why)) || !file_.Write(pending_.data(), pending_.size())))

@@ -26,14 +26,13 @@ class ReportFile {
     ReportFile& operator=(const ReportFile&) = delete;
 
     bool Wanted() const { return !path_.empty(); }
-    // Writes the head, the spilled text and the tail; fails with "Cannot
+    // Text added to the report, written out in large pieces; a failure is
+    // kept for Complete to tell, which adds the tail and fails with "Cannot
     // write the report %s: %s".
-    void Fill(const std::string& head, SpillFile& body, const std::string& tail);
-    // The same for a report written as the run goes: text added to it,
-    // written out in large pieces, and a failure kept for Complete to tell,
-    // which adds the tail.
     void Append(std::string_view text);
     void Complete(const std::string& tail);
+    // The head, the spilled text and the tail, then Complete.
+    void Fill(const std::string& head, SpillFile& body, const std::string& tail);
     // Writes the filled reports out together, then flushes each and puts it
     // in place; fails as Fill for the first that could not be, and those
     // after it are not placed.
