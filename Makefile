@@ -100,7 +100,7 @@ bench: deps
 	cmake -S . -B $(BUILD)-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DZV_BUILD_BENCH=ON \
 	  -DZV_BUILD_UI=ON -DZV_BUILD_TESTS=OFF
 	cmake --build $(BUILD)-bench -j $(JOBS)
-	@for b in $(BUILD)-bench/bench/zv_bench*; do [ -x "$$b" ] && "$$b"; done; true
+	@for b in $(BUILD)-bench/bench/zv_bench*; do [ -x "$$b" ] && ZV_BENCH_FORMS="$(FORMS)" "$$b"; done; true
 
 fuzz: deps
 	CXX=clang++ cmake -S . -B $(BUILD)-fuzz -G Ninja -DZV_BUILD_FUZZ=ON -DZV_BUILD_UI=OFF \

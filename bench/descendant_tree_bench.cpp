@@ -12,17 +12,16 @@
 // Rounds can be set with ZV_TREE_ROUNDS (default 5).
 #include "migrate/migration.h"
 
+#include "child_runs.h"
 #include "report_form.h"
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -30,6 +29,10 @@
 namespace {
 
 namespace fs = std::filesystem;
+using zv::bench::CopyFlushed;
+using zv::bench::InChild;
+using zv::bench::Median;
+using zv::bench::Timing;
 
 constexpr int PlainPairs = 170;
 constexpr int DescendantPairs = 340;
@@ -107,58 +110,6 @@ zv::MigrateOptions Options(const fs::path& tree, const fs::path& out, unsigned j
     return o;
 }
 
-// Every file of the tree copied to out, each flushed to the disk, as the
-// floor for writing the same number of files durably.
-bool CopyFlushed(const fs::path& tree, const fs::path& out) {
-    std::vector<char> buffer(1 << 16);
-    for (const auto& e : fs::recursive_directory_iterator(tree)) {
-        const fs::path to = out / fs::relative(e.path(), tree);
-        if (e.is_directory()) {
-            fs::create_directories(to);
-            continue;
-        }
-        const int in = ::open(e.path().c_str(), O_RDONLY);
-        const int fd = ::open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
-        if (in < 0 || fd < 0)
-            return false;
-        for (ssize_t n; (n = ::read(in, buffer.data(), buffer.size())) > 0;)
-            if (::write(fd, buffer.data(), static_cast<std::size_t>(n)) != n)
-                return false;
-        const bool ok = ::fsync(fd) == 0;
-        ::close(in);
-        ::close(fd);
-        if (!ok)
-            return false;
-    }
-    return true;
-}
-
-struct Timing {
-    double seconds = 0;
-    double cpuSeconds = 0;
-    bool ok = false;
-};
-
-// Runs the work in a child process, so that each run starts alike and its
-// CPU time is its own.
-template <typename Work> Timing InChild(const fs::path& out, Work work) {
-    fs::remove_all(out);
-    ::sync();
-    const auto start = std::chrono::steady_clock::now();
-    const pid_t pid = ::fork();
-    if (pid == 0)
-        ::_exit(work() ? 0 : 1);
-    int status = 0;
-    rusage usage{};
-    ::wait4(pid, &status, 0, &usage);
-    Timing t;
-    t.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    t.cpuSeconds = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-                   static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-    t.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    return t;
-}
-
 // One migration of the tree, printing nothing.
 bool RunOnce(const fs::path& tree, const fs::path& out, unsigned jobs, bool dryRun) {
     std::ofstream devNull("/dev/null");
@@ -197,12 +148,6 @@ double TwoRunsAtOnce(const fs::path& tree, const fs::path& out, bool dryRun) {
     for (const fs::path& o : outs)
         fs::remove_all(o);
     return seconds;
-}
-
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    const std::size_t n = v.size();
-    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
 } // namespace
