@@ -46,4 +46,8 @@ std::string FillMessage(std::string_view text, std::initializer_list<std::string
     return out;
 }
 
+std::string CountOf(long long n, std::string_view one, std::string_view many) {
+    return std::to_string(n) + " " + std::string(n == 1 ? one : many);
+}
+
 } // namespace zv

@@ -27,4 +27,7 @@ std::string WithReason(std::string message, std::string_view reason);
 // without an argument stays.
 std::string FillMessage(std::string_view text, std::initializer_list<std::string_view> args);
 
+// A number with its noun: "1 warning", "2 warnings", "0 warnings".
+std::string CountOf(long long n, std::string_view one, std::string_view many);
+
 } // namespace zv

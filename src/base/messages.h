@@ -91,7 +91,9 @@ inline constexpr const char* SkipLinkOutside = "link leads outside the tree";
 inline constexpr const char* SkipNotRegularFile = "not a regular file";
 inline constexpr const char* LinkOutside = "%s: link leads outside the tree, not followed";
 inline constexpr const char* CaseTwin = "%s: differs from %s only in letter case; not converted";
-inline constexpr const char* Interrupted = "Interrupted: %d pairs were not started";
+inline constexpr const char* Interrupted = "Interrupted: %s not started";
+inline constexpr const char* PairsNotStarted = "pairs were";
+inline constexpr const char* PairNotStarted = "pair was";
 inline constexpr const char* AncestorOriginalMissing =
     "The ancestor form %s is already converted and its original is not in zvconvert-backup; "
     "convert this form with: zvconvert-cli convert --ancestor ORIGINAL.dfm";
@@ -122,8 +124,7 @@ inline constexpr const char* ThroughLinks = " (the folders once links are follow
 inline constexpr const char* NoPairsFound =
     "No report form pair (X.pas with X.dfm) was found in %s; is the path right?";
 inline constexpr const char* DestinationExists = "%s already exists; use --force to replace it";
-inline constexpr const char* SummaryCounts =
-    "%d converted, %d skipped, %d failed, %d warnings, %d notes";
+inline constexpr const char* SummaryCounts = "%d converted, %d skipped, %d failed, %s, %s";
 // The window's Folder page.
 inline constexpr const char* FolderMissing = "Choose the folder to convert";
 inline constexpr const char* OutFolderMissing =
@@ -136,11 +137,18 @@ inline constexpr const char* SummaryFailed = "  failed: %s";
 // and the reports that ask for most work.
 inline constexpr const char* SummaryWarningKinds = "Warnings by kind:";
 inline constexpr const char* SummaryNoteKinds = "Notes by kind:";
-inline constexpr const char* SummaryKind = "  %s: %s in %s reports";
+inline constexpr const char* SummaryKind = "  %s: %s in %s";
 inline constexpr const char* SummaryMostOften = "    most often: %s";
 inline constexpr const char* SummaryMostWarnings = "Reports with most warnings:";
-inline constexpr const char* SummaryReportWarnings = "  %s: %s warnings";
-inline constexpr const char* NotesHidden = "%d notes not shown; --notes shows them";
+inline constexpr const char* SummaryReportWarnings = "  %s: %s";
+inline constexpr const char* NotesHidden = "%s not shown; --notes shows them";
+// A kind that makes up most of a run's warnings, and what deals with it.
+inline constexpr const char* SummaryDominantKind = "Most warnings (%s of %s) %s";
+inline constexpr const char* RemedyUnknownProperty =
+    "name properties Zorvane 3 does not have: run again with --drop-unknown to remove them (a "
+    "note for each), or map them";
+inline constexpr const char* RemedyEventRemoved =
+    "are of removed event handlers: run again with --preserve to keep those whose headings fit";
 
 // The review list: what a conversion could not carry over by itself. Each
 // "%s" is filled in order; form findings begin with the component and its
@@ -186,7 +194,16 @@ inline constexpr const char* ReviewHeaderMerged =
     "%s (%s) was merged into group %s (line %s) and removed; its components and height moved "
     "to the group";
 // Checked against what Zorvane 3 publishes.
+// One warning per object: the one property in the singular, several as a
+// list ("A, B and C").
 inline constexpr const char* ReviewUnknownProperty =
+    "%s (%s): Zorvane 3 has no property %s; Delphi stops loading the form there. Remove it with "
+    "--drop-unknown or map it";
+inline constexpr const char* ReviewUnknownProperties =
+    "%s (%s): Zorvane 3 has no properties %s; Delphi stops loading the form at the first. Remove "
+    "them with --drop-unknown or map them";
+// The check command reads Zorvane 3 forms, one line per property.
+inline constexpr const char* CheckUnknownProperty =
     "%s (%s): Zorvane 3 has no property %s; Delphi stops loading the form there. Remove it or map "
     "it by hand";
 inline constexpr const char* ReviewUnknownPropertyDropped =

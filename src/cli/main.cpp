@@ -179,7 +179,8 @@ void PrintReviewList(const zv::ReviewList& review, bool notes) {
         }
     const auto hidden = static_cast<long long>(review.Count(zv::Finding::Severity::Note));
     if (!notes && hidden > 0)
-        std::cerr << zv::FormatMessage(zv::msg::NotesHidden, "", hidden) << '\n';
+        std::cerr << zv::FormatMessage(zv::msg::NotesHidden, zv::CountOf(hidden, "note", "notes"))
+                  << '\n';
 }
 
 int Convert(CLI::App& command, ConvertArgs& args) {

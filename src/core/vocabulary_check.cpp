@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <utility>
 
 namespace zv {
 
@@ -65,8 +66,51 @@ Finding UnknownPropertyFinding(const UnknownProperty& unknown, const std::string
             line,
             unknown.Object,
             unknown.Class,
-            FillMessage(msg::ReviewUnknownProperty, {unknown.Object, unknown.Class, unknown.Name})};
+            FillMessage(msg::CheckUnknownProperty, {unknown.Object, unknown.Class, unknown.Name})};
 }
+
+Finding UnknownPropertiesFinding(const std::vector<const UnknownProperty*>& ofObject,
+                                 const std::string& file, int line) {
+    std::string names;
+    for (std::size_t i = 0; i < ofObject.size(); ++i) {
+        if (i > 0)
+            names += i + 1 == ofObject.size() ? " and " : ", ";
+        names += ofObject[i]->Name;
+    }
+    const UnknownProperty& first = *ofObject.front();
+    return {Finding::Severity::Warning,
+            file,
+            line,
+            first.Object,
+            first.Class,
+            FillMessage(ofObject.size() == 1 ? msg::ReviewUnknownProperty
+                                             : msg::ReviewUnknownProperties,
+                        {first.Object, first.Class, names})};
+}
+
+namespace {
+
+// The unknown properties object by object, each object where it first
+// appears; an object's properties after one of its children still count as
+// its own.
+std::vector<std::vector<const UnknownProperty*>>
+ByObject(const std::vector<UnknownProperty>& unknown) {
+    std::vector<std::vector<const UnknownProperty*>> objects;
+    std::vector<std::pair<int, std::size_t>> seen; // object line, index in objects
+    for (const UnknownProperty& u : unknown) {
+        auto at = std::find_if(seen.rbegin(), seen.rend(),
+                               [&](const auto& s) { return s.first == u.ObjectLine; });
+        if (at == seen.rend()) {
+            seen.emplace_back(u.ObjectLine, objects.size());
+            objects.push_back({&u});
+        } else {
+            objects[at->second].push_back(&u);
+        }
+    }
+    return objects;
+}
+
+} // namespace
 
 void CheckDestinationForm(ConversionContext& ctx,
                           const std::function<int(std::size_t)>& sourceLine) {
@@ -78,8 +122,9 @@ void CheckDestinationForm(ConversionContext& ctx,
         return sourceLine(static_cast<std::size_t>(u.ObjectLine - 1));
     };
     if (!ctx.DropUnknownProperties) {
-        for (const UnknownProperty& u : unknown)
-            ctx.Review.Add(UnknownPropertyFinding(u, ctx.FSrcDfmName, lineOf(u)));
+        for (const auto& ofObject : ByObject(unknown))
+            ctx.Review.Add(
+                UnknownPropertiesFinding(ofObject, ctx.FSrcDfmName, lineOf(*ofObject.front())));
         return;
     }
     // Every line of the dropped properties goes; the others keep their

@@ -27,14 +27,19 @@ struct UnknownProperty {
 // The text is walked as it is, without a copy, since it may be large.
 std::vector<UnknownProperty> FindUnknownProperties(const StringList& text);
 
-// The warning about one of them, filed against file at line.
+// The check command's warning about one of them, filed against file at line.
 Finding UnknownPropertyFinding(const UnknownProperty& unknown, const std::string& file, int line);
 
-// Checks the destination form text (DfmOut) of the run: a warning for each
-// unknown property or, with ctx.DropUnknownProperties, the property removed
-// from DfmOut and a note. Findings name the object at the line sourceLine
-// gives for the line index of its object in DfmOut: its line in the source
-// form.
+// The run's warning about the unknown properties of one object, all of the
+// same ObjectLine, named in their order.
+Finding UnknownPropertiesFinding(const std::vector<const UnknownProperty*>& ofObject,
+                                 const std::string& file, int line);
+
+// Checks the destination form text (DfmOut) of the run: one warning for each
+// object with unknown properties or, with ctx.DropUnknownProperties, the
+// properties removed from DfmOut and a note for each. Findings name the
+// object at the line sourceLine gives for the line index of its object in
+// DfmOut: its line in the source form.
 void CheckDestinationForm(ConversionContext& ctx,
                           const std::function<int(std::size_t)>& sourceLine);
 

@@ -167,10 +167,9 @@ std::string HtmlReport::Head(const MigrationSummary& summary, const ReviewSummar
                        "<title>zvconvert migration report</title>\n";
     page += Style;
     page += "</head>\n<body>\n<h1>Zorvane 1 to Zorvane 3 migration</h1>\n<pre id=\"summary\">" +
-            HtmlText(summary.Text());
+            HtmlText(summary.Text() + kinds.RemedyText());
     if (notStarted > 0)
-        page += HtmlText(FormatMessage(msg::Interrupted, "", static_cast<long long>(notStarted))) +
-                "\n";
+        page += HtmlText(NotStartedText(notStarted)) + "\n";
     for (const std::string& failure : walkFailures)
         page += HtmlText(failure) + "\n";
     page += "</pre>\n";

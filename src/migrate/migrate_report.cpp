@@ -46,6 +46,12 @@ void MigrationSummary::Add(const PairResult& result) {
         ++(f.Level == Finding::Severity::Warning ? Warnings : Notes);
 }
 
+std::string NotStartedText(std::size_t notStarted) {
+    return FormatMessage(msg::Interrupted,
+                         std::to_string(notStarted) + " " +
+                             (notStarted == 1 ? msg::PairNotStarted : msg::PairsNotStarted));
+}
+
 int MigrationSummary::SkippedCount() const {
     int n = 0;
     for (const auto& [reason, count] : Skipped)
@@ -55,7 +61,8 @@ int MigrationSummary::SkippedCount() const {
 
 std::string MigrationSummary::Text() const {
     std::string out =
-        FillNumbers(msg::SummaryCounts, {Converted, SkippedCount(), Failed, Warnings, Notes}) +
+        FillMessage(FillNumbers(msg::SummaryCounts, {Converted, SkippedCount(), Failed}),
+                    {CountOf(Warnings, "warning", "warnings"), CountOf(Notes, "note", "notes")}) +
         "\n";
     for (const auto& [reason, count] : Skipped)
         out += FormatMessage(msg::SummarySkipped, reason, count) + "\n";

@@ -24,6 +24,9 @@ struct MigrationSummary {
     std::string Text() const;
 };
 
+// "Interrupted: 3 pairs were not started".
+std::string NotStartedText(std::size_t notStarted);
+
 // The version of the report's layout (docs/report-schema.md): changed only
 // when a key goes or changes its meaning.
 constexpr int ReportVersion = 1;

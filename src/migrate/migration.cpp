@@ -103,9 +103,9 @@ class OrderedOutput {
             review_.CopyTo(out_);
             out_ << kinds_.Text(MostWarningsListed);
         }
-        out_ << Shown(summary_.Text());
+        out_ << Shown(summary_.Text()) << kinds_.RemedyText();
         if (notStarted > 0)
-            out_ << FormatMessage(msg::Interrupted, "", static_cast<long long>(notStarted)) << "\n";
+            out_ << NotStartedText(notStarted) << "\n";
         out_ << std::flush;
         // The report and its pages are written out together, then flushed.
         std::vector<ReportFile*> written;

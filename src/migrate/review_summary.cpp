@@ -12,6 +12,16 @@ namespace {
 
 // The subjects a kind of warning came up with most, when they differ: what
 // a team works through first.
+// What deals with a whole kind of warning at once.
+const char* RemedyOf(const FindingKind& kind) {
+    const std::string_view id = kind.Id;
+    if (id == "unknown_property")
+        return msg::RemedyUnknownProperty;
+    if (id == "event_removed")
+        return msg::RemedyEventRemoved;
+    return nullptr;
+}
+
 std::string MostOften(const ReviewSummary::KindCount& kind) {
     const std::string list = ReviewSummary::SubjectsText(kind);
     return list.empty() ? std::string() : FillMessage(msg::SummaryMostOften, {list}) + "\n";
@@ -44,7 +54,7 @@ void ReviewSummary::Add(const std::string& report, const std::vector<Finding>& f
         count.Level = f.Level;
         ++count.Findings;
         if (f.Level == Finding::Severity::Warning)
-            if (std::string subject = SubjectOf(kind, f.Message); !subject.empty())
+            for (std::string& subject : SubjectsOf(kind, f.Message))
                 ++count.Subjects[std::move(subject)];
         if (seen.insert(std::move(key)).second)
             ++count.Reports;
@@ -89,6 +99,20 @@ std::vector<ReviewSummary::KindCount> ReviewSummary::Kinds() const {
     return kinds;
 }
 
+std::string ReviewSummary::RemedyText() const {
+    int warnings = 0;
+    for (const auto& [key, count] : kinds_)
+        if (count.Level == Finding::Severity::Warning)
+            warnings += count.Findings;
+    for (const auto& [key, count] : kinds_)
+        if (count.Level == Finding::Severity::Warning && 2 * count.Findings > warnings)
+            if (const char* remedy = RemedyOf(*count.Kind))
+                return FillMessage(msg::SummaryDominantKind, {std::to_string(count.Findings),
+                                                              std::to_string(warnings), remedy}) +
+                       "\n";
+    return {};
+}
+
 std::vector<ReviewSummary::ReportCount> ReviewSummary::MostWarnings(std::size_t top) const {
     std::vector<ReportCount> most = reports_;
     std::stable_sort(most.begin(), most.end(), [](const ReportCount& a, const ReportCount& b) {
@@ -112,7 +136,7 @@ std::string ReviewSummary::Text(std::size_t top) const {
             first = false;
         }
         out += FillMessage(msg::SummaryKind, {k.Kind->Label(), std::to_string(k.Findings),
-                                              std::to_string(k.Reports)}) +
+                                              CountOf(k.Reports, "report", "reports")}) +
                "\n";
         out += MostOften(k);
     }
@@ -121,7 +145,8 @@ std::string ReviewSummary::Text(std::size_t top) const {
         out += msg::SummaryMostWarnings;
         out += "\n";
         for (const ReportCount& r : most)
-            out += FillMessage(msg::SummaryReportWarnings, {r.Report, std::to_string(r.Warnings)}) +
+            out += FillMessage(msg::SummaryReportWarnings,
+                               {r.Report, CountOf(r.Warnings, "warning", "warnings")}) +
                    "\n";
     }
     return out;

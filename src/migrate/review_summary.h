@@ -48,6 +48,9 @@ class ReviewSummary {
     // The lines printed after the review list: the kinds of warnings and of
     // notes, then the reports with most warnings.
     std::string Text(std::size_t top) const;
+    // When one kind makes up most of the warnings and an option deals with
+    // it, the line that says so; else empty.
+    std::string RemedyText() const;
 
     // The subjects of a kind of warning, the most frequent first (at most
     // top; 0: all), when there are two or more; else none.

@@ -57,7 +57,7 @@ std::vector<FindingKind> MakeKinds() {
         {"master_removed", msg::ReviewMasterRemoved},
         {"reference_to_removed", msg::ReviewRemovedReference},
         {"header_merged_into_group", msg::ReviewHeaderMerged},
-        {"unknown_property", msg::ReviewUnknownProperty},
+        {"unknown_property", msg::ReviewUnknownProperty, msg::ReviewUnknownProperties},
         {"unknown_property_removed", msg::ReviewUnknownPropertyDropped},
         {"uses_without_zorvan", msg::ReviewUsesWithoutZorvan},
         {"no_uses_clause", msg::ReviewNoUses},
@@ -112,8 +112,9 @@ const std::vector<FindingKind>& FindingKinds() {
     return kinds;
 }
 
-std::string SubjectOf(const FindingKind& kind, std::string_view message) {
-    std::string_view text = kind.Template;
+namespace {
+
+std::string SubjectIn(std::string_view text, std::string_view message) {
     constexpr std::string_view Owner = "%s (%s): ";
     if (text.starts_with(Owner)) {
         // Component names hold no "): ".
@@ -139,6 +140,37 @@ std::string SubjectOf(const FindingKind& kind, std::string_view message) {
     return end == std::string_view::npos ? std::string() : std::string(message.substr(0, end));
 }
 
+bool FromList(const FindingKind& kind, std::string_view message) {
+    return kind.ListTemplate && !Fills(kind.Template, message) && Fills(kind.ListTemplate, message);
+}
+
+} // namespace
+
+std::string SubjectOf(const FindingKind& kind, std::string_view message) {
+    return SubjectIn(FromList(kind, message) ? kind.ListTemplate : kind.Template, message);
+}
+
+std::vector<std::string> SubjectsOf(const FindingKind& kind, std::string_view message) {
+    std::string subject = SubjectOf(kind, message);
+    if (subject.empty())
+        return {};
+    if (!FromList(kind, message))
+        return {std::move(subject)};
+    // Subjects of a list are names, which hold neither ", " nor " and ".
+    std::vector<std::string> subjects;
+    std::string_view rest = subject;
+    while (!rest.empty()) {
+        const std::size_t comma = rest.find(", ");
+        const std::size_t andAt = rest.find(" and ");
+        const std::size_t end = std::min(comma, andAt);
+        subjects.emplace_back(rest.substr(0, end));
+        if (end == std::string_view::npos)
+            break;
+        rest.remove_prefix(end + (end == comma ? 2 : 5));
+    }
+    return subjects;
+}
+
 const FindingKind& KindOf(std::string_view message) {
     static const FindingKind other{"other", "%s"};
     // A descendant's findings say this where the line is one of its
@@ -151,7 +183,8 @@ const FindingKind& KindOf(std::string_view message) {
         message = normal;
     }
     for (const FindingKind& kind : FindingKinds())
-        if (Fills(kind.Template, message))
+        if (Fills(kind.Template, message) ||
+            (kind.ListTemplate && Fills(kind.ListTemplate, message)))
             return kind;
     return other;
 }

@@ -12,6 +12,9 @@ namespace zv {
 struct FindingKind {
     const char* Id;       // lower_snake_case, never changed once published
     const char* Template; // the message with "%s" for each value
+    // The same finding about several subjects at once, listed as "A, B and
+    // C" in its first value after the component and its class.
+    const char* ListTemplate = nullptr;
     // The template with its values left out, as the summaries print it.
     std::string Label() const;
 };
@@ -28,5 +31,7 @@ const FindingKind& KindOf(std::string_view message);
 // "BeforePrint" in "the BeforePrint event handler ... was removed"), or
 // its class when it has no value of its own; empty when there is none.
 std::string SubjectOf(const FindingKind& kind, std::string_view message);
+// The subjects of a message: its subject, or each one of its list.
+std::vector<std::string> SubjectsOf(const FindingKind& kind, std::string_view message);
 
 } // namespace zv

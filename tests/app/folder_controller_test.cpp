@@ -86,7 +86,8 @@ TEST_F(FolderControllerTest, WritesWhatTheEngineWritesAndListsEveryPair) {
         EXPECT_EQ(page_.Rows[1].Status, tree_.Expected["bad/Broken.dfm"]);
         EXPECT_EQ(page_.Done, tree_.Expected.size());
         EXPECT_EQ(page_.Total, tree_.Expected.size());
-        EXPECT_EQ(page_.Text, engine.Out.substr(0, engine.Out.find('\n')));
+        EXPECT_TRUE(page_.Text.starts_with(engine.Out.substr(0, engine.Out.find('\n'))))
+            << page_.Text;
     }
 }
 

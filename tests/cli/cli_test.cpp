@@ -131,7 +131,7 @@ TEST(Cli, ConvertPrintsTheReviewListUnlessQuiet) {
     // Warnings only: the notes are counted and shown with --notes.
     const std::string warning = src + ".dfm(5): Warning: Band (TZVBand): the AfterPrint event "
                                       "handler BandAfterPrint was removed; re-attach it by hand\n";
-    EXPECT_EQ(r.err, warning + "1 notes not shown; --notes shows them\n");
+    EXPECT_EQ(r.err, warning + "1 note not shown; --notes shows them\n");
     r = Cli("convert --notes --force " + src + " " + dir.File("New1"), dir);
     EXPECT_EQ(r.code, 0);
     EXPECT_EQ(r.err,

@@ -46,8 +46,9 @@ TEST(CliMigrate, ExitCodeSaysWhetherAPairFailed) {
         cli::NativeSeparators("converted Mixed/zvrub.dfm\nfailed bad/Broken.dfm: "
                               "Invalid stream format\nconverted binary/deep/Sales.dfm\n")))
         << r.err;
-    EXPECT_TRUE(
-        r.out.ends_with(cli::NativeSeparators("  failed: bad/Broken.dfm: Invalid stream format\n")))
+    EXPECT_NE(
+        r.out.find(cli::NativeSeparators("  failed: bad/Broken.dfm: Invalid stream format\n")),
+        std::string::npos)
         << r.out;
 
     r = Cli("migrate --dry-run --quiet --html " + dir.File("page.html") + " " + tree.Root, dir);

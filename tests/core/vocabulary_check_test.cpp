@@ -46,6 +46,7 @@ const char* Unknowns = "object Rep1: TRep1\r\n"
                        "          'a'\r\n"
                        "          'b')\r\n"
                        "        Width = 40\r\n"
+                       "        SynCritere = 1\r\n"
                        "      end\r\n"
                        "      object T: TZVDBText\r\n"
                        "        caption = 'y'\r\n"
@@ -74,18 +75,15 @@ struct CheckRun : ::testing::Test {
     }
 };
 
-TEST_F(CheckRun, EachUnknownPropertyIsAWarningAtItsObject) {
-    const std::string tail = "; Delphi stops loading the form there. Remove it or map it by hand";
-    EXPECT_EQ(Convert(), (std::vector<std::string>{
-                             "Rep1.dfm(5): Warning: L (TZVLabel): Zorvane 3 has no property "
-                             "SynLigne" +
-                                 tail,
-                             "Rep1.dfm(5): Warning: L (TZVLabel): Zorvane 3 has no property "
-                             "Notes.Strings" +
-                                 tail,
-                             "Rep1.dfm(13): Warning: T (TZVDBText): Zorvane 3 has no property "
-                             "caption" +
-                                 tail}));
+TEST_F(CheckRun, AnObjectsUnknownPropertiesAreOneWarningAtTheObject) {
+    EXPECT_EQ(Convert(),
+              (std::vector<std::string>{
+                  "Rep1.dfm(5): Warning: L (TZVLabel): Zorvane 3 has no properties SynLigne, "
+                  "Notes.Strings and SynCritere; Delphi stops loading the form at the first. "
+                  "Remove them with "
+                  "--drop-unknown or map them",
+                  "Rep1.dfm(14): Warning: T (TZVDBText): Zorvane 3 has no property caption; "
+                  "Delphi stops loading the form there. Remove it with --drop-unknown or map it"}));
     EXPECT_NE(dir.Read("New1.dfm").find("SynLigne = 2"), std::string::npos);
 }
 
@@ -97,7 +95,9 @@ TEST_F(CheckRun, DropUnknownRemovesThemWithANote) {
                   "no such property",
                   "Rep1.dfm(5): Note: L (TZVLabel): property Notes.Strings was removed; Zorvane 3 "
                   "has no such property",
-                  "Rep1.dfm(13): Note: T (TZVDBText): property caption was removed; Zorvane 3 has "
+                  "Rep1.dfm(5): Note: L (TZVLabel): property SynCritere was removed; Zorvane 3 "
+                  "has no such property",
+                  "Rep1.dfm(14): Note: T (TZVDBText): property caption was removed; Zorvane 3 has "
                   "no such property"}));
     EXPECT_EQ(dir.Read("New1.dfm"), "object Rep1: TRep1\r\n"
                                     "  object R: TZorvan\r\n"

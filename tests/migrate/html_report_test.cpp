@@ -64,7 +64,7 @@ TEST(HtmlReport, PageHoldsTheSummaryTheReportsAndTheirWarningsAndNeedsNothingEls
     EXPECT_TRUE(page.ends_with("</html>\n"));
 
     // The summary, the kinds, and a row per report that was worked on.
-    EXPECT_NE(page.find("1 converted, 1 skipped, 1 failed, 1 warnings, 1 notes\n"),
+    EXPECT_NE(page.find("1 converted, 1 skipped, 1 failed, 1 warning, 1 note\n"),
               std::string::npos);
     EXPECT_NE(page.find("Cannot read folder /x"), std::string::npos);
     EXPECT_NE(page.find("<option value=\"event_removed\">the ... event handler ... was removed; "

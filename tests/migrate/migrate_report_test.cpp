@@ -129,7 +129,7 @@ TEST(MigrateReport, FindingsAreCountedAndSerialised) {
     PairResult skipped;
     skipped.Message = "unit missing";
     summary.Add(skipped);
-    EXPECT_EQ(summary.Text(), "1 converted, 1 skipped, 1 failed, 1 warnings, 1 notes\n"
+    EXPECT_EQ(summary.Text(), "1 converted, 1 skipped, 1 failed, 1 warning, 1 note\n"
                               "  skipped (unit missing): 1\n"
                               "  failed: b/Bad.dfm: Invalid stream format\n");
     ReviewSummary kinds;

@@ -60,11 +60,14 @@ TEST(Migration, OutFolderConvertsEveryZorvane1PairLikeConvert) {
     EXPECT_EQ(o.Err, ProgressLines(tree.Expected));
     // The review list, then the summary; the findings are counted there.
     EXPECT_NE(o.Out.find("\n3 converted, 4 skipped, 1 failed, "), std::string::npos) << o.Out;
+    // The one kind of warning there is names the option that deals with it.
     EXPECT_TRUE(o.Out.ends_with(" notes\n"
                                 "  skipped (already Zorvane 3): 2\n"
                                 "  skipped (no Zorvane 1 report): 1\n"
                                 "  skipped (unit missing): 1\n"
-                                "  failed: bad/Broken.dfm: Invalid stream format\n"))
+                                "  failed: bad/Broken.dfm: Invalid stream format\n"
+                                "Most warnings (3 of 3) are of removed event handlers: run again "
+                                "with --preserve to keep those whose headings fit\n"))
         << o.Out;
     EXPECT_EQ(test::ReadTree(tree.Root), before);
 

@@ -6,6 +6,8 @@
 
 #include <set>
 #include <sstream>
+#include <string>
+#include <vector>
 
 namespace zv {
 
@@ -30,8 +32,11 @@ TEST(FindingKinds, EachTemplateFilledIsItsOwnKind) {
         EXPECT_TRUE(ids.insert(kind.Id).second) << "id used twice";
         // Values that hold the fixed text of another template ("went to",
         // "removed") must not move the message to it.
-        for (std::string_view value : {"x", "'went to the expression of' (removed)", ""})
+        for (std::string_view value : {"x", "'went to the expression of' (removed)", ""}) {
             EXPECT_STREQ(KindOf(Filled(kind.Template, value)).Id, kind.Id) << value;
+            if (kind.ListTemplate)
+                EXPECT_STREQ(KindOf(Filled(kind.ListTemplate, value)).Id, kind.Id) << value;
+        }
         EXPECT_EQ(kind.Label().find("%s"), std::string::npos);
     }
     EXPECT_STREQ(KindOf("something no template makes").Id, "other");
@@ -62,20 +67,31 @@ TEST(FindingKinds, GoldenReviewListsHaveNoOtherKind) {
 TEST(FindingKinds, SubjectIsTheFirstValueOrElseTheClass) {
     const struct {
         const char* Message;
-        const char* Subject;
+        std::vector<std::string> Subjects;
     } cases[] = {
         {"B (TZVBand): the BeforePrint event handler BBP was removed; re-attach it by hand",
-         "BeforePrint"},
+         {"BeforePrint"}},
         {"L (TZVLabel): Zorvane 3 has no property SynLigne; Delphi stops loading the form there. "
-         "Remove it or map it by hand",
-         "SynLigne"},
+         "Remove it with --drop-unknown or map it",
+         {"SynLigne"}},
+        // One warning for all of an object's: each property counts.
+        {"L (TZVLabel): Zorvane 3 has no properties SynLigne, Font.Name and NoRepeatValue; Delphi "
+         "stops loading the form at the first. Remove them with --drop-unknown or map them",
+         {"SynLigne", "Font.Name", "NoRepeatValue"}},
+        {"L (TZVLabel): Zorvane 3 has no properties A and B; Delphi stops loading the form at the "
+         "first. Remove them with --drop-unknown or map them",
+         {"A", "B"}},
         {"F (TZVListForm): no conversion rule for this class; the class was kept as it is",
-         "TZVListForm"},
+         {"TZVListForm"}},
         {"uses clause without the unit Zorvan to replace; add Zorvax, ZVExpr and Zvctrls by hand",
-         ""},
+         {}},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(SubjectOf(KindOf(c.Message), c.Message), c.Subject) << c.Message;
+    for (const auto& c : cases) {
+        const FindingKind& kind = KindOf(c.Message);
+        EXPECT_EQ(SubjectsOf(kind, c.Message), c.Subjects) << c.Message;
+        EXPECT_EQ(SubjectOf(kind, c.Message).empty(), c.Subjects.empty()) << c.Message;
+    }
+    EXPECT_STREQ(KindOf(cases[2].Message).Id, "unknown_property");
 }
 
 } // namespace zv
