@@ -60,6 +60,18 @@ inline constexpr const char* AlreadyZorvane3Form =
 inline constexpr const char* DestinationIsFolder =
     "The destination %s is a folder; give the name of the converted report form (its unit and "
     "form file get the extensions .pas and .dfm)";
+inline constexpr const char* UnreadableSourceForm =
+    "%s(%s): the form does not read: %s%s; nothing was converted";
+inline constexpr const char* UnreadableSourceObject = " in %s (%s)";
+inline constexpr const char* UnnestedConvertedForm =
+    "%s (%s) from line %s of %s: the converted form does not nest its objects as they were "
+    "converted; nothing was written";
+inline constexpr const char* ReviewNestingByObjects =
+    "%s (%s) and the objects after it are indented otherwise than their object and end lines "
+    "nest them; converted as the object and end lines nest them";
+inline constexpr const char* ReviewFormLaidOutAnew =
+    "The objects of this form do not each open and end on lines of their own; converted as "
+    "written out anew, one object line and end line each, and the lines named are of that text";
 inline constexpr const char* UnreadableConvertedForm =
     "%s (%s) from line %s of %s: the converted form cannot be read (%s); nothing was written";
 

@@ -12,6 +12,7 @@
 #include "form/form_file_text.h"
 #include "form/form_passes.h"
 #include "form/form_stream.h"
+#include "form/source_nesting.h"
 #include "form/tree_build.h"
 #include "inherit/descendant_run.h"
 #include "state/quiet_window.h"
@@ -151,6 +152,9 @@ void ReadSourceDfm(ConversionContext& ctx, IConvertWindow& win, const std::strin
     if (IsFormText(bytes))
         RejectNulCharacter(path, bytes);
     std::string text = FormFileText(std::move(bytes));
+    // Read first, as the platform would load it: a form that does not read
+    // is not converted.
+    ctx.FSourceNesting = ReadSourceNesting(path, text);
     if (!ctx.KeepSourceForm)
         TrimForTree(text);
     ctx.FConvert.DfmIn.LoadFromText(std::move(text));
@@ -163,7 +167,10 @@ void ConvertDfm(ConversionContext& ctx, IConvertWindow& win) {
     const std::optional<DescendantJob> descendant = StartDescendant(ctx);
     RefuseZorvane3Form(ctx, descendant ? descendant->MergedText : ctx.FConvert.DfmIn);
     const std::size_t passFindings = ctx.Review.Findings().size();
-    ConvertTree(ctx, win, descendant ? descendant->MergedText : ctx.FConvert.DfmIn);
+    if (descendant)
+        ConvertTree(ctx, win, descendant->MergedText);
+    else
+        ConvertTree(ctx, win, ctx.FConvert.DfmIn, &ctx.FSourceNesting);
     if (descendant)
         MoveFindingsToSource(ctx, passFindings, *descendant);
     ctx.FConvert.DfmOut.Clear();
@@ -171,6 +178,8 @@ void ConvertDfm(ConversionContext& ctx, IConvertWindow& win) {
     QuietWindow quiet;
     WriteTree(ctx, quiet);
     if (descendant) {
+        // Written back as a descendant: no longer the tree's own text.
+        ctx.FWrittenNesting = {};
         FinishDescendant(ctx, *descendant);
         NumberDescendantObjects(ctx.FConvert.DfmOut, *descendant);
     }
@@ -194,12 +203,17 @@ void SaveDestDfm(ConversionContext& ctx, IConvertWindow& win) {
     // What the binary destination goes through anyway: text that our own
     // reader cannot read would not load in Delphi either.
     std::string resource;
+    FormNesting read;
     try {
         std::string scratch;
-        resource = ObjectTextToResource(ctx.FConvert.DfmOut.TextView(scratch));
+        resource = ObjectTextToResource(ctx.FConvert.DfmOut.TextView(scratch), &read);
     } catch (const FormTextError& e) {
         throw UnreadableDestination(ctx, e);
     }
+    // Objects that read back nested otherwise than the tree wrote them would
+    // load into another form than the one converted.
+    if (!ctx.FWrittenNesting.Objects.empty() && !SameNesting(read, ctx.FWrittenNesting))
+        throw UnnestedDestination(ctx, read);
     ctx.FDestDfmResource.clear();
     if (ctx.DestWrite == PairWrite::DryRun && !win.SaveDfmAsText())
         ctx.FDestDfmResource = std::move(resource);

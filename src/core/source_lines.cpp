@@ -5,6 +5,7 @@
 #include "base/text.h"
 #include "form/tree_build.h"
 
+#include <algorithm>
 #include <string_view>
 #include <vector>
 
@@ -152,6 +153,37 @@ Error UnreadableDestination(const ConversionContext& ctx, const FormTextError& e
     return Error(FillMessage(msg::UnreadableConvertedForm,
                              {object.Name, object.Class, std::to_string(line > 0 ? line : 1),
                               ctx.FSrcDfmName, e.Reason()}));
+}
+
+namespace {
+
+bool SameDepth(const FormObjectAt& a, const FormObjectAt& b) {
+    return a.Depth == b.Depth;
+}
+
+} // namespace
+
+bool SameNesting(const FormNesting& a, const FormNesting& b) {
+    return std::equal(a.Objects.begin(), a.Objects.end(), b.Objects.begin(), b.Objects.end(),
+                      SameDepth);
+}
+
+Error UnnestedDestination(const ConversionContext& ctx, const FormNesting& read) {
+    const auto& written = ctx.FWrittenNesting.Objects;
+    const auto parted = std::mismatch(read.Objects.begin(), read.Objects.end(), written.begin(),
+                                      written.end(), SameDepth);
+    // The object as the reader found it, else the last one it found.
+    std::size_t index = 0;
+    if (parted.first != read.Objects.end())
+        index = parted.first->Line - 1;
+    else if (!read.Objects.empty())
+        index = read.Objects.back().Line - 1;
+    const StringList& text = ctx.FConvert.DfmOut;
+    const ObjectLine object = index < text.Count() ? ObjectOfLine(text[index]) : ObjectLine{};
+    const int line = index < text.Count() ? text.Number(index) : 0;
+    return Error(FillMessage(
+        msg::UnnestedConvertedForm,
+        {object.Name, object.Class, std::to_string(line > 0 ? line : 1), ctx.FSrcDfmName}));
 }
 
 } // namespace zv

@@ -39,4 +39,13 @@ void MoveFindingsToSource(ConversionContext& ctx, std::size_t from, const Descen
 // the source form rather than by a line of the converted text.
 Error UnreadableDestination(const ConversionContext& ctx, const FormTextError& e);
 
+// Whether two nestings hold the same objects at the same depths, in order;
+// their lines may differ where lines were removed after the writing.
+bool SameNesting(const FormNesting& a, const FormNesting& b);
+
+// The failure of a destination form text whose objects read back nested
+// otherwise than the tree wrote them (FWrittenNesting), told by the first
+// object where they part.
+Error UnnestedDestination(const ConversionContext& ctx, const FormNesting& read);
+
 } // namespace zv

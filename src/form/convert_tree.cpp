@@ -1,7 +1,9 @@
 #include "base/messages.h"
 #include "form/form_findings.h"
 #include "form/form_passes.h"
+#include "form/form_stream.h"
 #include "form/preserve.h"
+#include "form/source_nesting.h"
 
 #include <cstdint>
 #include <utility>
@@ -18,14 +20,37 @@ bool ObjectLineRenamed(int kind) {
 
 } // namespace
 
-void ConvertTree(ConversionContext& ctx, IConvertWindow& win, const StringList& lines) {
+void ConvertTree(ConversionContext& ctx, IConvertWindow& win, const StringList& lines,
+                 const FormNesting* nesting) {
     // Lets findings name a component as the text has it; cleared on the way
     // out, whether the passes end or fail.
     struct PassText {
         ConversionContext& ctx;
         ~PassText() { std::vector<ConversionContext::ObjectLine>().swap(ctx.FPassObjectLines); }
     } passText{ctx};
-    BuildTree(ctx, win, lines);
+    // The tree nests as the reader reads the text, whatever its indentation.
+    FormNesting read;
+    if (!nesting) {
+        std::string scratch;
+        read = ReadSourceNesting(ctx.FSrcDfmName, lines.TextView(scratch));
+        nesting = &read;
+    }
+    if (LaidOutByLine(lines, *nesting)) {
+        BuildTree(ctx, win, lines, nesting);
+    } else {
+        // Objects that share lines are cut apart as the form is written anew.
+        StringList anew;
+        {
+            std::string scratch;
+            anew.LoadFromText(ObjectResourceToText(ObjectTextToResource(lines.TextView(scratch))));
+        }
+        std::string scratch;
+        read = ReadFormNesting(anew.TextView(scratch));
+        AddFormFinding(ctx, Finding::Severity::Note,
+                       ObjectIdOf(anew.Empty() ? std::string_view() : std::as_const(anew)[0]), 1,
+                       msg::ReviewFormLaidOutAnew);
+        BuildTree(ctx, win, anew, &read);
+    }
     // The passes read the tree only, whose lines keep the text's bytes.
     if (!ctx.KeepSourceForm)
         ctx.FConvert.DfmIn.Clear();

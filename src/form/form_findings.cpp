@@ -56,6 +56,10 @@ bool ConvertedKind(int kind) {
 
 } // namespace
 
+ComponentId ObjectIdOf(std::string_view line) {
+    return ParseObjectLine(line);
+}
+
 ComponentId IdOf(const ConversionContext& ctx, const StringList& lines) {
     if (lines.Empty())
         return {};

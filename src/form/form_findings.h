@@ -21,6 +21,8 @@ struct ComponentId {
 // Name and class of a node, read from its object line as the form text the
 // passes read has it, so that a class a pass has renamed shows as it was.
 ComponentId IdOf(const ConversionContext& ctx, const StringList& lines);
+// Name and class of an object line ("KEYWORD NAME: CLASS"); either may be empty.
+ComponentId ObjectIdOf(std::string_view line);
 
 // The 1-based line of the source form text that a node line came from; 0 for
 // a line a pass made.

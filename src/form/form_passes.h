@@ -31,8 +31,11 @@ template <class Visit> void VisitBodyLines(StringList& lines, Visit visit) {
 
 // Builds the component tree of the form text and runs every form pass on it,
 // in order, with the run's status texts and progress positions. The run, the
-// tests and the fuzz target all convert a form through this one call.
-void ConvertTree(ConversionContext& ctx, IConvertWindow& win, const StringList& lines);
+// tests and the fuzz target all convert a form through this one call. The
+// tree follows the nesting the form-text reader finds in the lines (read
+// here unless given): a text that does not read fails.
+void ConvertTree(ConversionContext& ctx, IConvertWindow& win, const StringList& lines,
+                 const FormNesting* nesting = nullptr);
 
 // The form passes, in the order ConvertTree runs them. Each walks the
 // component tree of the context and changes it and the context in place.

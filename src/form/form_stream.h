@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/errors.h"
+#include "state/form_nesting.h"
 
 #include <string>
 #include <string_view>
@@ -20,12 +21,30 @@ class FormTextError : public Error {
     int line_;
 };
 
+// A form text that does not read, with the object the reader was in (empty
+// before the first one).
+class FormReadError : public FormTextError {
+  public:
+    FormReadError(const FormTextError& e, std::string_view object, std::string_view className)
+        : FormTextError(e), object_(object), class_(className) {}
+    const std::string& Object() const { return object_; }
+    const std::string& Class() const { return class_; }
+
+  private:
+    std::string object_;
+    std::string class_;
+};
+
 // A binary form resource (resource header, then a "TPF0" component stream)
 // to form text, every line followed by CR LF.
 std::string ObjectResourceToText(std::string_view resource);
 
-// Form text to a binary form resource. Fails with FormTextError where the
-// text does not read.
-std::string ObjectTextToResource(std::string_view text);
+// Form text to a binary form resource. Fails with FormReadError where the
+// text does not read. Given a nesting, fills it with the objects read.
+std::string ObjectTextToResource(std::string_view text, FormNesting* nesting = nullptr);
+
+// Reads form text as ObjectTextToResource does, writing nothing: the
+// nesting of its objects, or FormReadError.
+FormNesting ReadFormNesting(std::string_view text);
 
 } // namespace zv

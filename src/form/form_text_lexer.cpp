@@ -86,6 +86,8 @@ void FormTextLexer::SkipBlanks() {
 }
 
 Token FormTextLexer::Next() {
+    previousLine_ = started_ ? tokenLine_ : 0;
+    started_ = true;
     SkipBlanks();
     tokenLine_ = line_;
     if (p_ >= end_) {

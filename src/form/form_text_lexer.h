@@ -24,6 +24,8 @@ class FormTextLexer {
     Token Next();
     Token Current() const { return token_; }
     int Line() const { return tokenLine_; }
+    // The line of the token before the current one; 0 before the second.
+    int PreviousLine() const { return previousLine_; }
 
     // Symbol: the identifier; Integer/Float: the digits as written.
     std::string_view Text() const { return text_; }
@@ -62,6 +64,8 @@ class FormTextLexer {
     const char* end_;
     int line_ = 1;
     int tokenLine_ = 1;
+    int previousLine_ = 0;
+    bool started_ = false;
     Token token_ = Token::End;
     std::string_view text_;
     std::u16string string_;

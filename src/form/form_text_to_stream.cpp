@@ -34,16 +34,47 @@ struct Header {
     std::string_view className;
 };
 
-class TextToResource {
+// Takes what a StreamWriter would write and keeps none of it: the text is
+// only read. It counts no more than the stream's size checks need.
+class NoStream {
   public:
-    explicit TextToResource(std::string_view text) : lex_(text) {
+    void Reserve(std::size_t) {}
+    std::size_t Size() const { return size_; }
+    std::string Take() { return {}; }
+    void Raw(std::string_view bytes) { size_ += bytes.size(); }
+    void U8(std::uint8_t) {}
+    void U32(std::uint32_t) {}
+    void U64(std::uint64_t) {}
+    void PatchU32(std::size_t, std::uint32_t) {}
+    void ShortString(std::string_view) {}
+    void Integer(std::int64_t) {}
+    void String(const std::u16string&, bool) {}
+
+  private:
+    std::size_t size_ = 0;
+};
+
+template <class Writer> class TextToResource {
+  public:
+    TextToResource(std::string_view text, FormNesting* nesting) : lex_(text), nesting_(nesting) {
         // Untouched reserved pages cost no memory; the stream is rarely larger.
         out_.Reserve(text.size() + text.size() / 2 + 4096);
     }
 
     std::string Run() {
+        try {
+            return Read();
+        } catch (const FormTextError& e) {
+            if (open_.empty())
+                throw FormReadError(e, {}, {});
+            throw FormReadError(e, open_.back().name, open_.back().className);
+        }
+    }
+
+  private:
+    std::string Read() {
         lex_.Next();
-        Header root = ReadHeader();
+        Header root = ReadHeader(0);
         std::string header = ResourceHeader(root.className, 0);
         out_.Raw(header);
         out_.Raw(std::string_view(Signature, 4));
@@ -58,7 +89,6 @@ class TextToResource {
         return out_.Take();
     }
 
-  private:
     void CheckDepth(int level) const {
         if (level > MaxNesting)
             lex_.Fail(FormatMessage(msg::NestingTooDeep, "", MaxNesting));
@@ -88,11 +118,18 @@ class TextToResource {
             if (lex_.IsSymbol("end")) {
                 out_.U8(0);
                 stack_.pop_back();
-                if (!stack_.empty()) // nothing behind the root's "end" is read
+                open_.pop_back();
+                const int line = lex_.Line();
+                bool alone = lex_.PreviousLine() < line;
+                if (!stack_.empty()) { // nothing behind the root's "end" is read
                     lex_.Next();
+                    alone = alone && (lex_.Current() == Token::End || lex_.Line() > line);
+                }
+                if (nesting_ && !alone)
+                    nesting_->ByLine = false;
             } else {
                 CheckDepth(top.level + 1); // before the header, to name its line
-                Header child = ReadHeader();
+                Header child = ReadHeader(top.level + 1);
                 WriteHeader(child);
                 Push(Frame::ObjectProperties, top.level + 1);
             }
@@ -130,8 +167,11 @@ class TextToResource {
         }
     }
 
-    Header ReadHeader() {
+    // Also records the object as read at the given depth.
+    Header ReadHeader(int depth) {
         Header h;
+        const int line = lex_.Line();
+        const bool firstOnLine = lex_.PreviousLine() < line;
         if (lex_.IsSymbol("inherited"))
             h.flags = FlagInherited;
         else if (lex_.IsSymbol("inline"))
@@ -155,6 +195,15 @@ class TextToResource {
             h.flags |= FlagChildPos;
             lex_.Next();
             Expect(']');
+        }
+        open_.push_back(h);
+        if (nesting_) {
+            nesting_->Objects.push_back(
+                {static_cast<std::uint32_t>(line), static_cast<std::uint32_t>(depth)});
+            // The header's last token on its line, the next one below it.
+            if (!firstOnLine || lex_.PreviousLine() != line ||
+                (lex_.Current() != Token::End && lex_.Line() == line))
+                nesting_->ByLine = false;
         }
         return h;
     }
@@ -352,16 +401,25 @@ class TextToResource {
     }
 
     FormTextLexer lex_;
-    StreamWriter out_;
+    Writer out_;
+    FormNesting* nesting_;
     std::vector<Entry> stack_;
+    // The objects open, innermost last.
+    std::vector<Header> open_;
     std::u16string text_;
     std::string binary_;
 };
 
 } // namespace
 
-std::string ObjectTextToResource(std::string_view text) {
-    return TextToResource(text).Run();
+std::string ObjectTextToResource(std::string_view text, FormNesting* nesting) {
+    return TextToResource<StreamWriter>(text, nesting).Run();
+}
+
+FormNesting ReadFormNesting(std::string_view text) {
+    FormNesting nesting;
+    TextToResource<NoStream>(text, &nesting).Run();
+    return nesting;
 }
 
 } // namespace zv

@@ -1,8 +1,10 @@
 #include "form/tree_build.h"
 
+#include "base/errors.h"
 #include "base/free_memory.h"
 #include "base/messages.h"
 #include "base/text.h"
+#include "form/form_findings.h"
 
 #include <algorithm>
 #include <cstring>
@@ -93,7 +95,8 @@ void TrimForTree(std::string& text) {
     ReturnUnusedRoom(text);
 }
 
-void BuildTree(ConversionContext& ctx, IConvertWindow& win, const StringList& lines) {
+void BuildTree(ConversionContext& ctx, IConvertWindow& win, const StringList& lines,
+               const FormNesting* nesting) {
     win.ClearPane(Pane::NodeLines);
     ClearTree(ctx, win);
 
@@ -122,10 +125,20 @@ void BuildTree(ConversionContext& ctx, IConvertWindow& win, const StringList& li
     std::size_t returned = 0;
     // The nodes from the root down to the last added node.
     std::vector<TreeNode*> path;
+    // The next object the reader found, and whether the note on the
+    // indentation is made.
+    std::size_t nextObject = 0;
+    bool noted = false;
     // Each node line keeps the 1-based line of the form text it came from.
     for (std::size_t index = 0; index < lines.Count(); ++index) {
         const std::string_view line = lines[index];
-        const std::string_view opens = NodeKeyword(line);
+        const FormObjectAt* read = nullptr;
+        if (nesting && nextObject < nesting->Objects.size() &&
+            nesting->Objects[nextObject].Line == index + 1)
+            read = &nesting->Objects[nextObject++];
+        // A line that only looks like one, a property named Object say, opens
+        // nothing where the reader read none.
+        const std::string_view opens = nesting && !read ? std::string_view() : NodeKeyword(line);
         if (!opens.empty()) {
             const bool isObject = opens == "OBJECT ";
             const std::string keyword(opens);
@@ -154,6 +167,17 @@ void BuildTree(ConversionContext& ctx, IConvertWindow& win, const StringList& li
                 std::size_t level = path.size() - 1;
                 std::size_t t =
                     std::min<std::size_t>(static_cast<std::size_t>(std::max(depth - 1, 0)), level);
+                if (read && read->Depth >= 1 && read->Depth <= path.size() &&
+                    t != read->Depth - 1) {
+                    t = read->Depth - 1;
+                    if (!noted) {
+                        noted = true;
+                        const ComponentId id = ObjectIdOf(line);
+                        AddFormFinding(
+                            ctx, Finding::Severity::Note, id, static_cast<int>(index) + 1,
+                            FillMessage(msg::ReviewNestingByObjects, {id.Name, id.Class}));
+                    }
+                }
                 int kind = isObject ? ClassifyComponent(classText) : ckOther;
                 node = ctx.Tree.AddNamedInKept(path[t], name, kind, {});
                 path.resize(t + 1);
@@ -196,9 +220,10 @@ void TidyNodes(ConversionContext& ctx) {
 
 namespace {
 
-// Calls write(indent, line, number) for every line of the tree as form
-// text, in order: each node's lines but the last, its children, then its
-// closing line. Taking the tree apart frees each node once it is written.
+// Calls write(indent, line, number, level) for every line of the tree as
+// form text, in order: each node's lines but the last, its children, then
+// its closing line; level is the node's for its object line, else -1.
+// Taking the tree apart frees each node once it is written.
 template <class Write> void WalkTreeText(ComponentTree& tree, bool takeApart, Write write) {
     static constexpr std::string_view blanks = "                            ";
     auto indent = [](std::size_t level) {
@@ -207,11 +232,12 @@ template <class Write> void WalkTreeText(ComponentTree& tree, bool takeApart, Wr
     auto open = [&](const TreeNode& n, std::size_t level) {
         const StringList& lines = n.Lines;
         for (std::size_t i = 0; i + 1 < lines.Count(); ++i)
-            write(indent(level), lines[i], lines.Number(i));
+            write(indent(level), lines[i], lines.Number(i),
+                  i == 0 ? static_cast<long long>(level) : -1);
     };
     auto close = [&](const TreeNode& n, std::size_t level) {
         if (!n.Lines.Empty())
-            write(indent(level), n.Lines.Back(), n.Lines.Number(n.Lines.Count() - 1));
+            write(indent(level), n.Lines.Back(), n.Lines.Number(n.Lines.Count() - 1), -1);
     };
     if (takeApart)
         tree.TakeApart(open, close);
@@ -230,6 +256,16 @@ void WriteTree(ConversionContext& ctx, IConvertWindow& win) {
         win.ClearTreePane();
         ctx.FReportNode = nullptr;
     }
+    // Where each object is written and at which level, for the reading back.
+    FormNesting& written = ctx.FWrittenNesting;
+    written = {};
+    std::size_t lineCount = out.Count();
+    auto note = [&](long long level) {
+        ++lineCount;
+        if (level >= 0)
+            written.Objects.push_back(
+                {static_cast<std::uint32_t>(lineCount), static_cast<std::uint32_t>(level)});
+    };
     // Each written line keeps the number of the source line it came from,
     // so that what is found in the written text can name it. An empty list
     // gets the form as one text, measured first, that its lines point into;
@@ -237,27 +273,30 @@ void WriteTree(ConversionContext& ctx, IConvertWindow& win) {
     bool asOneText = out.Empty();
     std::size_t size = 0, count = 0;
     if (asOneText)
-        WalkTreeText(ctx.Tree, false, [&](std::string_view pad, std::string_view line, int) {
-            size += pad.size() + line.size() + 2;
-            ++count;
-            asOneText = asOneText && line.find('\0') == std::string_view::npos;
-        });
+        WalkTreeText(ctx.Tree, false,
+                     [&](std::string_view pad, std::string_view line, int, long long) {
+                         size += pad.size() + line.size() + 2;
+                         ++count;
+                         asOneText = asOneText && line.find('\0') == std::string_view::npos;
+                     });
     if (asOneText) {
         std::string text;
         text.reserve(size);
         std::vector<int> numbers;
         numbers.reserve(count);
         WalkTreeText(ctx.Tree, takeApart,
-                     [&](std::string_view pad, std::string_view line, int number) {
+                     [&](std::string_view pad, std::string_view line, int number, long long level) {
                          text.append(pad).append(line).append("\r\n", 2);
                          numbers.push_back(number);
+                         note(level);
                      });
         out.LoadFromText(std::move(text));
         out.SetNumbers(std::move(numbers));
     } else {
         WalkTreeText(ctx.Tree, takeApart,
-                     [&](std::string_view pad, std::string_view line, int number) {
+                     [&](std::string_view pad, std::string_view line, int number, long long level) {
                          out.Add(pad, line, number);
+                         note(level);
                      });
     }
     win.ShowInMemo(out, Pane::DestDfm);

@@ -12,8 +12,12 @@ namespace zv {
 // Frees every node of the component tree, after the tree pane let go of them.
 void ClearTree(ConversionContext& ctx, IConvertWindow& win);
 
-// Cuts the form text into one node per object line.
-void BuildTree(ConversionContext& ctx, IConvertWindow& win, const StringList& lines);
+// Cuts the form text into one node per object line. Given the nesting the
+// reader found in the lines (laid out by line), the nodes open at its object
+// lines and nest as it says, with a note where the indentation says
+// otherwise; without it, as the indentation says.
+void BuildTree(ConversionContext& ctx, IConvertWindow& win, const StringList& lines,
+               const FormNesting* nesting = nullptr);
 // "OBJECT ", "INHERITED " or "INLINE " for a line that opens a node of the
 // tree, else empty.
 std::string_view NodeKeyword(std::string_view line);

@@ -3,6 +3,7 @@
 #include "base/staged_files.h"
 #include "base/string_list.h"
 #include "state/component_tree.h"
+#include "state/form_nesting.h"
 #include "state/preserve_plan.h"
 #include "state/review.h"
 
@@ -106,6 +107,11 @@ struct ConversionContext {
         std::string_view Text() const { return {Bytes, Size}; }
     };
     std::vector<ObjectLine> FPassObjectLines;
+    // The nesting the reader found in DfmIn, as read from the source form.
+    FormNesting FSourceNesting;
+    // The objects of DfmOut by their lines there and their levels, as the tree
+    // wrote them; empty where DfmOut is not the tree's own text.
+    FormNesting FWrittenNesting;
     // --preserve: keep what the newer library can carry (band event
     // handlers with their headings rewritten, group header events, a detail
     // link's OnNeedData, band fonts and links). Off, every output is what it

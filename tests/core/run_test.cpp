@@ -386,22 +386,48 @@ TEST_F(RunFixture, AFolderIsNoDestination) {
     EXPECT_FALSE(std::filesystem::exists(dir.File("out.pas")));
 }
 
-TEST_F(RunFixture, ADestinationFormThatDoesNotReadIsNotWritten) {
-    // The passes carry lines they do not know as they are; the reader then
-    // names the object and its line in the source form.
-    dir.Write("Rep1.dfm", ReportForm("  object R: TZorvane\r\n"
-                                     "    object L: TZVLabel\r\n"
-                                     "      Caption = 'never closed\r\n"
-                                     "    end\r\n"
-                                     "  end\r\n"));
+TEST_F(RunFixture, ASourceFormThatDoesNotReadIsNotConverted) {
+    // As the platform would refuse to load it: the reader's reason, its line
+    // and the object it was in.
+    const std::string whole = ReportForm("  object R: TZorvane\r\n"
+                                         "    object B: TZVBand\r\n"
+                                         "      Height = 20\r\n"
+                                         "    end\r\n"
+                                         "  end\r\n");
+    std::string deep;
+    for (int i = 0; i < 100000; ++i)
+        deep += "object B" + std::to_string(i) + ": TZVBand\r\n";
+    const struct {
+        std::string form;
+        std::string says;
+    } cases[] = {
+        {ReportForm("  object R: TZorvane\r\n"
+                    "    object L: TZVLabel\r\n"
+                    "      Caption = 'never closed\r\n"
+                    "    end\r\n"
+                    "  end\r\n"),
+         "(4): the form does not read: Invalid string constant in L (TZVLabel)"},
+        // Cut short inside the band, and behind its last property.
+        {whole.substr(0, whole.find("20") + 1),
+         "(4): the form does not read: Identifier expected in B (TZVBand)"},
+        {whole.substr(0, whole.find("    end")),
+         "(5): the form does not read: Identifier expected in B (TZVBand)"},
+        {deep, "(1002): the form does not read: Form nested deeper than 1000 levels in B1000 "
+               "(TZVBand)"},
+        // A value left out takes the "end" below for its own.
+        {"object Rep1: TRep1\r\n  Left = \r\nend\r\n",
+         "(4): the form does not read: Identifier expected in Rep1 (TRep1)"},
+    };
     dir.Write("Rep1.pas", ReportUnit("Zorvan"));
-    for (bool text : {true, false}) {
-        win.AsText = text;
-        EXPECT_EQ(RunExpectingError(),
-                  "L (TZVLabel) from line 3 of " + dir.File("Rep1.dfm") +
-                      ": the converted form cannot be read (Invalid string constant); "
-                      "nothing was written");
-        EXPECT_TRUE(WroteNothing());
+    for (const auto& c : cases) {
+        dir.Write("Rep1.dfm", c.form);
+        for (bool text : {true, false}) {
+            win.AsText = text;
+            EXPECT_EQ(RunExpectingError(),
+                      dir.File("Rep1.dfm") + c.says + "; nothing was converted");
+            EXPECT_TRUE(WroteNothing());
+            ExpectCleanUpLast();
+        }
     }
 }
 

@@ -138,17 +138,21 @@ TEST(FormPasses, TrimmingForTheTreeKeepsTheLines) {
 }
 
 TEST(FormPasses, WalksFromAMissingNodeFailWithInvalidIndex) {
-    // No object line: the data-source map finds no node 0. Only the root:
-    // the band pass finds no node 1.
-    for (const char* form : {"\r\n", "object Form1: TForm1\r\n  Left = 1\r\nend\r\n"}) {
+    // Only the root: the band pass finds no node 1. No object line at all
+    // does not read.
+    for (const auto& [form, says] :
+         {std::pair{"object Form1: TForm1\r\n  Left = 1\r\nend\r\n", "Invalid index"},
+          std::pair{"\r\n", "F.dfm(2): the form does not read: object expected; nothing was "
+                            "converted"}}) {
         ConversionContext ctx;
+        ctx.FSrcDfmName = "F.dfm";
         test::RecordingWindow win;
         ctx.FConvert.DfmIn.LoadFromText(form);
         try {
             ConvertTree(ctx, win, ctx.FConvert.DfmIn);
             ADD_FAILURE() << "no failure for " << form;
         } catch (const Error& e) {
-            EXPECT_STREQ(e.what(), "Invalid index");
+            EXPECT_STREQ(e.what(), says);
         }
     }
 }

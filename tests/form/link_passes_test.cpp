@@ -1,3 +1,4 @@
+#include "base/errors.h"
 #include "form/form_passes.h"
 #include "form/pass_test_support.h"
 
@@ -42,14 +43,15 @@ std::vector<std::string> LinesOf(const ConversionContext& ctx, const std::string
     return n ? n->Lines.Strings() : std::vector<std::string>{};
 }
 
-TEST(ConvertDetailLinks, SettingsWithoutAValueGetNoLine) {
-    // A line without a value would make the form unreadable.
+TEST(ConvertDetailLinks, SettingsWithoutAValueAreNotRead) {
+    // A line without a value takes the next line for it: the form does not
+    // read and is not converted.
     ConversionContext ctx;
-    ConvertForm(ctx,
-                "object F: TForm\n"
-                "  object Sub: TZVBand\n    BandType = rbSubDetail\n  end\n"
-                "  object L: TZVDetailLink\n    DetailBand = Sub\n    Master = \n  end\nend\n");
-    EXPECT_EQ(LinesOf(ctx, "Sub"), (std::vector<std::string>{"object Sub: TZVSubDetail", "end"}));
+    EXPECT_THROW(ConvertForm(ctx, "object F: TForm\n"
+                                  "  object Sub: TZVBand\n    BandType = rbSubDetail\n  end\n"
+                                  "  object L: TZVDetailLink\n    DetailBand = Sub\n    Master = "
+                                  "\n  end\nend\n"),
+                 Error);
 }
 
 TEST(ConvertDetailLinks, MastersThatNameLinksNameTheirBands) {

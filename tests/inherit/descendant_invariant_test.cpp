@@ -41,9 +41,12 @@ class Generator {
         case 3:
             prop.Lines = {name + " = (", "'a'", "'" + n + "')"};
             break;
-        default:
-            prop.Lines = {name + " = {", "0A0B", n + "}"};
+        default: {
+            // Whole bytes only: an odd digit does not read.
+            const std::string digits = n.size() % 2 ? "0" + n : n;
+            prop.Lines = {name + " = {", "0A0B", digits + "}"};
             break;
+        }
         }
         return prop;
     }
