@@ -153,12 +153,19 @@ void ReadSourceDfm(ConversionContext& ctx, IConvertWindow& win, const std::strin
         RejectNulCharacter(path, bytes);
     std::string text = FormFileText(std::move(bytes));
     // Read first, as the platform would load it: a form that does not read
-    // is not converted.
-    ctx.FSourceNesting = ReadSourceNesting(path, text);
+    // is not converted, though it is shown, for its line to be found.
+    std::optional<Error> unreadable;
+    try {
+        ctx.FSourceNesting = ReadSourceNesting(path, text);
+    } catch (const Error& e) {
+        unreadable = e;
+    }
     if (!ctx.KeepSourceForm)
         TrimForTree(text);
     ctx.FConvert.DfmIn.LoadFromText(std::move(text));
     win.ShowInMemo(ctx.FConvert.DfmIn, Pane::SrcDfm);
+    if (unreadable)
+        throw *unreadable;
 }
 
 void ConvertDfm(ConversionContext& ctx, IConvertWindow& win) {

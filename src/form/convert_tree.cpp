@@ -20,14 +20,8 @@ bool ObjectLineRenamed(int kind) {
 
 } // namespace
 
-void ConvertTree(ConversionContext& ctx, IConvertWindow& win, const StringList& lines,
-                 const FormNesting* nesting) {
-    // Lets findings name a component as the text has it; cleared on the way
-    // out, whether the passes end or fail.
-    struct PassText {
-        ConversionContext& ctx;
-        ~PassText() { std::vector<ConversionContext::ObjectLine>().swap(ctx.FPassObjectLines); }
-    } passText{ctx};
+void BuildReadTree(ConversionContext& ctx, IConvertWindow& win, const StringList& lines,
+                   const FormNesting* nesting) {
     // The tree nests as the reader reads the text, whatever its indentation.
     FormNesting read;
     if (!nesting) {
@@ -51,6 +45,17 @@ void ConvertTree(ConversionContext& ctx, IConvertWindow& win, const StringList& 
                        msg::ReviewFormLaidOutAnew);
         BuildTree(ctx, win, anew, &read);
     }
+}
+
+void ConvertTree(ConversionContext& ctx, IConvertWindow& win, const StringList& lines,
+                 const FormNesting* nesting) {
+    // Lets findings name a component as the text has it; cleared on the way
+    // out, whether the passes end or fail.
+    struct PassText {
+        ConversionContext& ctx;
+        ~PassText() { std::vector<ConversionContext::ObjectLine>().swap(ctx.FPassObjectLines); }
+    } passText{ctx};
+    BuildReadTree(ctx, win, lines, nesting);
     // The passes read the tree only, whose lines keep the text's bytes.
     if (!ctx.KeepSourceForm)
         ctx.FConvert.DfmIn.Clear();

@@ -36,6 +36,11 @@ template <class Visit> void VisitBodyLines(StringList& lines, Visit visit) {
 // here unless given): a text that does not read fails.
 void ConvertTree(ConversionContext& ctx, IConvertWindow& win, const StringList& lines,
                  const FormNesting* nesting = nullptr);
+// The tree of ConvertTree, before the passes: from the lines as they are
+// where each object opens and ends on lines of its own, else from the form
+// written out anew, with a note.
+void BuildReadTree(ConversionContext& ctx, IConvertWindow& win, const StringList& lines,
+                   const FormNesting* nesting = nullptr);
 
 // The form passes, in the order ConvertTree runs them. Each walks the
 // component tree of the context and changes it and the context in place.

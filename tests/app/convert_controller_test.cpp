@@ -115,6 +115,25 @@ TEST_F(ControllerTest, FailureEmptiesTheDestinationPanesAndIsShownAfterTheCleanU
     EXPECT_TRUE(view_.ConvertEnabled);
 }
 
+TEST_F(ControllerTest, AFormThatDoesNotReadIsShownAndRefused) {
+    // Cut short inside the band: shown, so that its line can be found, and
+    // told as a failure; nothing converted or written.
+    const std::string form = SourceForm;
+    dir_.Write("Report1.dfm", form.substr(0, form.find("      BeforePrint")));
+    controller_.btnConvertClick();
+    ASSERT_EQ(prompts_.Events.size(), 1u);
+    EXPECT_EQ(prompts_.Events[0], "failure: " + dir_.File("Report1.dfm") +
+                                      "(5): the form does not read: Identifier expected in Band1 "
+                                      "(TZVBand); nothing was converted");
+    EXPECT_EQ(view_.Pane1(Pane::SrcDfm), "object Form1: TForm1");
+    EXPECT_TRUE(view_.Panes[Pane::DestDfm].Empty());
+    EXPECT_TRUE(view_.Panes[Pane::DestPas].Empty());
+    EXPECT_FALSE(std::filesystem::exists(dir_.Path() / "NewReport.dfm"));
+    EXPECT_FALSE(std::filesystem::exists(dir_.Path() / "NewReport.pas"));
+    EXPECT_EQ(view_.Status, "Ready");
+    EXPECT_TRUE(view_.ConvertEnabled);
+}
+
 TEST_F(ControllerTest, RefusedRunsChangeNothing) {
     view_.Fields[Field::Dest] = dir_.File("Report1.dfm");
     controller_.btnConvertClick();

@@ -1,5 +1,7 @@
 #include "base/errors.h"
 #include "core/run.h"
+#include "form/source_nesting.h"
+#include "form/tree_build.h"
 #include "support/recording_window.h"
 #include "support/system_reason.h"
 #include "support/temp_dir.h"
@@ -427,6 +429,47 @@ TEST_F(RunFixture, ASourceFormThatDoesNotReadIsNotConverted) {
                       dir.File("Rep1.dfm") + c.says + "; nothing was converted");
             EXPECT_TRUE(WroteNothing());
             ExpectCleanUpLast();
+        }
+    }
+}
+
+} // namespace zv
+
+namespace zv {
+
+TEST(SaveDestDfm, RefusesObjectsThatReadBackNestedOtherwise) {
+    // A closing line that a pass left among a band's lines: the text still
+    // reads, but with the label beside its band rather than on it.
+    ConversionContext ctx;
+    test::RecordingWindow win;
+    ctx.FSrcDfmName = "Rep1.dfm";
+    ctx.DestWrite = PairWrite::DryRun;
+    const std::string form = "object F: TForm\n"
+                             "  object B: TZVBand\n"
+                             "    object L: TZVLabel\n"
+                             "    end\n"
+                             "  end\n"
+                             "end\n";
+    ctx.FConvert.DfmIn.LoadFromText(form);
+    const FormNesting nesting = ReadSourceNesting(ctx.FSrcDfmName, form);
+    BuildTree(ctx, win, ctx.FConvert.DfmIn, &nesting);
+    TidyNodes(ctx);
+    ctx.FConvert.DfmOut.Clear();
+    WriteTree(ctx, win);
+    EXPECT_NO_THROW(SaveDestDfm(ctx, win));
+
+    ctx.Tree.NodeAt(1)->Lines.Insert(1, "  end");
+    ctx.FConvert.DfmOut.Clear();
+    WriteTree(ctx, win);
+    for (bool text : {true, false}) {
+        win.AsText = text;
+        try {
+            SaveDestDfm(ctx, win);
+            ADD_FAILURE() << "no failure";
+        } catch (const Error& e) {
+            EXPECT_STREQ(e.what(), "L (TZVLabel) from line 3 of Rep1.dfm: the converted form does "
+                                   "not nest its objects as they were converted; nothing was "
+                                   "written");
         }
     }
 }
