@@ -1,5 +1,6 @@
 #pragma once
 
+#include "form/continued_values.h"
 #include "form/tree_build.h"
 #include "state/context.h"
 
@@ -17,16 +18,29 @@ extern const std::array<TEventRec, 10> BandPropTable;
 // A rewritten property line: two blanks, the name, " = " and the value.
 std::string PropertyLine(const std::string& name, const std::string& value);
 
-// A string value of form text without its first and last characters (the
-// quotes); two characters or fewer leave nothing.
+// A string value of form text as it stands between quotes: its characters,
+// quotes doubled, codes as quoted runs of their own ("'#13'"). Anything else
+// without its first and last characters; two characters or fewer leave
+// nothing.
 std::string Unquoted(const std::string& value);
 
 // Calls visit(index, property) for every body line of a node, from the last
 // one up to line 1, so that deleting the visited line leaves the lines still
-// to visit in place. A node with fewer than three lines has none.
+// to visit in place. A node with fewer than three lines has none. A string
+// value over lines is visited once, at its first line, whole; deleting or
+// rewriting that line takes its other lines along.
 template <class Visit> void VisitBodyLines(StringList& lines, Visit visit) {
-    for (std::size_t i = lines.Count() > 0 ? lines.Count() - 1 : 0; i-- > 1;)
-        visit(i, SplitProperty(lines[i]));
+    for (std::size_t i = lines.Count() > 0 ? lines.Count() - 1 : 0; i-- > 1;) {
+        const std::size_t first = ContinuedStart(lines, i);
+        if (first == i) {
+            visit(i, SplitProperty(lines[i]));
+            continue;
+        }
+        const ContinuedValue value(lines, first, i);
+        visit(first, value.Whole());
+        value.Settle(lines);
+        i = first;
+    }
 }
 
 // Builds the component tree of the form text and runs every form pass on it,

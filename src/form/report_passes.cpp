@@ -6,6 +6,7 @@
 #include "base/messages.h"
 #include "base/text.h"
 #include "form/form_findings.h"
+#include "form/form_text_lexer.h"
 #include "form/preserve.h"
 #include "form/tree_build.h"
 
@@ -33,6 +34,26 @@ std::string PropertyLine(const std::string& name, const std::string& value) {
 }
 
 std::string Unquoted(const std::string& value) {
+    // A string of quoted runs and codes: its characters as they stand
+    // between two quotes, codes spliced in, so that one that ends in a code
+    // still reads once quoted again.
+    stream::FormTextLexer lex(value);
+    if (lex.Next() == stream::Token::String) {
+        const std::u16string text = lex.StringValue();
+        if (lex.Next() == stream::Token::End) {
+            std::string out;
+            out.reserve(text.size());
+            for (const char16_t c : text) {
+                if (c == u'\'')
+                    out += "''";
+                else if (c < 32 || c > 255)
+                    out += "'#" + std::to_string(static_cast<unsigned>(c)) + "'";
+                else
+                    out += static_cast<char>(c);
+            }
+            return out;
+        }
+    }
     return Copy(value, 2, static_cast<long long>(value.size()) - 2);
 }
 

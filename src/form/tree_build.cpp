@@ -307,7 +307,8 @@ Property SplitProperty(std::string_view line) {
     Property prop;
     if (p > 1)
         prop.Name = Trim(Copy(line, 1, static_cast<long long>(p) - 1));
-    prop.Value = Trim(Copy(line, static_cast<long long>(p) + 1, 99));
+    // The whole value: a value cut short would no longer read.
+    prop.Value = TrimView(line.substr(p));
     return prop;
 }
 

@@ -44,8 +44,8 @@ struct Property {
     std::string Value;
 };
 
-// Name and value of a property line, both trimmed; the value is cut 99
-// characters behind the "=".
+// Name and value of a property line, both trimmed; the value is all of the
+// line behind the first "=" (the whole line without one).
 Property SplitProperty(std::string_view line);
 
 // The component name of a trimmed object line.

@@ -444,9 +444,9 @@ TEST(LineHelpers, SplitPropertyAndObjectNameOf) {
     p = SplitProperty("=x");
     EXPECT_EQ(p.Name, "");
     EXPECT_EQ(p.Value, "x");
-    // The value is cut 99 characters behind the "=", before trimming.
-    p = SplitProperty("  T = " + std::string(120, 'v'));
-    EXPECT_EQ(p.Value, std::string(98, 'v'));
+    // The value is whole however long: cut short, it would no longer read.
+    p = SplitProperty("  T = " + std::string(120, 'v') + " ");
+    EXPECT_EQ(p.Value, std::string(120, 'v'));
 
     EXPECT_EQ(ObjectNameOf("object Band1: TZVBand"), "Band1");
     EXPECT_EQ(ObjectNameOf("object TZVBand"), "");

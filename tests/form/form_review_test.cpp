@@ -31,7 +31,7 @@ std::vector<std::string> Review(const std::string& form) {
 
 TEST(FormReview, FindingsOfTheFormPasses) {
     const FormReviewCase cases[] = {
-        {"report: an event that stays, one that goes, a long title, an unknown data source",
+        {"report: an event that stays, one that goes, a long title kept, an unknown data source",
          "object F: TForm\n"
          "  object R: TZorvane\n"
          "    OnNeedData = RNeedData\n"
@@ -44,7 +44,6 @@ TEST(FormReview, FindingsOfTheFormPasses) {
          "end\n",
          {"F.dfm(4): Warning: R (TZorvane): the OnPreview event handler RPreview was removed; "
           "re-attach it by hand",
-          "F.dfm(5): Note: R (TZorvane): property ReportTitle was removed",
           "F.dfm(8): Warning: R (TZorvane): DataSource = Elsewhere.dsMain was removed, no data "
           "source of that name is in this form; set the data set by hand"}},
         {"printables: tab stop and unknown data source; objects kept as they are; a value over "

@@ -92,9 +92,9 @@ TEST(ConvertReportNode, KeepsRenamesAndDropsLines) {
         {"  OnStartPage = StartIt", "  OnStartPage = StartIt"},
         {"  AfterPrint =", ""},
         {"    'continued title'", ""},
-        // The value is cut 99 characters behind the "=".
+        // However long the value, it stays whole.
         {"  ReportTitle = '" + std::string(120, 'x') + "'",
-         "  ReportTitle = '" + std::string(97, 'x')},
+         "  ReportTitle = '" + std::string(120, 'x') + "'"},
     };
     for (const LineCase& c : cases)
         EXPECT_EQ(ConvertOneLine(true, c.in), c.out) << c.in;
