@@ -200,8 +200,15 @@ void BuildTree(ConversionContext& ctx, IConvertWindow& win, const StringList& li
 void TidyNodes(ConversionContext& ctx) {
     for (TreeNode* n = ctx.Tree.Root(); n; n = n->Next()) {
         StringList& lines = n->Lines;
-        while (!lines.Empty() && Trim(lines[lines.Count() - 1]) == "end")
+        // The closing lines it collected, in any letter case as the reader
+        // takes them, and blank lines among them: kept, they would close
+        // objects early in the written form.
+        while (lines.Count() > 1) {
+            const std::string_view last = TrimView(lines[lines.Count() - 1]);
+            if (!last.empty() && !SameTextCI(last, "end"))
+                break;
             lines.Delete(lines.Count() - 1);
+        }
         lines.AddShared("end");
         lines[0] = TrimView(lines[0]);
         for (std::size_t i = 1; i + 1 < lines.Count(); ++i) {

@@ -147,10 +147,10 @@ TEST(TidyNodes, OneClosingLineAndTwoBlankBodyLines) {
     EXPECT_EQ(l->Lines.Strings(),
               (std::vector<std::string>{"object L: TMemo", "  Lines.Strings = (", "  'end')",
                                         "  Items = <", "  item", "  Width = 1", "  end>", "end"}));
-    // A blank line behind the final "end", and "END", stop the removal.
+    // "END" closes as the reader reads it, and a blank line behind the
+    // final "end" is no body line: kept, either would close early.
     EXPECT_EQ(f->LastChild()->Lines.Strings(),
-              (std::vector<std::string>{"object P: TPanel", "  Left = 2", "  END", "  end", "  ",
-                                        "end"}));
+              (std::vector<std::string>{"object P: TPanel", "  Left = 2", "end"}));
 }
 
 TEST(BuildTree, InheritedAndInlineObjectsKeepTheirNesting) {

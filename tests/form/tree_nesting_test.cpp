@@ -100,6 +100,18 @@ TEST(TreeNesting, IndentationOtherThanTwoBlanksConvertsAsItsTwin) {
     }
 }
 
+TEST(TreeNesting, ClosingLinesInCapitalsOrWithBlankLinesConvertAsTheirTwin) {
+    const Converted twin = Convert(Form);
+    std::string capitals = Form;
+    for (std::size_t at = 0; (at = capitals.find("end\n", at)) != std::string::npos; at += 3)
+        capitals.replace(at, 3, "END");
+    for (const std::string& form : {capitals, Form + "\n\n", Indented(Form, "\t") + " \n"}) {
+        const Converted other = Convert(form);
+        EXPECT_EQ(other.text, twin.text) << form;
+        EXPECT_EQ(other.findings, twin.findings);
+    }
+}
+
 TEST(TreeNesting, ObjectsSharingLinesAreCutApartAsWrittenAnew) {
     const Converted twin = Convert("object F: TForm\n"
                                    "  object Rep: TZorvane\n"
