@@ -102,6 +102,7 @@ void FolderController::Start() {
     const std::string source = view_.FieldText(Field::SourceFolder);
     const std::string out = view_.FieldText(Field::OutputFolder);
     inPlace_ = view_.OptionChecked(Option::InPlace);
+    source_ = source;
     if (source.empty()) {
         prompts_.Error(msg::FolderMissing);
         return;
@@ -232,7 +233,7 @@ void FolderController::lvFolderDblClick(std::size_t row) {
     if (row >= results_.size())
         return;
     const PairResult& result = results_[row];
-    convert_.ShowPair(LoadPairTexts(result, inPlace_), result.Findings, result.SourceUnit);
+    convert_.ShowPair(LoadPairTexts(result, inPlace_, source_), result.Findings, result.SourceUnit);
 }
 
 } // namespace zv

@@ -56,6 +56,7 @@ class FolderController {
     ConvertController& convert_;
     bool running_ = false;
     bool inPlace_ = false;
+    std::string source_; // the folder the run was given
     std::vector<PairResult> results_;
     std::size_t total_ = 0;
     std::atomic<bool> cancel_{false};

@@ -24,20 +24,20 @@ StringList Lines(const std::string& path, bool form) {
     return MemoLines(lines);
 }
 
-std::string Original(const std::string& path, bool inPlace) {
+std::string Original(const std::string& path, bool inPlace, const std::string& root) {
     if (!inPlace || path.empty())
         return path;
-    const std::string kept = BackupFolders::FindOriginal(path);
+    const std::string kept = BackupFolders::FindOriginal(path, root);
     return kept.empty() ? path : kept;
 }
 
 } // namespace
 
-PairTexts LoadPairTexts(const PairResult& result, bool inPlace) {
+PairTexts LoadPairTexts(const PairResult& result, bool inPlace, const std::string& root) {
     // A skipped pair was left as it was: its source is where it always was.
     const bool replaced = inPlace && result.State == PairResult::Status::Converted;
-    return {Lines(Original(result.SourceForm, replaced), true),
-            Lines(Original(result.SourceUnit, replaced), false), Lines(result.DestForm, true),
+    return {Lines(Original(result.SourceForm, replaced, root), true),
+            Lines(Original(result.SourceUnit, replaced, root), false), Lines(result.DestForm, true),
             Lines(result.DestUnit, false)};
 }
 

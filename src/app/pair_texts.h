@@ -7,8 +7,8 @@ namespace zv {
 
 // What the panes show of a pair a folder run converted: its source form (as
 // form text) and unit, and what was written. After an in-place run the
-// source is the original kept in the backups. A file that cannot be read
-// shows nothing.
+// source is the original kept in the backups below root, the folder the run
+// was given. A file that cannot be read shows nothing.
 struct PairTexts {
     StringList SrcDfm;
     StringList SrcPas;
@@ -16,6 +16,6 @@ struct PairTexts {
     StringList DestPas;
 };
 
-PairTexts LoadPairTexts(const PairResult& result, bool inPlace);
+PairTexts LoadPairTexts(const PairResult& result, bool inPlace, const std::string& root);
 
 } // namespace zv

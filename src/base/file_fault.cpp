@@ -49,10 +49,10 @@ void KillAtStep(long n) {
 
 namespace file_step {
 
-os::File CreateNew(const std::string& path) {
+os::File CreateNew(const std::string& path, bool privateFile) {
     if (Injected())
         return {};
-    return os::File::CreateNew(path);
+    return os::File::CreateNew(path, privateFile);
 }
 
 bool Write(os::File& file, const char* data, std::size_t size) {

@@ -29,7 +29,7 @@ void KillAtStep(long n);
 // The system calls of those steps, each counted and failed on request.
 namespace file_step {
 
-os::File CreateNew(const std::string& path);
+os::File CreateNew(const std::string& path, bool privateFile = false);
 bool Write(os::File& file, const char* data, std::size_t size);
 bool Flush(os::File& file);
 bool WriteOut(os::File& file);

@@ -117,6 +117,9 @@ inline constexpr const char* CannotReadFolder = "Cannot read folder %s";
 inline constexpr const char* LinkLoop =
     "%s: symbolic link to a folder already searched, not followed";
 inline constexpr const char* BackupExists = "Backup %s already exists";
+inline constexpr const char* BackupThroughLink =
+    "%s is a symbolic link; no backup is written through it, so the pairs below it are not "
+    "converted in place";
 inline constexpr const char* CannotCreateFolder = "Cannot create folder %s";
 // Runs that cannot be meant, refused before anything is written, and a run
 // that found nothing.

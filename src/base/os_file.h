@@ -33,8 +33,10 @@ class File {
     // Invalid when the file cannot be opened for reading. The open never
     // blocks: a FIFO, device or socket is not opened.
     static File OpenRead(const std::string& path);
-    // Creates a file that must not exist yet; invalid on any failure.
-    static File CreateNew(const std::string& path);
+    // Creates a file that must not exist yet; invalid on any failure. A
+    // private file can be read by its owner only, until it is given other
+    // permissions (CopyPermissionsFrom).
+    static File CreateNew(const std::string& path, bool privateFile = false);
 
     File() = default;
     File(File&& other) noexcept;

@@ -59,8 +59,9 @@ File File::OpenRead(const std::string& path) {
     return File(fd);
 }
 
-File File::CreateNew(const std::string& path) {
-    return File(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+File File::CreateNew(const std::string& path, bool privateFile) {
+    return File(
+        ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, privateFile ? 0600 : 0666));
 }
 
 bool File::Valid() const {

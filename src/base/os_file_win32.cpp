@@ -79,7 +79,7 @@ File File::OpenRead(const std::string& path) {
     return file;
 }
 
-File File::CreateNew(const std::string& path) {
+File File::CreateNew(const std::string& path, bool) {
     std::wstring wide;
     if (!Wide(path, wide))
         return File();

@@ -66,9 +66,10 @@ void StagedFiles::Stage(const std::string& path, std::string_view bytes) {
         path, [&](const WriteChunk& write) { return write(bytes); }, false);
 }
 
-void StagedFiles::StageNew(const std::string& path, std::string_view bytes) {
+void StagedFiles::StageNew(const std::string& path, std::string_view bytes,
+                           const std::string& permissionsFrom) {
     StageWith(
-        path, [&](const WriteChunk& write) { return write(bytes); }, true);
+        path, [&](const WriteChunk& write) { return write(bytes); }, true, permissionsFrom);
 }
 
 void StagedFiles::Stage(const std::string& path, const StringList& lines) {
@@ -93,19 +94,26 @@ void StagedFiles::Stage(const std::string& path, const StringList& lines) {
         false);
 }
 
-void StagedFiles::StageWith(const std::string& path, const Producer& produce, bool newOnly) {
+void StagedFiles::StageWith(const std::string& path, const Producer& produce, bool newOnly,
+                            const std::string& permissionsFrom) {
     const auto target = os::Status(path);
     if (path.empty())
         throw Error(FormatMessage(msg::CannotCreateFile, path));
     if (target.Directory)
         throw Error(WithReason(FormatMessage(msg::CannotCreateFile, path), msg::ReasonIsFolder));
 
+    // An existing file keeps its owner and permissions, and a copy takes its
+    // original's: until they are set the file is private, so that a copy of
+    // a private file is never readable by others.
+    const std::string permissions = !permissionsFrom.empty()    ? permissionsFrom
+                                    : target.Exists && !newOnly ? path
+                                                                : "";
     std::string temp;
     os::File file;
     std::string why;
     for (int attempt = 0; attempt < 16 && !file.Valid(); ++attempt) {
         temp = SideName(path, ".tmp");
-        file = file_step::CreateNew(temp);
+        file = file_step::CreateNew(temp, !permissions.empty());
         if (!file.Valid())
             why = os::ErrorText();
         if (!file.Valid() && !os::Status(temp).Exists)
@@ -124,9 +132,8 @@ void StagedFiles::StageWith(const std::string& path, const Producer& produce, bo
     };
     if (!produce(write))
         WriteFailed(path);
-    // An existing file keeps its owner and permissions.
-    if (target.Exists && !newOnly)
-        file.CopyPermissionsFrom(path);
+    if (!permissions.empty())
+        file.CopyPermissionsFrom(permissions);
     if (flush_ == Flush::OnStage && (!file_step::Flush(file) || !file.Close()))
         WriteFailed(path);
     guard.Dismiss();

@@ -44,8 +44,11 @@ class StagedFiles {
     // The lines, each followed by CR LF.
     void Stage(const std::string& path, const StringList& lines);
     // A file that must not exist yet (a backup): never replaces one, and is
-    // put in place before any other target is replaced.
-    void StageNew(const std::string& path, std::string_view bytes);
+    // put in place before any other target is replaced. Given a file to
+    // take them from, it gets that file's owner, group and permissions, and
+    // until then is private.
+    void StageNew(const std::string& path, std::string_view bytes,
+                  const std::string& permissionsFrom = {});
     // Replaces every target, or none; fails with "Cannot create file %s".
     // Nothing stays staged afterwards, whether it succeeds or fails.
     void Commit();
@@ -66,7 +69,8 @@ class StagedFiles {
     using WriteChunk = std::function<bool(std::string_view)>;
     // Writes the file's bytes through the given call; false when a write failed.
     using Producer = std::function<bool(const WriteChunk&)>;
-    void StageWith(const std::string& path, const Producer& produce, bool newOnly);
+    void StageWith(const std::string& path, const Producer& produce, bool newOnly,
+                   const std::string& permissionsFrom = {});
 
     struct Staged {
         std::string target;

@@ -12,6 +12,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <system_error>
 
 namespace zv {
@@ -39,6 +40,11 @@ std::string Stamp() {
     return text;
 }
 
+bool IsLink(const fs::path& path) {
+    std::error_code ec;
+    return fs::is_symlink(fs::symlink_status(path, ec));
+}
+
 std::string Joined(const std::string& root, const std::string& name) {
     if (root.empty())
         return name;
@@ -53,7 +59,17 @@ std::string BackupFolders::RunFolder(const std::string& root) {
     for (const auto& [r, folder] : made_)
         if (r == root)
             return folder;
+    for (const auto& [r, why] : refused_)
+        if (r == root)
+            throw Error(why);
     const std::string base = Joined(Joined(root, BackupFolderName), "");
+    // A link planted there would take the copies (and the report) wherever
+    // it leads: refused for the whole run.
+    if (IsLink(Utf8Path(Joined(root, BackupFolderName)))) {
+        refused_.emplace_back(
+            root, FormatMessage(msg::BackupThroughLink, Joined(root, BackupFolderName)));
+        throw Error(refused_.back().second);
+    }
     std::error_code ec;
     fs::create_directories(Utf8Path(base), ec);
     // A folder of its own, never one an earlier run made.
@@ -88,6 +104,17 @@ std::string BackupFolders::Prepare(const FormPair& pair, const std::string& file
     if (ec)
         throw Error(WithReason(FormatMessage(msg::CannotCreateFolder, folder + pair.RelFolder),
                                ec.message()));
+    // The run made these folders, but whoever may write beside them could
+    // have put a link in the place of one since.
+    fs::path step = Utf8Path(std::string_view(folder).substr(0, folder.size() - 1));
+    for (const fs::path& part : fs::path(Utf8Path(relative)).parent_path()) {
+        if (IsLink(step))
+            throw Error(FormatMessage(msg::BackupThroughLink, PathUtf8(step)));
+        step /= part;
+    }
+    if (IsLink(step) || IsLink(Utf8Path(folder + ListName)))
+        throw Error(FormatMessage(msg::BackupThroughLink,
+                                  IsLink(step) ? PathUtf8(step) : folder + ListName));
     std::ofstream list(Utf8Path(folder + ListName), std::ios::binary | std::ios::app);
     list << relative << "\n";
     if (!list.flush())
@@ -98,47 +125,88 @@ std::string BackupFolders::Prepare(const FormPair& pair, const std::string& file
 
 namespace {
 
-// The copy of relative in the newest run folder under base that lists it.
+// Whether the entry is there as a folder or file itself, not through a link.
+bool IsPlainFolder(const fs::path& path) {
+    std::error_code ec;
+    return fs::is_directory(fs::symlink_status(path, ec));
+}
+
+bool IsPlainFile(const fs::path& path) {
+    std::error_code ec;
+    return fs::is_regular_file(fs::symlink_status(path, ec));
+}
+
+// The copy of relative in the newest run folder under base that lists it,
+// reached without a link: a planted link must not decide what is read.
 std::string FindIn(const fs::path& base, const std::string& relative) {
     std::vector<std::string> runs;
     std::error_code ec;
     for (fs::directory_iterator it(base, ec), end; !ec && it != end; it.increment(ec))
-        if (it->is_directory(ec))
+        if (IsPlainFolder(it->path()))
             runs.push_back(PathUtf8(it->path().filename()));
     // Names sort as times; the newest first.
     std::sort(runs.rbegin(), runs.rend());
     for (const std::string& run : runs) {
-        const std::string folder = PathUtf8(base) + "/" + run + "/";
+        const fs::path folder = base / Utf8Path(run);
+        if (!IsPlainFile(folder / ListName))
+            continue;
         StringList list;
         try {
-            list.LoadFromFile(folder + ListName);
+            list.LoadFromFile(PathUtf8(folder / ListName));
         } catch (const std::exception&) {
             continue;
         }
-        for (const std::string_view line : list)
-            if (line == relative && fs::is_regular_file(Utf8Path(folder + relative), ec))
-                return folder + relative;
+        for (const std::string_view line : list) {
+            if (line != relative)
+                continue;
+            fs::path step = folder;
+            bool plain = true;
+            const fs::path rel = Utf8Path(relative);
+            for (auto part = rel.begin(); plain && part != rel.end(); ++part) {
+                step /= *part;
+                plain = std::next(part) == rel.end() ? IsPlainFile(step) : IsPlainFolder(step);
+            }
+            if (plain)
+                return PathUtf8(step);
+        }
     }
     return {};
 }
 
+fs::path Absolute(const std::string& path) {
+    std::error_code ec;
+    fs::path abs = fs::absolute(Utf8Path(path.empty() ? "." : path), ec).lexically_normal();
+    // "dir/" and "dir" are one folder.
+    if (!abs.has_filename() && abs.has_relative_path())
+        abs = abs.parent_path();
+    return abs;
+}
+
 } // namespace
 
-std::string BackupFolders::FindOriginal(const std::string& path) {
-    std::error_code ec;
-    const fs::path file = fs::weakly_canonical(Utf8Path(path), ec);
-    if (ec)
+std::string BackupFolders::FindOriginal(const std::string& path, const std::string& root) {
+    const fs::path file = Absolute(path);
+    const fs::path top = Absolute(root);
+    const fs::path within = file.parent_path().lexically_relative(top);
+    if (within.empty() || *within.begin() == "..")
         return {};
+    std::vector<fs::path> below; // the folders from top down to the file's
+    for (const fs::path& part : within)
+        if (part != ".")
+            below.push_back(part);
     std::string relative = PathUtf8(file.filename());
-    for (fs::path dir = file.parent_path();; dir = dir.parent_path()) {
+    for (std::size_t depth = below.size() + 1; depth-- > 0;) {
+        fs::path dir = top;
+        for (std::size_t i = 0; i < depth; ++i)
+            dir /= below[i];
         const fs::path base = dir / BackupFolderName;
-        if (fs::is_directory(base, ec))
+        if (IsPlainFolder(base))
             if (std::string found = FindIn(base, relative); !found.empty())
                 return found;
-        if (!dir.has_relative_path() || dir == dir.parent_path())
-            return {};
-        relative = PathUtf8(dir.filename()) + "/" + relative;
+        if (depth > 0)
+            relative = PathUtf8(below[depth - 1]) + "/" + relative;
     }
+    return {};
 }
 
 } // namespace zv

@@ -22,7 +22,8 @@ class BackupFolders {
 
     // The backup path of a file of the pair (its unit or form name), with its
     // folders made, and the file added to the list. Fails with "Cannot create
-    // folder %s".
+    // folder %s", or when zvconvert-backup or a folder on the way to the
+    // copy is a symbolic link (for every pair of that root, for the run).
     std::string Prepare(const FormPair& pair, const std::string& fileName);
 
     // The run's folder under root (a pair's Root), made if need be, with
@@ -31,14 +32,17 @@ class BackupFolders {
 
     // The original of a file a run converted earlier: its copy in the
     // newest run folder that lists it, of the zvconvert-backup folders in
-    // the file's folder and every folder above; empty when none does.
-    static std::string FindOriginal(const std::string& path);
+    // the file's folder and every folder above it up to root (the folder the
+    // run was given), none of them reached through a link; empty when none
+    // does or the file is not below root.
+    static std::string FindOriginal(const std::string& path, const std::string& root);
 
   private:
     std::string RunFolder(const std::string& root);
     std::mutex mutex_;
     std::string stamp_;
-    std::vector<std::pair<std::string, std::string>> made_; // root -> run folder
+    std::vector<std::pair<std::string, std::string>> made_;    // root -> run folder
+    std::vector<std::pair<std::string, std::string>> refused_; // root -> why
 };
 
 } // namespace zv

@@ -296,7 +296,7 @@ FormIndex IndexForms(const Discovery& found, unsigned jobs, bool keepUnits) {
         }
         const FormClasses classes = ScanFormClasses(bytes);
         if (classes.Zorvane3Report && !classes.Zorvane1Report && !classes.Zorvane1Parts) {
-            source.ReadFrom = BackupFolders::FindOriginal(pair.DfmPath());
+            source.ReadFrom = BackupFolders::FindOriginal(pair.DfmPath(), pair.Root);
             if (source.ReadFrom.empty())
                 source.Unavailable = FormatMessage(msg::AncestorOriginalMissing, pair.DfmPath());
         }

@@ -11,7 +11,7 @@ void StageBackups(StagedFiles& staged, const std::vector<Backup>& backups) {
         if (os::Status(backup.Path).Exists)
             throw Error(FormatMessage(msg::BackupExists, backup.Path));
     for (const Backup& backup : backups)
-        staged.StageNew(backup.Path, backup.Bytes);
+        staged.StageNew(backup.Path, backup.Bytes, backup.Original);
 }
 
 void CommitPairs(std::vector<StagedPair>& pairs) {

@@ -12,6 +12,8 @@ namespace zv {
 struct Backup {
     std::string Path;  // where the copy goes; must not exist yet
     std::string Bytes; // the original as it was read and converted
+    // The original, whose owner, group and permissions the copy takes.
+    std::string Original;
 };
 
 // Stages the backups beside the pair's files, so that its commit changes

@@ -167,8 +167,9 @@ void Convert(const FormPair& pair, const MigrateOptions& options, const FormInde
         staged.Stage(result.DestUnit, unitOut);
         staged.Stage(result.DestForm, formOut);
         if (inPlace && backupFolders)
-            StageBackups(staged, {{backupFolders->Prepare(pair, pair.PasName), unitBytes},
-                                  {backupFolders->Prepare(pair, pair.DfmName), formBytes}});
+            StageBackups(staged,
+                         {{backupFolders->Prepare(pair, pair.PasName), unitBytes, pair.PasPath()},
+                          {backupFolders->Prepare(pair, pair.DfmName), formBytes, pair.DfmPath()}});
     }
     result.State = PairResult::Status::Converted;
 }

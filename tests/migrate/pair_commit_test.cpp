@@ -36,7 +36,7 @@ TEST(PairCommit, ReplacesBothAndKeepsBackupsOfWhatWasConverted) {
     StagedFiles staged = StagePair(dir);
     // Changed after it was read: the backup is what was read and converted.
     dir.Write("X.pas", "changed meanwhile");
-    CommitPair(staged, {{dir.File("bk/X.pas"), "old unit"}});
+    CommitPair(staged, {{dir.File("bk/X.pas"), "old unit", dir.File("X.pas")}});
     EXPECT_EQ(dir.Read("X.pas"), "new unit");
     EXPECT_EQ(dir.Read("X.dfm"), "new form");
     EXPECT_EQ(dir.Read("bk/X.pas"), "old unit");
@@ -48,7 +48,8 @@ TEST(PairCommit, AFailedSecondFileLeavesThePairAsItWas) {
     StagedFiles staged = StagePair(dir);
     // The form's target becomes a folder that is not empty: it cannot be replaced.
     fs::create_directories(dir.File("X.dfm/inside"));
-    EXPECT_THROW(CommitPair(staged, {{dir.File("X.pas.bak"), "old unit"}}), std::exception);
+    EXPECT_THROW(CommitPair(staged, {{dir.File("X.pas.bak"), "old unit", dir.File("X.pas")}}),
+                 std::exception);
     EXPECT_EQ(dir.Read("X.pas"), "old unit");
     EXPECT_FALSE(fs::exists(dir.File("X.pas.bak")));
     EXPECT_TRUE(fs::is_directory(dir.File("X.dfm/inside")));
@@ -60,7 +61,7 @@ TEST(PairCommit, AnExistingBackupStopsThePairBeforeAnyChange) {
     dir.Write("X.pas.bak", "older");
     StagedFiles staged = StagePair(dir);
     try {
-        CommitPair(staged, {{dir.File("X.pas.bak"), "old unit"}});
+        CommitPair(staged, {{dir.File("X.pas.bak"), "old unit", dir.File("X.pas")}});
         FAIL();
     } catch (const std::exception& e) {
         EXPECT_EQ(std::string(e.what()), "Backup " + dir.File("X.pas.bak") + " already exists");
