@@ -8,6 +8,9 @@ inline constexpr const char* CannotCreateFile = "Cannot create file %s";
 // Reasons of the file layer's own, where no system call failed.
 inline constexpr const char* ReasonIsFolder = "it is a folder";
 inline constexpr const char* ReasonExists = "it exists already";
+inline constexpr const char* ReasonLinkLoop = "its symbolic links lead round in a loop";
+inline constexpr const char* ReasonNotRegular =
+    "it is not a regular file (a FIFO, device or socket)";
 inline constexpr const char* StreamReadError = "Stream read error";
 inline constexpr const char* StreamWriteError = "Stream write error";
 inline constexpr const char* InvalidStreamFormat = "Invalid stream format";
@@ -136,6 +139,17 @@ inline constexpr const char* PairOwnDestination =
     "The output folder %s is the folder of %s given to convert: the pair would be its own "
     "destination; give another folder, or use --in-place to replace it (with backups)";
 inline constexpr const char* ThroughLinks = " (the folders once links are followed: %s and %s)";
+inline constexpr const char* ReportIsPairFile =
+    "The report %s is a unit or form file in %s, which this run reads or writes: the report would "
+    "take its place; give the report another name";
+inline constexpr const char* ReportIsPairOf =
+    "The report %s is the form or unit of %s, which this run reads or writes: the report would "
+    "take its place; give the report another name";
+inline constexpr const char* ReportInBackups =
+    "The report %s lies in the backup folder of %s, which this run reads or writes; give the "
+    "report another place";
+inline constexpr const char* ReportNamedTwice = "--report and --html name the same file %s";
+inline constexpr const char* ReportThroughLinks = " (%s once links are followed)";
 inline constexpr const char* NoPairsFound =
     "No report form pair (X.pas with X.dfm) was found in %s; is the path right?";
 inline constexpr const char* DestinationExists = "%s already exists; use --force to replace it";

@@ -13,8 +13,8 @@ namespace zv::os {
 struct FileStatus {
     bool Exists = false;
     bool Directory = false;
-    // A FIFO, device or socket: never opened, since an open or a read may
-    // block for ever.
+    // A FIFO, device or socket (on Windows a device name such as NUL): never
+    // opened for reading, since an open or a read may block for ever.
     bool Special = false;
 };
 
@@ -33,6 +33,10 @@ class File {
     // Invalid when the file cannot be opened for reading. The open never
     // blocks: a FIFO, device or socket is not opened.
     static File OpenRead(const std::string& path);
+    // Opens an existing file to write into it as it is, neither made nor
+    // emptied: a device or FIFO given as an output (a FIFO waits for its
+    // reader). Invalid on any failure.
+    static File OpenWriteInto(const std::string& path);
     // Creates a file that must not exist yet; invalid on any failure. A
     // private file can be read by its owner only, until it is given other
     // permissions (CopyPermissionsFrom).

@@ -59,6 +59,13 @@ File File::OpenRead(const std::string& path) {
     return File(fd);
 }
 
+File File::OpenWriteInto(const std::string& path) {
+    if (path.empty())
+        return File();
+    // No terminal becomes the process's own by being written to.
+    return File(::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC));
+}
+
 File File::CreateNew(const std::string& path, bool privateFile) {
     return File(
         ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, privateFile ? 0600 : 0666));

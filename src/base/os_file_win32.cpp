@@ -37,9 +37,30 @@ constexpr DWORD ShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELET
 // ReadFile and WriteFile take at most a DWORD per call.
 constexpr std::size_t MaxChunk = 1u << 30;
 
+// A name the system takes for a device in every folder (NUL, CON, COM1, and
+// so on), or a path of the device namespace.
+bool IsDeviceName(const std::string& path) {
+    if (path.rfind("\\\\.\\", 0) == 0 || path.rfind("//./", 0) == 0)
+        return true;
+    std::string stem = path;
+    while (!stem.empty() && (stem.back() == ' ' || stem.back() == ':'))
+        stem.pop_back();
+    const std::size_t slash = stem.find_last_of("/\\:");
+    stem = stem.substr(slash == std::string::npos ? 0 : slash + 1);
+    for (char& c : stem)
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+    if (stem == "CON" || stem == "PRN" || stem == "AUX" || stem == "NUL")
+        return true;
+    return stem.size() == 4 && (stem.rfind("COM", 0) == 0 || stem.rfind("LPT", 0) == 0) &&
+           stem[3] >= '1' && stem[3] <= '9';
+}
+
 } // namespace
 
 FileStatus Status(const std::string& path) {
+    if (IsDeviceName(path))
+        return {true, false, true};
     std::wstring wide;
     WIN32_FILE_ATTRIBUTE_DATA data{};
     if (!Wide(path, wide) || !::GetFileAttributesExW(wide.c_str(), GetFileExInfoStandard, &data))
@@ -77,6 +98,14 @@ File File::OpenRead(const std::string& path) {
         ::SetLastError(ERROR_INVALID_PARAMETER);
     }
     return file;
+}
+
+File File::OpenWriteInto(const std::string& path) {
+    std::wstring wide;
+    if (!Wide(path, wide))
+        return File();
+    return File(Raw(::CreateFileW(wide.c_str(), GENERIC_WRITE, ShareAll, nullptr, OPEN_EXISTING,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr)));
 }
 
 File File::CreateNew(const std::string& path, bool) {

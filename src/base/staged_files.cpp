@@ -101,6 +101,9 @@ void StagedFiles::StageWith(const std::string& path, const Producer& produce, bo
         throw Error(FormatMessage(msg::CannotCreateFile, path));
     if (target.Directory)
         throw Error(WithReason(FormatMessage(msg::CannotCreateFile, path), msg::ReasonIsFolder));
+    // A device or FIFO is never renamed over: it would be replaced by a file.
+    if (target.Special)
+        throw Error(WithReason(FormatMessage(msg::CannotCreateFile, path), msg::ReasonNotRegular));
 
     // An existing file keeps its owner and permissions, and a copy takes its
     // original's: until they are set the file is private, so that a copy of
@@ -199,9 +202,11 @@ std::vector<std::exception_ptr> StagedFiles::CommitEach(const std::vector<Staged
                               [](const Staged& s) { return s.newOnly; });
         for (const Staged& s : set.staged) {
             const auto status = os::Status(s.target);
-            if (status.Directory || (s.newOnly && status.Exists)) {
+            if (status.Directory || status.Special || (s.newOnly && status.Exists)) {
                 fail(set, WithReason(FormatMessage(msg::CannotCreateFile, s.target),
-                                     status.Directory ? msg::ReasonIsFolder : msg::ReasonExists));
+                                     status.Directory ? msg::ReasonIsFolder
+                                     : status.Special ? msg::ReasonNotRegular
+                                                      : msg::ReasonExists));
                 break;
             }
             JournalEntry e;

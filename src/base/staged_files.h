@@ -38,8 +38,9 @@ class StagedFiles {
     StagedFiles& operator=(const StagedFiles&) = delete;
     ~StagedFiles();
 
-    // Fails with "Cannot create file %s" or "Stream write error: FILE
-    // (reason)"; staging a target again replaces what was staged for it.
+    // Fails with "Cannot create file %s" (also for a target that is a
+    // device, FIFO or socket) or "Stream write error: FILE (reason)";
+    // staging a target again replaces what was staged for it.
     void Stage(const std::string& path, std::string_view bytes);
     // The lines, each followed by CR LF.
     void Stage(const std::string& path, const StringList& lines);

@@ -2,6 +2,7 @@
 #include "base/errors.h"
 #include "base/file_io.h"
 #include "base/messages.h"
+#include "base/output_file.h"
 #include "base/text_encoding.h"
 #include "cli/console_window.h"
 #include "cli/help_texts.h"
@@ -224,7 +225,7 @@ int FormTool(CLI::App& command, std::vector<std::string> names, bool toText) {
     if (names.size() != 2)
         return BadUsage(command.get_name() + " takes IN and OUT", command.get_name());
     const std::string input = zv::ReadFileBytes(names[0]);
-    zv::WriteFileAtomic(names[1],
+    zv::WriteOutputFile(names[1],
                         toText ? zv::ObjectResourceToText(input) : zv::ObjectTextToResource(input));
     return ExitOk;
 }

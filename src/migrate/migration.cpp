@@ -5,6 +5,7 @@
 #include "base/file_io.h"
 #include "base/messages.h"
 #include "base/os_file.h"
+#include "base/output_file.h"
 #include "base/run_lock.h"
 #include "base/utf8_path.h"
 #include "inherit/ancestor_index.h"
@@ -339,10 +340,17 @@ std::string DefaultReport(const MigrateOptions& options, std::optional<BackupFol
     return root + BesideTreeReportName;
 }
 
-// The page for people beside a JSON report: X.json gives X.html.
+// The page for people beside a JSON report: X.json gives X.html. A report
+// written into a device or FIFO has no folder of its own to keep one in.
 std::string BesidePage(const std::string& report) {
     if (report.empty())
         return {};
+    try {
+        if (ResolveOutput(report).WriteInto)
+            return {};
+    } catch (const Error&) {
+        // A folder: the report itself says why it cannot be made.
+    }
     const std::size_t dot = report.rfind('.');
     const std::size_t slash = report.find_last_of("/\\");
     if (dot != std::string::npos && (slash == std::string::npos || dot > slash) &&
@@ -364,6 +372,21 @@ int RunMigration(const MigrateOptions& options, std::ostream& out, std::ostream&
             err << "zvconvert-cli: " << shown(refusal) << "\n";
             return MigrateBadUsage;
         }
+    }
+    // A report must not take the place of a file the run reads or writes.
+    const std::string outDir =
+        options.Mode == MigrateOptions::Output::OutFolder ? options.OutDir : std::string();
+    std::string refusal;
+    for (const std::string& page :
+         {options.ReportFile, BesidePage(options.ReportFile), options.HtmlFile})
+        if (!page.empty() && refusal.empty())
+            refusal = RefuseReportFile(page, options.Paths, outDir);
+    if (refusal.empty() && !options.HtmlFile.empty() && !options.ReportFile.empty() &&
+        SameOutputFile(options.HtmlFile, options.ReportFile))
+        refusal = FormatMessage(msg::ReportNamedTwice, options.HtmlFile);
+    if (!refusal.empty()) {
+        err << "zvconvert-cli: " << shown(refusal) << "\n";
+        return MigrateBadUsage;
     }
     std::optional<BackupFolders> backups;
     if (options.Mode == MigrateOptions::Output::InPlace && options.Backup)

@@ -2,7 +2,10 @@
 
 #include "base/errors.h"
 #include "base/messages.h"
+#include "base/output_file.h"
+#include "base/text.h"
 #include "base/utf8_path.h"
+#include "migrate/pair_discovery.h"
 
 #include <filesystem>
 #include <system_error>
@@ -64,6 +67,70 @@ std::string RefuseOutFolder(const std::string& outDir, const std::vector<std::st
             if (out == folder)
                 return Refusal(msg::PairOwnDestination, outDir, path, out, parent, folder);
         }
+    }
+    return {};
+}
+
+namespace {
+
+fs::path OutputPlace(const std::string& path) {
+    try {
+        return Canonical(Utf8Path(ResolveOutput(path).Path));
+    } catch (const Error&) {
+        // A folder, or links without end: the report says so when it is made.
+        return {};
+    }
+}
+
+} // namespace
+
+bool SameOutputFile(const std::string& a, const std::string& b) {
+    // A device or FIFO takes both, one after the other.
+    try {
+        if (ResolveOutput(a).WriteInto)
+            return false;
+    } catch (const Error&) {
+        return false;
+    }
+    const fs::path place = OutputPlace(a);
+    return !place.empty() && place == OutputPlace(b);
+}
+
+std::string RefuseReportFile(const std::string& report, const std::vector<std::string>& paths,
+                             const std::string& outDir) {
+    const fs::path target = OutputPlace(report);
+    if (target.empty())
+        return {};
+    const std::string ext = LowerAZ(PathUtf8(target.extension()));
+    const bool pairFile = ext == ".pas" || ext == ".dfm";
+    auto refusal = [&](const char* text, const std::string& where) {
+        std::string message = FillMessage(text, {report, where});
+        if (Plain(Utf8Path(report)) != target)
+            message += FormatMessage(msg::ReportThroughLinks, PathUtf8(target));
+        return message;
+    };
+    if (pairFile && !outDir.empty() && PathInside(target, Canonical(Utf8Path(outDir))))
+        return refusal(msg::ReportIsPairFile, outDir);
+    for (const std::string& path : paths) {
+        const fs::path given = Utf8Path(path);
+        std::error_code ec;
+        const fs::file_status st = fs::status(given, ec);
+        if (ec || !fs::exists(st))
+            continue;
+        const bool folder = fs::is_directory(st);
+        const fs::path root = Canonical(folder                    ? given
+                                        : given.has_parent_path() ? given.parent_path()
+                                                                  : ".");
+        if (!PathInside(target, root))
+            continue;
+        for (const fs::path& part : target.lexically_relative(root))
+            if (part == BackupFolderName)
+                return refusal(msg::ReportInBackups, path);
+        // A file given by name: only the other file of its pair is read.
+        const bool ofPair = folder || (target.parent_path() == root &&
+                                       SameTextCI(PathUtf8(target.stem()), PathUtf8(given.stem())));
+        if (pairFile && ofPair)
+            return refusal(folder ? msg::ReportIsPairFile : msg::ReportIsPairOf, path);
     }
     return {};
 }

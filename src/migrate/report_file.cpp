@@ -3,25 +3,37 @@
 #include "base/commit_journal.h"
 #include "base/errors.h"
 #include "base/messages.h"
+#include "base/output_file.h"
 #include "migrate/spill_file.h"
 
 namespace zv {
 
-ReportFile::ReportFile(const std::string& path, bool deferred) : path_(path) {
+ReportFile::ReportFile(const std::string& path, bool deferred) : path_(path), target_(path) {
     if (path_.empty() || deferred)
         return;
+    // The path the user named: its links lead to the file to replace, and
+    // a device or FIFO there is written into.
+    const OutputTarget target = ResolveOutput(path_);
+    target_ = target.Path;
+    into_ = target.WriteInto;
     std::string why;
+    if (into_) {
+        file_ = os::File::OpenWriteInto(target_);
+        if (!file_.Valid())
+            throw Error(WithReason(FormatMessage(msg::CannotCreateFile, path_), os::ErrorText()));
+        return;
+    }
     if (!Open(".report", why))
         throw Error(WithReason(FormatMessage(msg::CannotCreateFile, path_), why));
 }
 
 bool ReportFile::Open(const char* suffix, std::string& why) {
-    if (os::Status(path_).Directory) {
+    if (os::Status(target_).Directory) {
         why = msg::ReasonIsFolder;
         return false;
     }
     for (int attempt = 0; attempt < 16 && !file_.Valid(); ++attempt) {
-        temp_ = SideName(path_, suffix);
+        temp_ = SideName(target_, suffix);
         file_ = os::File::CreateNew(temp_);
         if (!file_.Valid())
             why = os::ErrorText();
@@ -73,10 +85,17 @@ void ReportFile::PlaceTogether(const std::vector<ReportFile*>& reports) {
     // also wait for the run's spilled text; all written out first, so that
     // the flushes find little left to write.
     for (ReportFile* report : reports)
-        report->file_.StartFlush();
+        if (!report->into_)
+            report->file_.StartFlush();
     for (ReportFile* report : reports) {
+        // A device or FIFO takes what was written; there is nothing to place.
+        if (report->into_) {
+            if (!report->file_.Close())
+                report->Fail();
+            continue;
+        }
         if (!report->file_.Flush() || !report->file_.Close() ||
-            !os::Replace(report->temp_, report->path_))
+            !os::Replace(report->temp_, report->target_))
             report->Fail();
         report->temp_.clear();
     }

@@ -13,7 +13,8 @@ class SpillFile;
 // The --report file: a temporary file beside it is made when the run starts,
 // so a path that cannot be written fails before anything is converted, and
 // is renamed over the report only once it is complete, so a failure leaves an
-// earlier report at that path as it was.
+// earlier report at that path as it was. A link is followed to the file it
+// leads to; a device or FIFO is opened when the run starts and written into.
 class ReportFile {
   public:
     // An empty path: no report. Fails with "Cannot create file %s". A
@@ -44,6 +45,8 @@ class ReportFile {
     [[noreturn]] void Fail() const;
 
     std::string path_;
+    std::string target_; // path_ with its links followed
+    bool into_ = false;  // a device or FIFO, written into
     std::string temp_;
     os::File file_;
     std::string pending_;

@@ -1,5 +1,6 @@
 // What a migration does with trees that are not plain: links, special files,
 // names twice, names differing in case; and its report when things go wrong.
+#include "base/errors.h"
 #include "migrate/migrate_tree.h"
 #include "migrate/migration.h"
 #include "migrate/pair_discovery.h"
@@ -9,10 +10,16 @@
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
 #include <sstream>
+#include <thread>
 
 #ifndef _WIN32
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
 #endif
 
 namespace zv {
@@ -161,5 +168,142 @@ TEST(MigrationSafety, EachResultIsHandedOnInOrder) {
         expected.push_back(rel);
     EXPECT_EQ(seen, expected);
 }
+
+#ifndef _WIN32
+TEST(MigrationSafety, AReportIsWrittenIntoADeviceOrFifoAndThroughALink) {
+    test::TempDir dir;
+    PutSales(dir.File("tree"), "Rep");
+    ASSERT_EQ(::mkfifo(dir.File("fifo").c_str(), 0600), 0);
+    std::string read;
+    std::thread reader([&] {
+        std::ifstream in(dir.File("fifo"), std::ios::binary);
+        read.assign(std::istreambuf_iterator<char>(in), {});
+    });
+    MigrateOptions dry = InPlace({dir.File("tree")});
+    dry.Mode = MigrateOptions::Output::DryRun;
+    dry.ReportFile = dir.File("fifo");
+    const Outcome o = Migrate(dry);
+    reader.join();
+    EXPECT_EQ(o.Code, 0) << o.Err;
+    EXPECT_EQ(nlohmann::json::parse(read)["pairs"].size(), 1u);
+    EXPECT_TRUE(fs::is_fifo(dir.File("fifo")));
+
+    // A copy of the null device, as only root may make one: the run as the
+    // issue found it, with the page to a device as well.
+    if (::geteuid() == 0) {
+        ASSERT_EQ(::mknod(dir.File("null").c_str(), S_IFCHR | 0666, makedev(1, 3)), 0);
+        dry.ReportFile = dir.File("null");
+        dry.HtmlFile = dir.File("null");
+        EXPECT_EQ(Migrate(dry).Code, 0);
+        struct stat st {};
+        ASSERT_EQ(::stat(dir.File("null").c_str(), &st), 0);
+        EXPECT_TRUE(S_ISCHR(st.st_mode));
+    }
+
+    // A link leads to the report it replaces; the link stays.
+    dir.Write("old.json", "an older report");
+    fs::create_symlink("old.json", dir.File("link.json"));
+    dry.ReportFile = dir.File("link.json");
+    dry.HtmlFile.clear();
+    EXPECT_EQ(Migrate(dry).Code, 0);
+    EXPECT_TRUE(fs::is_symlink(dir.File("link.json")));
+    EXPECT_EQ(nlohmann::json::parse(dir.Read("old.json"))["pairs"].size(), 1u);
+    // No page went beside a device or FIFO; the one beside the link's report
+    // is where the name given says.
+    std::set<std::string> expected{"fifo", "link.html", "link.json", "old.json", "tree"};
+    if (::geteuid() == 0)
+        expected.insert("null");
+    EXPECT_EQ(test::Listing(dir.Path()), expected);
+}
+
+TEST(MigrationSafety, AReportNamingAFileTheRunReadsOrWritesIsBadUsage) {
+    test::TempDir dir;
+    PutSales(dir.File("tree"), "Rep");
+    PutSales(dir.File("tree/sub"), "Other");
+    test::MigrateTree::Put(dir.File("tree/zvconvert-backup/20260101-000000/backup-list.txt"),
+                           "#\n");
+    fs::create_symlink("tree/Rep.dfm", dir.File("looks-harmless.json"));
+    const std::string tree = dir.File("tree");
+    const std::string inTree = "The report %s is a unit or form file in " + tree +
+                               ", which this run reads or writes: the report would take its "
+                               "place; give the report another name";
+    struct Case {
+        MigrateOptions::Output mode;
+        std::vector<std::string> paths;
+        std::string report, html;
+        std::string message; // "" when the run may write it
+    };
+    const auto Out = MigrateOptions::Output::OutFolder;
+    const auto InPlaceRun = MigrateOptions::Output::InPlace;
+    const auto Dry = MigrateOptions::Output::DryRun;
+    const Case cases[] = {
+        {InPlaceRun,
+         {tree},
+         dir.File("tree/Rep.pas"),
+         "",
+         FormatMessage(inTree, dir.File("tree/Rep.pas"))},
+        {Dry,
+         {tree},
+         "",
+         dir.File("tree/sub/OTHER.DFM"),
+         FormatMessage(inTree, dir.File("tree/sub/OTHER.DFM"))},
+        {Dry,
+         {tree},
+         dir.File("looks-harmless.json"),
+         "",
+         FormatMessage(inTree, dir.File("looks-harmless.json")) + " (" + dir.File("tree/Rep.dfm") +
+             " once links are followed)"},
+        {Dry,
+         {tree},
+         dir.File("tree/zvconvert-backup/20260101-000000/backup-list.txt"),
+         "",
+         "The report " + dir.File("tree/zvconvert-backup/20260101-000000/backup-list.txt") +
+             " lies in the backup folder of " + tree +
+             ", which this run reads or writes; give the report another place"},
+        {Out,
+         {tree},
+         dir.File("out/sub/Other.pas"),
+         "",
+         "The report " + dir.File("out/sub/Other.pas") + " is a unit or form file in " +
+             dir.File("out") +
+             ", which this run reads or writes: the report would take its place; give the report "
+             "another name"},
+        {Dry,
+         {dir.File("tree/Rep.pas")},
+         dir.File("tree/Rep.dfm"),
+         "",
+         "The report " + dir.File("tree/Rep.dfm") + " is the form or unit of " +
+             dir.File("tree/Rep.pas") +
+             ", which this run reads or writes: the report would take its place; give the report "
+             "another name"},
+        {Dry,
+         {tree},
+         dir.File("r.json"),
+         dir.File("r.json"),
+         "--report and --html name the same file " + dir.File("r.json")},
+        // Files the run leaves alone may take the report.
+        {Dry, {dir.File("tree/Rep.pas")}, dir.File("tree/Notes.pas"), "", ""},
+        {InPlaceRun, {tree}, dir.File("tree/report.json"), dir.File("tree/sub/page.html"), ""},
+    };
+    for (const Case& c : cases) {
+        const auto before = test::ReadTree(dir.Path().string());
+        MigrateOptions o = InPlace(c.paths);
+        o.Mode = c.mode;
+        if (c.mode == Out)
+            o.OutDir = dir.File("out");
+        o.ReportFile = c.report;
+        o.HtmlFile = c.html;
+        const Outcome r = Migrate(o);
+        if (c.message.empty()) {
+            EXPECT_EQ(r.Code, 0) << c.report << "\n" << r.Err;
+            continue;
+        }
+        EXPECT_EQ(r.Code, MigrateBadUsage) << c.report;
+        EXPECT_EQ(r.Err, "zvconvert-cli: " + c.message + "\n");
+        EXPECT_EQ(test::ReadTree(dir.Path().string()), before) << c.report;
+        EXPECT_FALSE(fs::exists(dir.File("out")));
+    }
+}
+#endif
 
 } // namespace zv
