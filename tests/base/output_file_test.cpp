@@ -88,6 +88,14 @@ TEST(OutputFile, ADeviceOrFifoIsWrittenIntoAndStaysWhatItWas) {
     }
     EXPECT_TRUE(fs::is_fifo(dir.File("fifo")));
 }
+#else
+TEST(OutputFile, TheNullDeviceIsWrittenIntoNotReplaced) {
+    test::TempDir dir;
+    // Device names are devices in every folder.
+    for (const std::string& name : {std::string("NUL"), dir.File("nul")})
+        EXPECT_NO_THROW(WriteOutputFile(name, "gone")) << name;
+    EXPECT_TRUE(test::Listing(dir.Path()).empty());
+}
 #endif
 
 } // namespace zv
