@@ -5,6 +5,7 @@
 #include "base/messages.h"
 #include "base/paths.h"
 #include "base/text.h"
+#include "base/utf8_path.h"
 #include "form/form_file_text.h"
 #include "inherit/merge.h"
 
@@ -84,14 +85,14 @@ FormIndex::FormIndex(FormIndex&&) noexcept = default;
 FormIndex& FormIndex::operator=(FormIndex&&) noexcept = default;
 FormIndex::~FormIndex() = default;
 
-std::shared_ptr<const SharedAncestor>
-FormIndex::Shared(std::string_view ancestorClass, bool preserve, const MakeAncestor& make) const {
+std::shared_ptr<const SharedAncestor> FormIndex::Shared(std::string_view key, bool preserve,
+                                                        const MakeAncestor& make) const {
     if (!shared_)
         return make();
     std::shared_ptr<SharedCache::Entry> entry;
     {
         std::lock_guard lock(shared_->mutex);
-        auto& slot = shared_->entries[UpperAZ(ancestorClass) + (preserve ? "/1" : "/0")];
+        auto& slot = shared_->entries[std::string(key) + (preserve ? "\n1" : "\n0")];
         if (!slot)
             slot = std::make_shared<SharedCache::Entry>();
         entry = slot;
@@ -126,6 +127,8 @@ struct FormIndex::Slot {
     std::string Bytes;
     std::once_flag Parse;
     bool Parses = true;
+    // Set only for a form whose class another form has too.
+    SearchPlace Place;
 };
 
 void FormIndex::Add(const FormSource& source) {
@@ -218,8 +221,26 @@ void FormIndex::Add(UnparsedForm form) {
         shared_->entries.clear();
     const std::size_t at = slots_.size();
     byPath_.emplace(slot->Form.Path, at);
-    byClass_[UpperAZ(slot->HeadClass)].push_back(at);
+    const std::string upper = UpperAZ(slot->HeadClass);
+    std::vector<std::size_t>& same = byClass_[upper];
+    same.push_back(at);
     slots_.push_back(std::move(slot));
+    if (same.size() > 1) {
+        Copies& copies = copies_[upper];
+        if (same.size() == 2)
+            AddCopy(copies, same.front());
+        AddCopy(copies, at);
+    }
+}
+
+void FormIndex::AddCopy(Copies& copies, std::size_t at) {
+    Slot& slot = *slots_[at];
+    slot.Place = SearchPlaceOf(slot.Form.Path);
+    if (slot.Place.Folders.empty())
+        return;
+    copies.In[slot.Place.Folders[0]].push_back(at);
+    if (slot.Place.Folders.size() > 1)
+        copies.Under[slot.Place.Folders[1]].push_back(at);
 }
 
 const IndexedForm* FormIndex::Parsed(std::size_t at) const {
@@ -243,6 +264,73 @@ std::size_t FormIndex::SlotOfClass(std::string_view rootClass) const {
             if (Parsed(at))
                 return at;
     return slots_.size();
+}
+
+namespace {
+
+// How many folders, from the top, two absolute paths share.
+std::size_t SharedFolders(const std::string& a, const std::string& b) {
+    const std::filesystem::path pa = Utf8Path(a), pb = Utf8Path(b);
+    std::size_t shared = 0;
+    for (auto i = pa.begin(), j = pb.begin(); i != pa.end() && j != pb.end() && *i == *j; ++i, ++j)
+        ++shared;
+    return shared;
+}
+
+} // namespace
+
+std::size_t FormIndex::SlotNearest(std::string_view rootClass, std::string_view nearPath) const {
+    if (nearPath.empty() || copies_.empty())
+        return SlotOfClass(rootClass);
+    const std::string upper = UpperAZ(rootClass);
+    const auto copies = copies_.find(upper);
+    if (copies == copies_.end())
+        return SlotOfClass(rootClass);
+    const SearchPlace from = SearchPlaceOf(std::string(nearPath));
+    auto take = [&](std::vector<std::size_t>& found) {
+        std::sort(found.begin(), found.end(), [&](std::size_t a, std::size_t b) {
+            return slots_[a]->Place.Path < slots_[b]->Place.Path;
+        });
+        for (const std::size_t at : found)
+            if (Parsed(at))
+                return at;
+        return slots_.size();
+    };
+    // Level by level, as the search through the folders goes.
+    for (std::size_t level = 0; level < from.Folders.size(); ++level) {
+        std::vector<std::size_t> found;
+        for (const auto* folders : {&copies->second.In, &copies->second.Under}) {
+            if (level == 0 && folders == &copies->second.Under)
+                continue;
+            const auto there = folders->find(from.Folders[level]);
+            if (there == folders->end())
+                continue;
+            for (const std::size_t at : there->second)
+                if (SearchLevelOf(from, slots_[at]->Place) == static_cast<int>(level))
+                    found.push_back(at);
+        }
+        if (const std::size_t at = take(found); at < slots_.size())
+            return at;
+    }
+    // Beyond the search: the copy nearest in the tree, else the first added.
+    std::size_t best = slots_.size(), bestShared = 0;
+    for (const std::size_t at : byClass_.at(upper)) {
+        const Slot& slot = *slots_[at];
+        if (slot.Place.Path == from.Path || !Parsed(at))
+            continue;
+        const std::size_t shared = SharedFolders(slot.Place.Path, from.Path);
+        if (best == slots_.size() || shared > bestShared) {
+            best = at;
+            bestShared = shared;
+        }
+    }
+    return best;
+}
+
+const IndexedForm* FormIndex::FindNearest(std::string_view rootClass,
+                                          std::string_view nearPath) const {
+    const std::size_t at = SlotNearest(rootClass, nearPath);
+    return at < slots_.size() ? &slots_[at]->Form : nullptr;
 }
 
 std::size_t FormIndex::SlotOfPath(std::string_view path) const {
@@ -269,7 +357,7 @@ std::size_t FormIndex::Count() const {
 
 FormIndex::Head FormIndex::HeadAt(std::size_t at) const {
     const Slot& slot = *slots_[at];
-    return {&slot.HeadClass, slot.HeadInherited, &slot.Form.AncestorClass};
+    return {&slot.HeadClass, slot.HeadInherited, &slot.Form.AncestorClass, &slot.Form.Path};
 }
 
 void NearbyForms::Add(const std::vector<std::string>& formPaths) {
@@ -317,25 +405,24 @@ std::vector<std::string> FormFilesIn(const std::string& folder) {
 namespace {
 
 // The forms of the chain from form up to its first plain ancestor, form
-// first; empty when a link of it is missing.
-std::vector<const IndexedForm*> ChainOf(const FormIndex& index, const IndexedForm& form) {
+// first, each ancestor the one of its class nearest to nearPath; empty when
+// a link of it is missing.
+std::vector<const IndexedForm*> ChainOf(const FormIndex& index, const IndexedForm* form,
+                                        std::string_view nearPath) {
     std::vector<const IndexedForm*> chain;
     std::set<std::string> seen;
-    for (const IndexedForm* at = &form; at;) {
+    for (const IndexedForm* at = form; at;) {
         if (!seen.insert(UpperAZ(at->Root.Class)).second)
             throw Error(FormatMessage(msg::AncestorCycle, at->Root.Class));
         chain.push_back(at);
         if (!at->Root.IsInherited())
             return chain;
-        at = at->AncestorClass.empty() ? nullptr : index.FindClass(at->AncestorClass);
+        at = at->AncestorClass.empty() ? nullptr : index.FindNearest(at->AncestorClass, nearPath);
     }
     return {};
 }
 
-} // namespace
-
-std::optional<AncestorChain> ResolveAncestor(const FormIndex& index, const IndexedForm& form) {
-    const std::vector<const IndexedForm*> chain = ChainOf(index, form);
+std::optional<AncestorChain> Merged(const std::vector<const IndexedForm*>& chain) {
     if (chain.empty())
         return std::nullopt;
     for (const IndexedForm* link : chain)
@@ -352,12 +439,33 @@ std::optional<AncestorChain> ResolveAncestor(const FormIndex& index, const Index
     return result;
 }
 
+} // namespace
+
+std::optional<AncestorChain> ResolveAncestor(const FormIndex& index, const IndexedForm& form) {
+    return Merged(ChainOf(index, &form, {}));
+}
+
 std::optional<AncestorChain> ResolveAncestor(const FormIndex& index,
                                              std::string_view ancestorClass) {
-    const IndexedForm* form = index.FindClass(ancestorClass);
-    if (ancestorClass.empty() || !form)
+    return ResolveAncestor(index, ancestorClass, {});
+}
+
+std::optional<AncestorChain> ResolveAncestor(const FormIndex& index, std::string_view ancestorClass,
+                                             std::string_view descendantPath) {
+    if (ancestorClass.empty())
         return std::nullopt;
-    return ResolveAncestor(index, *form);
+    return Merged(ChainOf(index, index.FindNearest(ancestorClass, descendantPath), descendantPath));
+}
+
+std::string ChainKey(const FormIndex& index, std::string_view ancestorClass,
+                     std::string_view descendantPath) {
+    if (ancestorClass.empty())
+        return {};
+    std::string key;
+    for (const IndexedForm* link :
+         ChainOf(index, index.FindNearest(ancestorClass, descendantPath), descendantPath))
+        key += link->Path + '\n';
+    return key;
 }
 
 std::vector<std::size_t> AncestorsFirst(const FormIndex& index,
@@ -374,7 +482,7 @@ std::vector<std::size_t> AncestorsFirst(const FormIndex& index,
         const FormIndex::Head head = index.HeadAt(i);
         if (!head.Inherited || head.AncestorClass->empty())
             return Unknown;
-        const std::size_t found = index.SlotOfClass(*head.AncestorClass);
+        const std::size_t found = index.SlotNearest(*head.AncestorClass, *head.Path);
         return found < count ? found : Unknown;
     };
     std::vector<std::size_t> path;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/string_list.h"
+#include "inherit/ancestor_search.h"
 #include "inherit/form_blocks.h"
 
 #include <deque>
@@ -90,6 +91,12 @@ class FormIndex {
     // The same from the bytes of the form file already read.
     static std::optional<UnparsedForm> ReadUnparsed(const FormSource& source, std::string bytes);
     const IndexedForm* FindClass(std::string_view rootClass) const;
+    // The form of this root class that `convert` would take for the form at
+    // nearPath: the nearest by the levels of AncestorSearchLevels, the first
+    // in path order within a level. Of forms farther away, the one that
+    // shares the most folders with nearPath, then the first added. With an
+    // empty nearPath, FindClass.
+    const IndexedForm* FindNearest(std::string_view rootClass, std::string_view nearPath) const;
     const IndexedForm* FindPath(std::string_view path) const;
     // The forms added, those that did not parse left out; parses them all.
     std::size_t Count() const;
@@ -101,19 +108,22 @@ class FormIndex {
         const std::string* Class;
         bool Inherited;
         const std::string* AncestorClass;
+        const std::string* Path;
     };
     std::size_t Added() const { return slots_.size(); }
     Head HeadAt(std::size_t slot) const;
     // The slot of the form that FindClass finds, or Added() for none.
     std::size_t SlotOfClass(std::string_view rootClass) const;
+    // The slot of the form that FindNearest finds, or Added() for none.
+    std::size_t SlotNearest(std::string_view rootClass, std::string_view nearPath) const;
     std::size_t SlotOfPath(std::string_view path) const;
 
     using MakeAncestor = std::function<std::shared_ptr<const SharedAncestor>()>;
-    // The ancestor of class ancestorClass (converted with or without
+    // The ancestor known by key (ChainKey; converted with or without
     // preserve) as make gives it, made once and then shared read-only by all
     // callers on any thread. A make that fails is tried again by the next
     // caller. Adding a form forgets what was made.
-    std::shared_ptr<const SharedAncestor> Shared(std::string_view ancestorClass, bool preserve,
+    std::shared_ptr<const SharedAncestor> Shared(std::string_view key, bool preserve,
                                                  const MakeAncestor& make) const;
 
   private:
@@ -128,6 +138,14 @@ class FormIndex {
     // order added.
     std::unordered_map<std::string, std::vector<std::size_t>> byClass_;
     std::unordered_map<std::string, std::size_t> byPath_;
+    // For a class more than one form has: its slots by the folder they stand
+    // in and by the folder above that, so that the nearest is found without
+    // looking at every copy. Classes of one form, most of them, have none.
+    struct Copies {
+        std::unordered_map<std::string, std::vector<std::size_t>> In, Under;
+    };
+    std::unordered_map<std::string, Copies> copies_;
+    void AddCopy(Copies& copies, std::size_t slot);
 };
 
 // The form files (extension .dfm, any letter case) of a folder, sorted.
@@ -157,6 +175,15 @@ struct SharedAncestor {
 // with an unavailable form with that form's message. Chains of any length.
 std::optional<AncestorChain> ResolveAncestor(const FormIndex& index,
                                              std::string_view ancestorClass);
+// The same for the descendant at descendantPath: each form of the chain is
+// the one of its class nearest to it (FindNearest), as `convert` takes them.
+std::optional<AncestorChain> ResolveAncestor(const FormIndex& index, std::string_view ancestorClass,
+                                             std::string_view descendantPath);
+// What tells that chain from others, for Shared: the paths of its forms;
+// empty when the chain is not complete. Fails as ResolveAncestor does on a
+// cycle.
+std::string ChainKey(const FormIndex& index, std::string_view ancestorClass,
+                     std::string_view descendantPath);
 // The same, starting from a form of the index.
 std::optional<AncestorChain> ResolveAncestor(const FormIndex& index, const IndexedForm& form);
 

@@ -52,23 +52,51 @@ std::vector<std::string> FormsAround(const fs::path& folder, const fs::path& ski
 
 } // namespace
 
-std::vector<std::vector<std::string>> AncestorSearchLevels(const std::string& formPath) {
+SearchPlace SearchPlaceOf(const std::string& formPath) {
     std::error_code error;
     const fs::path self = fs::absolute(Utf8Path(formPath), error).lexically_normal();
     if (error)
         return {};
-    std::vector<std::vector<std::string>> levels;
+    SearchPlace place{PathUtf8(self), {}};
     fs::path folder = self.parent_path();
+    place.Folders.push_back(PathUtf8(folder));
+    for (int up = 0; up < AncestorSearchLevelsUp && folder.has_relative_path(); ++up) {
+        folder = folder.parent_path();
+        place.Folders.push_back(PathUtf8(folder));
+    }
+    return place;
+}
+
+int SearchLevelOf(const SearchPlace& from, const SearchPlace& found) {
+    if (from.Folders.empty() || found.Folders.empty() || found.Path == from.Path)
+        return -1;
+    // Level k looks at the forms of its folder and of the folders directly in
+    // it, but for the folder of the level before.
+    const std::string& in = found.Folders[0];
+    const std::string* above = found.Folders.size() > 1 ? &found.Folders[1] : nullptr;
+    if (in == from.Folders[0])
+        return 0;
+    for (std::size_t k = 1; k < from.Folders.size(); ++k)
+        if (in == from.Folders[k] ||
+            (above && *above == from.Folders[k] && in != from.Folders[k - 1]))
+            return static_cast<int>(k);
+    return -1;
+}
+
+std::vector<std::vector<std::string>> AncestorSearchLevels(const std::string& formPath) {
+    const SearchPlace place = SearchPlaceOf(formPath);
+    if (place.Folders.empty())
+        return {};
+    const fs::path self = Utf8Path(place.Path);
+    std::vector<std::vector<std::string>> levels;
     std::vector<std::string> own;
     int seen = 0;
-    FormsIn(folder, self, seen, own);
+    FormsIn(Utf8Path(place.Folders[0]), self, seen, own);
     std::sort(own.begin(), own.end());
     levels.push_back(std::move(own));
-    for (int up = 0; up < AncestorSearchLevelsUp && folder.has_relative_path(); ++up) {
-        const fs::path above = folder.parent_path();
-        levels.push_back(FormsAround(above, folder, self));
-        folder = above;
-    }
+    for (std::size_t k = 1; k < place.Folders.size(); ++k)
+        levels.push_back(
+            FormsAround(Utf8Path(place.Folders[k]), Utf8Path(place.Folders[k - 1]), self));
     return levels;
 }
 

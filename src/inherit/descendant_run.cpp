@@ -111,6 +111,10 @@ bool IsDescendantText(const StringList& formText) {
     return false;
 }
 
+const std::string& IndexedPath(const ConversionContext& ctx) {
+    return ctx.FIndexedPath.empty() ? ctx.FSrcDfmName : ctx.FIndexedPath;
+}
+
 std::optional<AncestorChain> FindAncestorOf(const ConversionContext& ctx, const FormBlock& source) {
     const std::string ancestorClass = DeclaredAncestor(ctx.FConvert.PasIn, source.Class);
     if (!ctx.FAncestorDfmName.empty()) {
@@ -125,7 +129,7 @@ std::optional<AncestorChain> FindAncestorOf(const ConversionContext& ctx, const 
         return ResolveAncestor(index, *given);
     }
     if (ctx.FFormIndex)
-        return ResolveAncestor(*ctx.FFormIndex, ancestorClass);
+        return ResolveAncestor(*ctx.FFormIndex, ancestorClass, IndexedPath(ctx));
     return SearchAncestor(ctx.FSrcDfmName, ancestorClass);
 }
 
@@ -210,10 +214,13 @@ std::optional<DescendantJob> StartDescendant(ConversionContext& ctx) {
         // its descendants.
         const FormIndex& index = *ctx.FFormIndex;
         const std::string ancestorClass = DeclaredAncestor(ctx.FConvert.PasIn, source.Class);
+        const std::string& near = IndexedPath(ctx);
         const bool preserve = ctx.Preserve;
-        ancestor =
-            index.Shared(ancestorClass, preserve, [&]() -> std::shared_ptr<const SharedAncestor> {
-                std::optional<AncestorChain> chain = ResolveAncestor(index, ancestorClass);
+        // Keyed by the forms of the chain, since two copies of a tree hold
+        // ancestors of the same class.
+        if (const std::string key = ChainKey(index, ancestorClass, near); !key.empty())
+            ancestor = index.Shared(key, preserve, [&]() -> std::shared_ptr<const SharedAncestor> {
+                std::optional<AncestorChain> chain = ResolveAncestor(index, ancestorClass, near);
                 if (!chain)
                     return nullptr;
                 return ConvertAncestor(std::move(*chain), preserve);

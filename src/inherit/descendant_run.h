@@ -45,10 +45,14 @@ struct DescendantJob {
 // Whether form text opens its root object with "inherited".
 bool IsDescendantText(const StringList& formText);
 
+// Where the source form stands among the forms of FFormIndex: FIndexedPath,
+// else FSrcDfmName.
+const std::string& IndexedPath(const ConversionContext& ctx);
+
 // Finds the ancestor of the source form of the run: the form given in
 // FAncestorDfmName, else the form index of the context, else the forms in
-// the source form's folder and the folders around it (SearchAncestor); the
-// ancestor class comes from the unit (PasIn).
+// the source form's folder and the folders around it (SearchAncestor), the
+// nearest first either way; the ancestor class comes from the unit (PasIn).
 std::optional<AncestorChain> FindAncestorOf(const ConversionContext& ctx, const FormBlock& source);
 
 // The ancestor of class ancestorClass for the form at formPath, searched in

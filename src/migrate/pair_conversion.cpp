@@ -114,6 +114,7 @@ void Convert(const FormPair& pair, const MigrateOptions& options, const FormInde
     if (!pair.PasName.empty())
         ctx.FReadFiles.emplace_back(ChangeFileExt(win.Source, ".pas"), &unitBytes);
     ctx.FFormIndex = formIndex;
+    ctx.FIndexedPath = pair.DfmPath();
     ctx.DestWrite = PairWrite::DryRun;
     ctx.Preserve = options.Preserve;
     ctx.DropUnknownProperties = options.DropUnknown;

@@ -66,6 +66,9 @@ struct ConversionContext {
     std::string FAncestorDfmName;
     // Forms already read by a batch, shared read-only; not owned, may be null.
     const FormIndex* FFormIndex = nullptr;
+    // The path FFormIndex knows the source form by, when the run reads it
+    // under another name; the nearest ancestor is the one nearest to it.
+    std::string FIndexedPath;
     StringList FDroppedBands;
     StringList FBandImages;
     StringList FSubDetails;

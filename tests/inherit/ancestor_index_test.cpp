@@ -2,6 +2,7 @@
 // order that puts ancestors first.
 #include "base/errors.h"
 #include "inherit/ancestor_index.h"
+#include "inherit/descendant_run.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -270,6 +271,47 @@ TEST(FormIndex, KeepsTheUnitsItReadWhenAsked) {
             EXPECT_FALSE(chain->Units[0]);
         }
         dir.Write("base.pas", "type\r\n  TBase = class(TForm)\r\n");
+    }
+}
+
+// Of many forms of one class, the index takes for each descendant the one
+// the search through the folders around it takes, whatever the order they
+// were added in; past the folders searched, the copy nearest in the tree.
+TEST(FormIndex, TakesTheCopyOfAClassNearestToTheDescendant) {
+    // Nearest first, as seen from a/b/c/D.dfm; a/b/c/z is below the
+    // descendant's folder, which the search does not look into.
+    const std::vector<std::string> copies{"a/b/c/Base.dfm", "a/b/Base.dfm", "a/b/x/Base.dfm",
+                                          "a/Base.dfm",     "a/y/Base.dfm", "a/b/c/z/Base.dfm",
+                                          "Base.dfm"};
+    const std::vector<std::string> descendants{"a/b/c/D.dfm", "a/b/x/E.dfm", "a/y/w/F.dfm"};
+    for (std::size_t removed = 0; removed < copies.size(); ++removed) {
+        test::TempDir dir;
+        std::vector<std::string> forms;
+        for (std::size_t k = removed; k < copies.size(); ++k)
+            forms.push_back(copies[k]);
+        for (const std::string& d : descendants)
+            forms.push_back(d);
+        for (const std::string& form : forms) {
+            std::filesystem::create_directories((dir.Path() / form).parent_path());
+            dir.Write(form, form.ends_with("Base.dfm") ? "object Base: TBase\r\nend\r\n"
+                                                       : "object Other: TOther\r\nend\r\n");
+        }
+        // Added farthest first, so that the order added decides nothing.
+        std::vector<std::string> paths;
+        for (auto it = forms.rbegin(); it != forms.rend(); ++it)
+            paths.push_back(dir.File(*it));
+        const FormIndex index(paths);
+        for (const std::string& d : descendants) {
+            const std::string at = d + " without the " + std::to_string(removed) + " nearest";
+            const IndexedForm* found = index.FindNearest("tbase", dir.File(d));
+            ASSERT_NE(found, nullptr) << at;
+            const std::optional<AncestorChain> searched = SearchAncestor(dir.File(d), "TBase");
+            if (searched) {
+                EXPECT_EQ(SearchPlaceOf(found->Path).Path, searched->Paths.front()) << at;
+            } else if (d == descendants.front()) {
+                EXPECT_EQ(found->Path, dir.File(removed < 6 ? copies[5] : copies[6])) << at;
+            }
+        }
     }
 }
 
