@@ -253,6 +253,41 @@ inline constexpr const char* ReviewFieldSubDetail =
 inline constexpr const char* ReviewFieldBandImage =
     "field %s: the image became a report image; declare it as TZVImage";
 
+// The check of the converted unit's code: lines the compiler stops at, or
+// that no longer do what they did.
+inline constexpr const char* ReviewCodeRemoved =
+    "%s (%s): the code names this component, which the conversion removed: %s; change the line "
+    "by hand";
+inline constexpr const char* CodeBecameSubDetail =
+    "its settings went to band %s, now a TZVSubDetail";
+inline constexpr const char* CodeBecameNothing = "it found no band to take its settings";
+inline constexpr const char* CodeBecameGroup = "it was merged into group %s";
+inline constexpr const char* ReviewCodeUnknownMember =
+    "%s (%s): Zorvane 3 has no member %s on this class (neither published nor seen in Zorvane 3 "
+    "code); Delphi stops compiling here. Change the line by hand";
+inline constexpr const char* ReviewCodeOldClass =
+    "class %s has no Zorvane 3 counterpart (%s); Delphi stops compiling here";
+inline constexpr const char* ReviewCodeOldUnit =
+    "unit %s has no Zorvane 3 counterpart (use %s); Delphi stops compiling here";
+inline constexpr const char* ReviewCodeOldConstant =
+    "constant %s has no Zorvane 3 counterpart (%s); Delphi stops compiling here";
+inline constexpr const char* CodeOldReport = "use TZorvan";
+inline constexpr const char* CodeOldLink = "detail links became TZVSubDetail bands";
+inline constexpr const char* CodeKeptClass = "no conversion rule for this class";
+inline constexpr const char* CodeOldUnits = "Zorvax, ZVExpr and Zvctrls";
+inline constexpr const char* CodeOldSubDetail = "use a TZVSubDetail band with a Master";
+inline constexpr const char* CodeOldSummary = "use rbSummary";
+inline constexpr const char* CodeOldOperation = "write the calculation as an Expression";
+inline constexpr const char* ReviewCodeRewritten = "%s (%s): code %s now reads %s (%s)";
+inline constexpr const char* ReviewCodeRewrite =
+    "%s (%s): code %s keeps its behaviour as %s (%s); --preserve writes it";
+inline constexpr const char* CodeWhyLink = "the detail link handed %s to band %s";
+inline constexpr const char* CodeWhyGroup = "Zorvane 3 groups take an Expression";
+inline constexpr const char* CodeWhyEnabled = "Zorvane 3 prints a printable by its Enabled";
+inline constexpr const char* ReviewCodeGroupField =
+    "%s (%s): Zorvane 3 groups have no DataField and this value is not a literal; set Expression "
+    "to '%s' followed by the field by hand";
+
 // With --preserve: what was kept, and why an event handler was not.
 inline constexpr const char* ReviewKeptEvent = "%s (%s): kept: %s = %s%s; %s";
 inline constexpr const char* KeptHeadingsRewritten = "its headings now read %s%s";

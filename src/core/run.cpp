@@ -7,6 +7,7 @@
 #include "base/messages.h"
 #include "base/paths.h"
 #include "base/run_lock.h"
+#include "codecheck/code_check.h"
 #include "core/source_lines.h"
 #include "core/vocabulary_check.h"
 #include "form/form_file_text.h"
@@ -68,6 +69,7 @@ RunOutcome RunSteps(ConversionContext& ctx, IConvertWindow& win) {
     ctx.FSubDetails.Clear();
     ctx.FBandImages.Clear();
     ctx.FDroppedBands.Clear();
+    ctx.FCodeFacts = {};
 
     win.SetProgress(5);
     win.SetStatus(msg::StatusReading + ctx.FSrcDfmName);
@@ -180,6 +182,7 @@ void ConvertDfm(ConversionContext& ctx, IConvertWindow& win) {
         ConvertTree(ctx, win, ctx.FConvert.DfmIn, &ctx.FSourceNesting);
     if (descendant)
         MoveFindingsToSource(ctx, passFindings, *descendant);
+    RecordConvertedComponents(ctx);
     ctx.FConvert.DfmOut.Clear();
     win.ClearPane(Pane::DestDfm);
     QuietWindow quiet;
@@ -233,7 +236,14 @@ void SaveDestDfm(ConversionContext& ctx, IConvertWindow& win) {
 
 void ConvertPas(ConversionContext& ctx, IConvertWindow& win) {
     ctx.FConvert.PasOut = ctx.FConvert.PasIn;
+    // Each line keeps the number of the source line it came from, for the
+    // findings of the code check.
+    std::vector<int> numbers(ctx.FConvert.PasOut.Count());
+    for (std::size_t i = 0; i < numbers.size(); ++i)
+        numbers[i] = static_cast<int>(i) + 1;
+    ctx.FConvert.PasOut.SetNumbers(std::move(numbers));
     RunUnitPasses(ctx);
+    CheckUnitCode(ctx);
     win.ShowInMemo(ctx.FConvert.PasOut, Pane::DestPas);
 }
 

@@ -306,6 +306,7 @@ void ConvertDetailLinks(ConversionContext& ctx) {
         PutLinkLines(ctx, held, id, band);
         if (!id.Name.empty())
             removedLinks.Add(id.Name, band ? std::string_view(bandName) : std::string_view());
+        ctx.FCodeFacts.Links.emplace_back(std::string(n->Text), band ? bandName : std::string());
         bands.Forget(n);
         if (SubtreeHolds(n, ctx.FReportNode))
             ctx.FReportNode = nullptr;
@@ -397,6 +398,7 @@ struct GroupPass {
                 ReviewDroppedLine(ctx, id, SourceLineOf(band->Lines, i), p);
         });
         ctx.FDroppedBands.Add(band->Text);
+        ctx.FCodeFacts.HeaderBands.emplace_back(std::string(band->Text), std::string(group->Text));
         TreeNode* next = band->Next();
         names->Remove(band);
         ctx.Tree.Delete(band);
@@ -466,6 +468,7 @@ void ConvertGroups(ConversionContext& ctx) {
                 std::string dataSet = ctx.FDataSources.Values(p.Value);
                 if (!dataSet.empty())
                     fieldText = dataSet + "." + fieldText;
+                ctx.FCodeFacts.GroupDataSets.emplace_back(std::string(g->Text), dataSet);
                 lines[i] = "  Expression = '" + fieldText + "'";
                 fieldFrom.Reach(ctx, g, SourceLineOf(lines, i), [&] {
                     return FillMessage(msg::ReviewToGroupExpression, {IdOf(ctx, lines).Name});

@@ -2,6 +2,7 @@
 
 #include "base/staged_files.h"
 #include "base/string_list.h"
+#include "state/code_facts.h"
 #include "state/component_tree.h"
 #include "state/form_nesting.h"
 #include "state/preserve_plan.h"
@@ -126,6 +127,11 @@ struct ConversionContext {
     // With Preserve: the form's band and detail-link handlers, planned
     // before the form passes and read by the unit passes.
     PreservePlan FPreservePlan;
+    // What the form passes did, for the code check of the unit; cleared by
+    // each run.
+    CodeFacts FCodeFacts;
+    // What a project's rules tell the code check.
+    CodeRules FCodeRules;
 };
 
 } // namespace zv

@@ -74,6 +74,14 @@ std::vector<FindingKind> MakeKinds() {
         {"no_ancestor", msg::ReviewNoAncestor},
         {"not_expressible_in_descendant", msg::ReviewNotExpressible},
         {"frame_kept", msg::ReviewInlineKept},
+        {"code_names_removed", msg::ReviewCodeRemoved},
+        {"code_unknown_member", msg::ReviewCodeUnknownMember},
+        {"code_old_class", msg::ReviewCodeOldClass},
+        {"code_old_unit", msg::ReviewCodeOldUnit},
+        {"code_old_constant", msg::ReviewCodeOldConstant},
+        {"code_rewritten", msg::ReviewCodeRewritten},
+        {"code_rewrite_offered", msg::ReviewCodeRewrite},
+        {"code_group_field", msg::ReviewCodeGroupField},
     };
     // A message can fit several templates ("property %s was removed" fits
     // every "property %s = %s was removed"): the one with the most fixed

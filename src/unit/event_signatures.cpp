@@ -26,8 +26,15 @@ void ConvertEventSignatures(ConversionContext& ctx) {
         text = std::move(next);
     }
     ReviewEventHeadings(ctx, missing);
-    if (std::string scratch; text != lines.TextView(scratch))
+    if (std::string scratch; text != lines.TextView(scratch)) {
+        // No replacement adds or removes a line break: the lines keep
+        // their numbers.
+        std::vector<int> numbers(lines.Count());
+        for (std::size_t i = 0; i < numbers.size(); ++i)
+            numbers[i] = lines.Number(i);
         lines.LoadFromCrLfText(std::move(text));
+        lines.SetNumbers(std::move(numbers));
+    }
 
     // Complete a BeforePrint heading whose parameter list goes on in the next
     // line, unless that line already begins with the Sender parameter.

@@ -53,7 +53,8 @@ TEST(FindingKinds, GoldenReviewListsHaveNoOtherKind) {
     for (const char* name : {"review/Review.expected.txt", "review/ChildText.expected.txt",
                              "review/ChildBin.expected.txt", "preserve/Ledger.expected.txt",
                              "preserve/LedgerZV3.expected.txt", "preserve/BaseZV3.expected.txt",
-                             "preserve/ChildZV3.expected.txt"}) {
+                             "preserve/ChildZV3.expected.txt", "codecheck/OrdersZV3.expected.txt",
+                             "codecheck/OrdersZV3.preserve.expected.txt"}) {
         std::istringstream lines(test::ReadFixture(name));
         for (std::string line; std::getline(lines, line);)
             for (std::string_view mark : {"): Warning: ", "): Note: "})
