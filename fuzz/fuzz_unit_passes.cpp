@@ -1,18 +1,31 @@
 // Any unit text with any registries and handler names through the unit
-// passes: never a crash, hang or stray access.
+// passes and the code check: never a crash, hang or stray access.
 //
 // The input begins with lines that fill the registries, up to the first empty
 // line: "S name" a sub-detail, "I name" a band image, "D name" a dropped band,
 // "0 name" to "3 name" the handler of an event table row, "P path" the
-// destination unit path. What follows is the unit, split at line feeds only,
-// so its lines may hold any other byte.
+// destination unit path, "C name class" a component of the converted form
+// ("c" a printable), "L link band" a removed detail link, "H band group" a
+// merged header band, "G group dataset" a group's data set, "+" --preserve. What follows is the
+// unit, split at line feeds only, so its lines may hold any other byte.
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
+#include <utility>
 
+#include "codecheck/code_check.h"
 #include "unit/unit_passes.h"
 
 namespace {
+
+// The two words of "a b".
+std::pair<std::string, std::string> Pair(const std::string& value) {
+    const auto blank = value.find(' ');
+    if (blank == std::string::npos)
+        return {value, {}};
+    return {value.substr(0, blank), value.substr(blank + 1)};
+}
 
 // The next line of text, without its line feed; text moves past it.
 std::string_view NextLine(std::string_view& text) {
@@ -52,6 +65,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         case 'P':
             ctx.FDestPasName = value;
             break;
+        case 'C':
+        case 'c': {
+            const auto [name, cls] = Pair(value);
+            ctx.FCodeFacts.Components.push_back({name, cls, line[0] == 'c'});
+            break;
+        }
+        case 'L':
+            ctx.FCodeFacts.Links.push_back(Pair(value));
+            break;
+        case 'H':
+            ctx.FCodeFacts.HeaderBands.push_back(Pair(value));
+            break;
+        case 'G':
+            ctx.FCodeFacts.GroupDataSets.push_back(Pair(value));
+            break;
+        case '+':
+            ctx.Preserve = true;
+            break;
         default:
             break;
         }
@@ -59,6 +90,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     auto& lines = ctx.FConvert.PasOut;
     while (!input.empty())
         lines.Add(std::string(NextLine(input)));
+    ctx.FConvert.PasIn = lines;
     zv::RunUnitPasses(ctx);
+    zv::CheckUnitCode(ctx);
     return 0;
 }

@@ -1,9 +1,9 @@
-// The code check of the converted unit. The unit is read as tokens, not
-// parsed: a name followed by "." and a member, a name as the target of a
+// The code check of the converted unit. The unit is read once as tokens,
+// not parsed: a name followed by "." and a member, a name as the target of a
 // with statement, a cast followed by a member, and the members a with
 // statement's target takes without a name. What the tokens cannot tell (a
-// bare name in a with statement that is declared elsewhere in the unit) is
-// left alone rather than guessed at.
+// bare name in a with statement that the unit declares as something else)
+// is left alone rather than guessed at.
 #include "codecheck/code_check.h"
 
 #include "base/errors.h"
@@ -14,10 +14,12 @@
 
 #include <algorithm>
 #include <array>
+#include <bitset>
 #include <optional>
 #include <set>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 namespace zv {
 
@@ -67,7 +69,8 @@ std::string_view NewClassOf(std::string_view cls) {
 }
 
 bool IsLibraryClass(std::string_view cls) {
-    return KnownClass(NewClassOf(cls));
+    // Every library class begins with a T; most words do not.
+    return !cls.empty() && (cls[0] == 'T' || cls[0] == 't') && KnownClass(NewClassOf(cls));
 }
 
 // Names a bare word in a with statement is never a member of: the language,
@@ -101,34 +104,54 @@ bool LooksLikeType(std::string_view word) {
            word[1] <= 'Z';
 }
 
-bool IsSign(const PascalToken& t, char c) {
-    return t.Is(c);
-}
+// Names compared as the compiler compares them, letter case aside, looked
+// up without a copy of the name.
+struct CaseFoldHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const {
+        std::size_t h = 14695981039346656037ull;
+        for (const char c : s)
+            h = (h ^ static_cast<unsigned char>(UpperAZ(c))) * 1099511628211ull;
+        return h;
+    }
+};
+struct CaseFoldEqual {
+    using is_transparent = void;
+    bool operator()(std::string_view a, std::string_view b) const { return SameTextCI(a, b); }
+};
+template <class Value>
+using NameMap = std::unordered_map<std::string, Value, CaseFoldHash, CaseFoldEqual>;
+using NameSet = std::unordered_set<std::string, CaseFoldHash, CaseFoldEqual>;
+
+// How far back and ahead of the token in hand the check looks: a cast or a
+// with statement longer than that is not read.
+constexpr std::size_t Behind = 512;
+constexpr std::size_t Ahead = 2048;
 
 class UnitCheck {
   public:
-    explicit UnitCheck(ConversionContext& ctx) : ctx_(ctx), code_(ctx.FConvert.PasOut) {}
+    explicit UnitCheck(ConversionContext& ctx) : ctx_(ctx), t_(ctx.FConvert.PasOut) {}
 
     void Run() {
         IndexFacts();
         CollectFields(ctx_.FConvert.PasIn);
         for (const StringList& ancestor : ctx_.FAncestorUnits)
             CollectFields(ancestor);
-        const std::vector<PascalToken>& t = code_.Tokens();
-        CollectDeclared(t);
-        CheckOldNames(t);
-        CheckCode(t);
+        Walk();
         ApplyEdits();
     }
 
   private:
     ConversionContext& ctx_;
-    UnitTokens code_;
-    std::unordered_map<std::string, Target> components_; // by upper-case name
-    std::unordered_set<std::string> keptClasses_;        // upper case
-    std::unordered_set<std::string> fields_;             // upper case
-    std::unordered_set<std::string> declared_;           // upper case
-    std::unordered_map<std::string, Target> locals_;
+    UnitTokens t_;
+    NameMap<Target> components_;
+    NameSet keptClasses_;
+    NameSet fields_;
+    NameSet declared_;
+    NameMap<Target> locals_;
+    // A bit per hash of every name above: most words of a unit are none,
+    // and are passed over by one bit.
+    std::bitset<4096> named_;
     std::set<std::pair<int, std::string>> filed_;
     struct Edit {
         std::size_t Line;
@@ -138,208 +161,108 @@ class UnitCheck {
     };
     std::vector<Edit> edits_;
 
+    struct WithScope {
+        int Depth;
+        bool Block;
+        std::vector<Target> Targets;
+        // False when a target is not one the check can read.
+        bool Readable;
+    };
+
     void IndexFacts() {
         const CodeFacts& facts = ctx_.FCodeFacts;
         for (const CodeFacts::Component& c : facts.Components) {
-            Target& target = components_[UpperAZ(c.Name)];
+            Target& target = components_[c.Name];
+            Name(c.Name);
             target.Is = Target::What::Converted;
             target.Name = c.Name;
             target.Class = c.Class;
             target.Printable = c.Printable;
             const std::string upper = UpperAZ(c.Class);
             if ((StartsWith(upper, "TZV") || StartsWith(upper, "TZORV")) && !KnownClass(c.Class))
-                keptClasses_.insert(upper);
+                keptClasses_.insert(c.Class);
         }
         for (const auto& [group, dataSet] : facts.GroupDataSets)
-            if (auto found = components_.find(UpperAZ(group)); found != components_.end())
+            if (auto found = components_.find(group); found != components_.end())
                 found->second.DataSet = dataSet;
         // Removed last: a name the tree no longer has.
-        for (const auto& [link, band] : facts.Links)
-            if (!link.empty())
-                components_[UpperAZ(link)] = {
-                    Target::What::Link, link, "TZVDetailLink", false, band, {}};
-        for (const auto& [band, group] : facts.HeaderBands)
-            if (!band.empty())
-                components_[UpperAZ(band)] = {
-                    Target::What::HeaderBand, band, "TZVBand", false, group, {}};
-    }
-
-    // The names declared "A, B: T" in the interface part of a unit: the form
-    // class's fields among them.
-    void CollectFields(const StringList& unit) {
-        UnitTokens tokens(unit);
-        const std::vector<PascalToken>& t = tokens.Tokens();
-        for (std::size_t i = 0; i < t.size() && !t[i].Is("implementation"); ++i)
-            if (DeclarationColon(t, i))
-                ForEachDeclaredName(t, i,
-                                    [&](std::size_t k) { fields_.insert(UpperAZ(t[k].Text)); });
-    }
-
-    // Every name the unit declares anywhere, and its routines' names: a bare
-    // word in a with statement that is one of them may well be that.
-    void CollectDeclared(const std::vector<PascalToken>& t) {
-        for (std::size_t i = 0; i < t.size(); ++i) {
-            if (DeclarationColon(t, i))
-                ForEachDeclaredName(t, i,
-                                    [&](std::size_t k) { declared_.insert(UpperAZ(t[k].Text)); });
-            if ((t[i].Is("procedure") || t[i].Is("function") || t[i].Is("property")) &&
-                i + 1 < t.size() && t[i + 1].IsWord()) {
-                std::size_t k = i + 1;
-                while (k + 2 < t.size() && IsSign(t[k + 1], '.') && t[k + 2].IsWord())
-                    k += 2;
-                declared_.insert(UpperAZ(t[k].Text));
-            }
+        for (const auto& [link, band] : facts.Links) {
+            Name(link);
+            components_[link] = {Target::What::Link, link, "TZVDetailLink", false, band, {}};
+        }
+        for (const auto& [band, group] : facts.HeaderBands) {
+            Name(band);
+            components_[band] = {Target::What::HeaderBand, band, "TZVBand", false, group, {}};
         }
     }
 
     // A ":" that ends the names of a declaration, not ":=".
-    static bool DeclarationColon(const std::vector<PascalToken>& t, std::size_t i) {
-        return IsSign(t[i], ':') && i > 0 && t[i - 1].IsWord() &&
-               !(i + 1 < t.size() && IsSign(t[i + 1], '=')) && i + 1 < t.size();
+    static bool DeclarationColon(UnitTokens& t, std::size_t i) {
+        return t[i].Is(':') && i > 0 && t[i - 1].IsWord() && !t[i + 1].Is('=') && t.Has(i + 1);
     }
 
     template <class Each>
-    static void ForEachDeclaredName(const std::vector<PascalToken>& t, std::size_t colon,
-                                    Each each) {
+    static void ForEachDeclaredName(UnitTokens& t, std::size_t colon, Each each) {
         for (std::size_t k = colon; k-- > 0;) {
             if (!t[k].IsWord())
                 break;
-            each(k);
-            if (k == 0 || !IsSign(t[k - 1], ','))
+            each(t[k].Text);
+            if (k == 0 || !t[k - 1].Is(','))
                 break;
             --k;
         }
     }
 
+    // The names declared "A, B: T" in the interface part of a unit: the form
+    // class's fields among them.
+    void CollectFields(const StringList& unit) {
+        UnitTokens t(unit);
+        for (std::size_t i = 0; t.Has(i) && !t[i].Is("implementation"); ++i) {
+            t.Release(i > Behind ? i - Behind : 0);
+            if (DeclarationColon(t, i))
+                ForEachDeclaredName(t, i, [&](std::string_view name) { fields_.emplace(name); });
+        }
+    }
+
     void File(std::size_t token, const std::string& component, const std::string& cls,
               std::string message, Finding::Severity level = Finding::Severity::Warning) {
-        const int line = code_.SourceLine(code_.LineOf(code_.Tokens()[token].At));
+        const int line = t_.SourceLine(t_[token].Line);
         if (!filed_.emplace(line, message).second)
             return;
         ctx_.Review.Add({level, ctx_.FSrcPasName, line, component, cls, std::move(message)});
     }
 
-    // Classes, units and constants of Zorvane 1 anywhere in the unit.
-    void CheckOldNames(const std::vector<PascalToken>& t) {
-        bool inUses = false;
-        bool inInterface = true;
-        for (std::size_t i = 0; i < t.size(); ++i) {
-            const PascalToken& tok = t[i];
-            if (tok.Is("implementation"))
-                inInterface = false;
+    // The unit's tokens once, in order.
+    void Walk() {
+        bool inCode = false, inUses = false;
+        int depth = 0;
+        std::vector<WithScope> withs;
+        for (std::size_t i = 0; t_.Has(i); ++i) {
+            t_.Release(i > Behind ? i - Behind : 0);
+            const CodeToken tok = t_[i];
+            // Pascal declares a name before its use: what is declared so
+            // far is all a bare word may be besides a member.
+            if (DeclarationColon(t_, i))
+                ForEachDeclaredName(t_, i, [&](std::string_view name) { declared_.emplace(name); });
             if (tok.Is("uses")) {
                 inUses = true;
                 continue;
             }
-            if (inUses && IsSign(tok, ';'))
-                inUses = false;
-            if (!tok.IsWord())
-                continue;
             if (inUses) {
-                if (SameTextCI(tok.Text, OldUnit) && !(i > 0 && IsSign(t[i - 1], '.')))
+                if (tok.Is(';'))
+                    inUses = false;
+                else if (tok.Is(OldUnit) && !t_[i - 1].Is('.'))
                     File(i, {}, {},
                          FillMessage(msg::ReviewCodeOldUnit, {tok.Text, msg::CodeOldUnits}));
                 continue;
             }
-            if (i > 0 && IsSign(t[i - 1], '.'))
+            if (tok.IsWord() && !t_[i - 1].Is('.'))
+                CheckOldName(i, tok, inCode);
+            if (!inCode) {
+                inCode = tok.Is("implementation");
+                DeclareRoutine(i, tok);
                 continue;
-            for (const OldName& old : OldNames)
-                if (SameTextCI(tok.Text, old.Name)) {
-                    // A detail link's declaration left in the class has a
-                    // warning of its own.
-                    if (inInterface && old.Name == "TZVDetailLink")
-                        break;
-                    File(i, {}, std::string(tok.Text),
-                         FillMessage(old.Template, {tok.Text, old.Instead}));
-                }
-            if (!keptClasses_.empty() && keptClasses_.count(UpperAZ(tok.Text)))
-                File(i, {}, std::string(tok.Text),
-                     FillMessage(msg::ReviewCodeOldClass, {tok.Text, msg::CodeKeptClass}));
-        }
-    }
-
-    const Target* Component(std::string_view word) const {
-        const std::string upper = UpperAZ(word);
-        if (auto local = locals_.find(upper); local != locals_.end())
-            return &local->second;
-        auto found = components_.find(upper);
-        if (found == components_.end() || !fields_.count(upper))
-            return nullptr;
-        return &found->second;
-    }
-
-    static Target Typed(std::string_view name, std::string_view cls) {
-        Target target;
-        target.Is = Target::What::Typed;
-        target.Name = std::string(name);
-        target.Class = std::string(NewClassOf(cls));
-        return target;
-    }
-
-    // Where the parenthesis opened at open closes, or the end.
-    static std::size_t Closing(const std::vector<PascalToken>& t, std::size_t open) {
-        int depth = 0;
-        for (std::size_t k = open; k < t.size(); ++k) {
-            if (IsSign(t[k], '('))
-                ++depth;
-            else if (IsSign(t[k], ')') && --depth == 0)
-                return k;
-        }
-        return t.size();
-    }
-
-    // Where the parenthesis closed at close opened, or close.
-    static std::size_t Opening(const std::vector<PascalToken>& t, std::size_t close) {
-        int depth = 0;
-        for (std::size_t k = close + 1; k-- > 0;) {
-            if (IsSign(t[k], ')'))
-                ++depth;
-            else if (IsSign(t[k], '(') && --depth == 0)
-                return k;
-        }
-        return close;
-    }
-
-    // A cast as the code writes it, to name it in a finding.
-    std::string CastText(const std::vector<PascalToken>& t, std::size_t first,
-                         std::size_t last) const {
-        return std::string(code_.Text().substr(t[first].At, t[last].At + 1 - t[first].At));
-    }
-
-    // A with statement's target from first up to last (not included): a
-    // component, a local, or a cast to a library class.
-    std::optional<Target> WithTarget(const std::vector<PascalToken>& t, std::size_t first,
-                                     std::size_t last) const {
-        if (last == first + 1 && t[first].IsWord()) {
-            if (const Target* target = Component(t[first].Text))
-                return *target;
-            return std::nullopt;
-        }
-        if (last > first + 2 && t[first].IsWord() && IsSign(t[first + 1], '(') &&
-            Closing(t, first + 1) == last - 1 && IsLibraryClass(t[first].Text))
-            return Typed(t[first].Text, t[first].Text);
-        if (last > first + 4 && IsSign(t[first], '(') && Closing(t, first) == last - 1 &&
-            t[last - 3].Is("as") && IsLibraryClass(t[last - 2].Text))
-            return Typed(t[last - 2].Text, t[last - 2].Text);
-        return std::nullopt;
-    }
-
-    struct WithScope {
-        int Depth;
-        bool Block;
-        // Targets that the check cannot read make the scope unreadable.
-        std::vector<Target> Targets;
-        bool Readable;
-    };
-
-    void CheckCode(const std::vector<PascalToken>& t) {
-        std::size_t i = 0;
-        while (i < t.size() && !t[i].Is("implementation"))
-            ++i;
-        int depth = 0;
-        std::vector<WithScope> withs;
-        for (; i < t.size(); ++i) {
-            const PascalToken& tok = t[i];
+            }
             if (tok.Is("initialization") || tok.Is("finalization")) {
                 depth = 1;
                 withs.clear();
@@ -353,14 +276,14 @@ class UnitCheck {
             }
             if (tok.Is("end")) {
                 depth = std::max(0, depth - 1);
-                // A block body ends with its end; a single statement
-                // with the block around it.
+                // A block body ends with its end; a single statement with
+                // the block around it.
                 std::erase_if(withs, [&](const WithScope& w) {
                     return w.Block ? w.Depth >= depth : w.Depth > depth;
                 });
                 continue;
             }
-            if (IsSign(tok, ';')) {
+            if (tok.Is(';')) {
                 std::erase_if(withs,
                               [&](const WithScope& w) { return !w.Block && w.Depth == depth; });
                 continue;
@@ -369,61 +292,202 @@ class UnitCheck {
                 if (tok.Is("procedure") || tok.Is("function") || tok.Is("constructor") ||
                     tok.Is("destructor"))
                     locals_.clear();
-                else if (DeclarationColon(t, i) && t[i + 1].IsWord() &&
-                         IsLibraryClass(t[i + 1].Text))
-                    ForEachDeclaredName(t, i, [&](std::size_t k) {
-                        locals_[UpperAZ(t[k].Text)] = Typed(t[k].Text, t[i + 1].Text);
+                DeclareRoutine(i, tok);
+                if (DeclarationColon(t_, i) && t_[i + 1].IsWord() &&
+                    IsLibraryClass(t_[i + 1].Text)) {
+                    const std::string_view cls = t_[i + 1].Text;
+                    ForEachDeclaredName(t_, i, [&](std::string_view name) {
+                        locals_[std::string(name)] = Typed(name, cls);
+                        Name(name);
                     });
+                }
                 continue;
             }
             if (tok.Is("with")) {
-                i = OpenWith(t, i, depth, withs);
+                i = OpenWith(i, depth, withs);
                 continue;
             }
-            if (!tok.IsWord() || (i > 0 && IsSign(t[i - 1], '.')))
+            if (!tok.IsWord() || t_[i - 1].Is('.'))
                 continue;
-            if (tok.Is("as")) {
-                if (i + 4 < t.size() && t[i + 1].IsWord() && IsSign(t[i + 2], ')') &&
-                    IsSign(t[i + 3], '.') && t[i + 4].IsWord() && IsLibraryClass(t[i + 1].Text))
-                    CheckMember(t, Typed(CastText(t, Opening(t, i + 2), i + 2), t[i + 1].Text),
-                                i + 4);
-                continue;
-            }
-            if (i + 1 < t.size() && IsSign(t[i + 1], '(') && IsLibraryClass(tok.Text)) {
-                const std::size_t close = Closing(t, i + 1);
-                if (close + 2 < t.size() && IsSign(t[close + 1], '.') && t[close + 2].IsWord())
-                    CheckMember(t, Typed(CastText(t, i, close), tok.Text), close + 2);
-                continue;
-            }
-            if (const Target* target = Component(tok.Text)) {
-                CheckNamed(t, *target, i);
-                continue;
-            }
-            if (!withs.empty())
-                CheckBare(t, i, withs);
+            CheckWord(i, tok, withs);
         }
     }
 
+    // A routine's or property's name, the last part of "TForm1.Run".
+    void DeclareRoutine(std::size_t i, const CodeToken& tok) {
+        if (!(tok.Is("procedure") || tok.Is("function") || tok.Is("property")) ||
+            !t_[i + 1].IsWord())
+            return;
+        std::size_t k = i + 1;
+        while (t_[k + 1].Is('.') && t_[k + 2].IsWord())
+            k += 2;
+        declared_.emplace(t_[k].Text);
+    }
+
+    // Classes and constants of Zorvane 1 anywhere in the unit.
+    void CheckOldName(std::size_t i, const CodeToken& tok, bool inCode) {
+        const char first = UpperAZ(tok.Text[0]);
+        if (keptClasses_.empty() && first != 'T' && first != 'R' && first != 'Z')
+            return;
+        for (const OldName& old : OldNames)
+            if (tok.Is(old.Name)) {
+                // A detail link's declaration left in the class has a
+                // warning of its own.
+                if (!inCode && old.Name == "TZVDetailLink")
+                    return;
+                File(i, {}, std::string(tok.Text),
+                     FillMessage(old.Template, {tok.Text, old.Instead}));
+                return;
+            }
+        // Kept classes begin with TZV or TZorv.
+        if (first == 'T' && !keptClasses_.empty() && keptClasses_.count(tok.Text))
+            File(i, {}, std::string(tok.Text),
+                 FillMessage(msg::ReviewCodeOldClass, {tok.Text, msg::CodeKeptClass}));
+    }
+
+    void CheckWord(std::size_t i, const CodeToken& tok, const std::vector<WithScope>& withs) {
+        if (tok.Is("as")) {
+            if (t_[i + 1].IsWord() && t_[i + 2].Is(')') && t_[i + 3].Is('.') &&
+                t_[i + 4].IsWord() && IsLibraryClass(t_[i + 1].Text)) {
+                const std::string cast = SpanText(Opening(i + 2), i + 2);
+                CheckMember(Typed(cast, t_[i + 1].Text), i + 4);
+            }
+            return;
+        }
+        if (t_[i + 1].Is('(') && IsLibraryClass(tok.Text)) {
+            const std::size_t close = Closing(i + 1);
+            if (close && t_[close + 1].Is('.') && t_[close + 2].IsWord())
+                CheckMember(Typed(SpanText(i, close), tok.Text), close + 2);
+            return;
+        }
+        if (const Target* target = Component(tok.Text)) {
+            CheckNamed(*target, i);
+            return;
+        }
+        if (!withs.empty())
+            CheckBare(i, withs.back());
+    }
+
+    void Name(std::string_view name) { named_.set(CaseFoldHash{}(name) & (named_.size() - 1)); }
+
+    const Target* Component(std::string_view word) const {
+        if (!named_.test(CaseFoldHash{}(word) & (named_.size() - 1)))
+            return nullptr;
+        if (auto local = locals_.find(word); local != locals_.end())
+            return &local->second;
+        auto found = components_.find(word);
+        if (found == components_.end() || !fields_.count(word))
+            return nullptr;
+        return &found->second;
+    }
+
+    static Target Typed(std::string_view name, std::string_view cls) {
+        Target target;
+        target.Is = Target::What::Typed;
+        target.Name = std::string(name);
+        target.Class = std::string(NewClassOf(cls));
+        return target;
+    }
+
+    // Where the parenthesis opened at open closes; 0 when not near.
+    std::size_t Closing(std::size_t open) {
+        int depth = 0;
+        for (std::size_t k = open; k < open + Ahead && t_.Has(k); ++k) {
+            if (t_[k].Is('('))
+                ++depth;
+            else if (t_[k].Is(')') && --depth == 0)
+                return k;
+        }
+        return 0;
+    }
+
+    // Where the parenthesis closed at close opened, or close.
+    std::size_t Opening(std::size_t close) {
+        int depth = 0;
+        for (std::size_t k = close + 1; k-- > 0 && t_.Has(k);) {
+            if (t_[k].Is(')'))
+                ++depth;
+            else if (t_[k].Is('(') && --depth == 0)
+                return k;
+        }
+        return close;
+    }
+
+    // The code from token first to token last (and on to the end of the
+    // last change), as it reads or with the changes made; a line break
+    // reads as a blank.
+    struct TextChange {
+        std::size_t Line;
+        std::size_t Column;
+        std::size_t Size;
+        std::string Text;
+    };
+    std::string SpanText(std::size_t first, std::size_t last,
+                         const std::vector<TextChange>& changes = {}, bool changed = false) {
+        const StringList& lines = t_.Lines();
+        const CodeToken from = t_[first], to = t_[last];
+        std::string text;
+        for (std::size_t line = from.Line; line <= to.Line; ++line) {
+            const std::string_view s = lines[line];
+            const std::size_t begin = line == from.Line ? from.Column : 0;
+            std::size_t end = line == to.Line ? to.Column + to.Text.size() : s.size();
+            for (const TextChange& c : changes)
+                if (c.Line == line)
+                    end = std::max(end, c.Column + c.Size);
+            end = std::min(end, s.size());
+            std::string piece;
+            std::size_t at = begin;
+            if (changed)
+                for (const TextChange& c : changes)
+                    if (c.Line == line && c.Column >= at && c.Column + c.Size <= end) {
+                        piece += s.substr(at, c.Column - at);
+                        piece += c.Text;
+                        at = c.Column + c.Size;
+                    }
+            piece += s.substr(at, end > at ? end - at : 0);
+            if (!text.empty())
+                text += ' ';
+            text += TrimView(piece);
+        }
+        return text;
+    }
+
+    // A with statement's target from first up to last (not included): a
+    // component, a local, or a cast to a library class.
+    std::optional<Target> WithTarget(std::size_t first, std::size_t last) {
+        if (last == first + 1 && t_[first].IsWord()) {
+            if (const Target* target = Component(t_[first].Text))
+                return *target;
+            return std::nullopt;
+        }
+        if (last > first + 2 && t_[first].IsWord() && t_[first + 1].Is('(') &&
+            Closing(first + 1) == last - 1 && IsLibraryClass(t_[first].Text))
+            return Typed(SpanText(first, last - 1), t_[first].Text);
+        if (last > first + 4 && t_[first].Is('(') && Closing(first) == last - 1 &&
+            t_[last - 3].Is("as") && IsLibraryClass(t_[last - 2].Text))
+            return Typed(SpanText(first, last - 1), t_[last - 2].Text);
+        return std::nullopt;
+    }
+
     // Reads "with A, B do" from the with token; gives the index of "do".
-    std::size_t OpenWith(const std::vector<PascalToken>& t, std::size_t at, int depth,
-                         std::vector<WithScope>& withs) {
+    std::size_t OpenWith(std::size_t at, int depth, std::vector<WithScope>& withs) {
         WithScope scope{depth, false, {}, true};
         std::size_t first = at + 1;
         int parens = 0;
         std::size_t k = first;
-        for (; k < t.size(); ++k) {
-            if (IsSign(t[k], '('))
+        for (; k < at + Ahead && t_.Has(k); ++k) {
+            if (t_[k].Is('('))
                 ++parens;
-            else if (IsSign(t[k], ')'))
+            else if (t_[k].Is(')'))
                 --parens;
-            const bool end = t[k].Is("do");
-            if (parens == 0 && (end || IsSign(t[k], ','))) {
-                if (k == first + 1 && t[first].IsWord())
-                    if (const Target* target = Component(t[first].Text);
-                        target && target->Is != Target::What::Converted &&
-                        target->Is != Target::What::Typed)
+            const bool end = t_[k].Is("do");
+            if (parens == 0 && (end || t_[k].Is(','))) {
+                if (k == first + 1 && t_[first].IsWord())
+                    if (const Target* target = Component(t_[first].Text);
+                        target && (target->Is == Target::What::Link ||
+                                   target->Is == Target::What::HeaderBand))
                         FileRemoved(first, *target);
-                if (std::optional<Target> target = WithTarget(t, first, k))
+                if (std::optional<Target> target = WithTarget(first, k))
                     scope.Targets.push_back(std::move(*target));
                 else
                     scope.Readable = false;
@@ -431,23 +495,25 @@ class UnitCheck {
                 if (end)
                     break;
             }
-            if (IsSign(t[k], ';'))
+            if (t_[k].Is(';'))
                 return k - 1;
         }
-        if (k + 1 < t.size() && (t[k + 1].Is("begin") || t[k + 1].Is("try") || t[k + 1].Is("case")))
+        if (!t_[k].Is("do"))
+            return at;
+        if (t_[k + 1].Is("begin") || t_[k + 1].Is("try") || t_[k + 1].Is("case"))
             scope.Block = true;
         withs.push_back(std::move(scope));
         return k;
     }
 
     // A name with what follows it: ".Member", ".Member.Sub".
-    void CheckNamed(const std::vector<PascalToken>& t, const Target& target, std::size_t at) {
-        const bool member = at + 2 < t.size() && IsSign(t[at + 1], '.') && t[at + 2].IsWord();
+    void CheckNamed(const Target& target, std::size_t at) {
+        const bool member = t_[at + 1].Is('.') && t_[at + 2].IsWord();
         if (target.Is == Target::What::Link || target.Is == Target::What::HeaderBand) {
             if (member && target.Is == Target::What::Link && !target.Into.empty())
                 for (std::string_view handed : HandedToBand)
-                    if (SameTextCI(handed, t[at + 2].Text)) {
-                        Rewrite(at, target, {{at, target.Into}}, at + 2,
+                    if (t_[at + 2].Is(handed)) {
+                        Rewrite(at, target, {TokenChange(at, target.Into)}, at + 2,
                                 FillMessage(msg::CodeWhyLink, {handed, target.Into}));
                         return;
                     }
@@ -455,7 +521,12 @@ class UnitCheck {
             return;
         }
         if (member)
-            CheckMember(t, target, at + 2);
+            CheckMember(target, at + 2);
+    }
+
+    TextChange TokenChange(std::size_t token, std::string text) {
+        const CodeToken& tok = t_[token];
+        return {tok.Line, tok.Column, tok.Text.size(), std::move(text)};
     }
 
     void FileRemoved(std::size_t at, const Target& target) {
@@ -469,61 +540,62 @@ class UnitCheck {
 
     // The member at index member of an object of the target's class; the
     // word before it is the name, or none in a with statement.
-    void CheckMember(const std::vector<PascalToken>& t, const Target& target, std::size_t member) {
+    void CheckMember(const Target& target, std::size_t member) {
         if (!KnownClass(target.Class))
             return;
-        const std::string_view name = t[member].Text;
-        const bool named = member > 0 && IsSign(t[member - 1], '.');
+        const CodeToken name = t_[member];
+        const bool named = member > 0 && t_[member - 1].Is('.');
         const std::size_t head = named ? member - 2 : member;
-        if (target.Printable && SameTextCI(name, "Visible")) {
-            Rewrite(head, target, {{member, "Enabled"}}, member, msg::CodeWhyEnabled);
+        const CodeRules& rules = ctx_.FCodeRules;
+        if (target.Printable && name.Is("Visible")) {
+            Rewrite(head, target, {TokenChange(member, "Enabled")}, member, msg::CodeWhyEnabled);
             return;
         }
-        if (SameTextCI(target.Class, "TZVGroup") && SameTextCI(name, "DataField") &&
-            !KnownMember(target.Class, name, ctx_.FCodeRules) &&
-            !DecidedByRules(target.Class, name, {}, ctx_.FCodeRules) &&
-            GroupField(t, target, head, member))
+        if (SameTextCI(target.Class, "TZVGroup") && name.Is("DataField") &&
+            !KnownMember(target.Class, name.Text, rules) &&
+            !DecidedByRules(target.Class, name.Text, {}, rules) && GroupField(target, head, member))
             return;
-        const bool sub =
-            member + 2 < t.size() && IsSign(t[member + 1], '.') && t[member + 2].IsWord();
-        if (DecidedByRules(target.Class, name, {}, ctx_.FCodeRules) ||
-            (sub && DecidedByRules(target.Class, name, t[member + 2].Text, ctx_.FCodeRules)))
+        const bool sub = t_[member + 1].Is('.') && t_[member + 2].IsWord();
+        const std::string_view subName = sub ? t_[member + 2].Text : std::string_view();
+        if (DecidedByRules(target.Class, name.Text, {}, rules) ||
+            (sub && DecidedByRules(target.Class, name.Text, subName, rules)))
             return;
-        std::string what(name);
-        if (!KnownMember(target.Class, name, ctx_.FCodeRules)) {
-        } else if (sub &&
-                   !KnownSubMember(target.Class, name, t[member + 2].Text, ctx_.FCodeRules)) {
+        std::string what(name.Text);
+        if (KnownMember(target.Class, name.Text, rules)) {
+            if (!sub || KnownSubMember(target.Class, name.Text, subName, rules))
+                return;
             what += '.';
-            what += t[member + 2].Text;
-        } else {
-            return;
+            what += subName;
         }
         File(member, target.Name, target.Class,
              FillMessage(msg::ReviewCodeUnknownMember, {target.Name, target.Class, what}));
     }
 
     // "Group.DataField := 'LIT'": the group's Expression by the rule of the
-    // group pass. False when the member is not assigned, for the general check.
-    bool GroupField(const std::vector<PascalToken>& t, const Target& target, std::size_t head,
-                    std::size_t member) {
-        if (!(member + 2 < t.size() && IsSign(t[member + 1], ':') && IsSign(t[member + 2], '=')))
+    // group pass. False when the member is not set, for the general check.
+    bool GroupField(const Target& target, std::size_t head, std::size_t member) {
+        if (!(t_[member + 1].Is(':') && t_[member + 2].Is('=')))
             return false;
-        const std::string_view text = code_.Text();
-        const std::size_t from = t[member + 2].At + 1;
-        const std::size_t to = member + 3 < t.size() ? t[member + 3].At : text.size();
-        const std::string_view value = TrimView(text.substr(from, to - from));
+        const CodeToken equals = t_[member + 2];
+        const CodeToken next = t_[member + 3];
+        const std::string_view line = t_.Lines()[equals.Line];
+        // The value up to what ends the statement, on the line of ":=".
+        const bool ends = next.Is(';') || next.Is("end") || next.Is("else") || next.Text.empty();
+        const std::size_t from = equals.Column + 1;
+        const std::size_t to =
+            next.Text.empty() || next.Line != equals.Line ? line.size() : next.Column;
+        const std::string_view value = TrimView(line.substr(from, to - from));
         const std::string prefix = target.DataSet.empty() ? std::string() : target.DataSet + ".";
-        if (!IsOneLiteral(value) ||
-            (member + 3 < t.size() && !(IsSign(t[member + 3], ';') || t[member + 3].Is("end") ||
-                                        t[member + 3].Is("else")))) {
+        if (!ends || next.Line != equals.Line || !IsOneLiteral(value)) {
             File(member, target.Name, target.Class,
                  FillMessage(msg::ReviewCodeGroupField, {target.Name, target.Class, prefix}));
             return true;
         }
-        const std::size_t valueAt = static_cast<std::size_t>(value.data() - text.data());
-        std::string literal = "'" + prefix + std::string(value.substr(1));
-        Rewrite(head, target, {{member, "Expression"}}, member + 2, msg::CodeWhyGroup,
-                {{valueAt, value.size(), literal}});
+        const std::size_t valueAt = static_cast<std::size_t>(value.data() - line.data());
+        Rewrite(head, target,
+                {TokenChange(member, "Expression"),
+                 {equals.Line, valueAt, value.size(), "'" + prefix + std::string(value.substr(1))}},
+                member + 2, msg::CodeWhyGroup);
         return true;
     }
 
@@ -539,44 +611,18 @@ class UnitCheck {
         return true;
     }
 
-    struct TokenChange {
-        std::size_t Token;
-        std::string Text;
-    };
-    struct TextChange {
-        std::size_t At;
-        std::size_t Size;
-        std::string Text;
-    };
-
-    // The code from token first to token last, as it reads and as the
-    // changes would make it; the changes are kept with --preserve.
-    void Rewrite(std::size_t first, const Target& target, std::vector<TokenChange> changes,
-                 std::size_t last, const std::string& why, std::vector<TextChange> more = {}) {
-        const std::vector<PascalToken>& t = code_.Tokens();
-        for (const TokenChange& c : changes)
-            more.push_back({t[c.Token].At, t[c.Token].Text.size(), c.Text});
-        std::sort(more.begin(), more.end(),
-                  [](const TextChange& a, const TextChange& b) { return a.At < b.At; });
-        const std::string_view text = code_.Text();
-        const std::size_t from = t[first].At;
-        std::size_t to = t[last].At + t[last].Text.size();
-        for (const TextChange& c : more)
-            to = std::max(to, c.At + c.Size);
-        const std::string before(text.substr(from, to - from));
-        std::string after;
-        std::size_t at = from;
-        for (const TextChange& c : more) {
-            after += text.substr(at, c.At - at);
-            after += c.Text;
-            at = c.At + c.Size;
-        }
-        after += text.substr(at, to - at);
+    // The code from token first to token last and what the changes make of
+    // it; they are made with --preserve.
+    void Rewrite(std::size_t first, const Target& target, std::vector<TextChange> changes,
+                 std::size_t last, const std::string& why) {
+        std::sort(changes.begin(), changes.end(), [](const TextChange& a, const TextChange& b) {
+            return a.Line != b.Line ? a.Line < b.Line : a.Column < b.Column;
+        });
+        const std::string before = SpanText(first, last, changes);
+        const std::string after = SpanText(first, last, changes, true);
         if (ctx_.Preserve) {
-            for (const TextChange& c : more) {
-                const std::size_t line = code_.LineOf(c.At);
-                edits_.push_back({line, c.At - code_.LineStart(line), c.Size, c.Text});
-            }
+            for (TextChange& c : changes)
+                edits_.push_back({c.Line, c.Column, c.Size, std::move(c.Text)});
             File(first, target.Name, target.Class,
                  FillMessage(msg::ReviewCodeRewritten,
                              {target.Name, target.Class, before, after, why}),
@@ -589,32 +635,29 @@ class UnitCheck {
     }
 
     // A word in a with statement without a name before it: a member of the
-    // innermost target when nothing else in the unit has that name.
-    void CheckBare(const std::vector<PascalToken>& t, std::size_t at,
-                   const std::vector<WithScope>& withs) {
-        const bool assigned = at + 2 < t.size() && IsSign(t[at + 1], ':') && IsSign(t[at + 2], '=');
-        const bool dotted = at + 1 < t.size() && IsSign(t[at + 1], '.');
+    // innermost targets when the unit declares nothing of that name.
+    void CheckBare(std::size_t at, const WithScope& scope) {
+        const bool assigned = t_[at + 1].Is(':') && t_[at + 2].Is('=');
+        const bool dotted = t_[at + 1].Is('.');
         if (!assigned && !dotted)
             return;
-        const std::string_view word = t[at].Text;
-        if (NeverAMember(word) || LooksLikeType(word) || declared_.count(UpperAZ(word)))
+        const std::string_view word = t_[at].Text;
+        if (NeverAMember(word) || LooksLikeType(word) || declared_.count(word))
             return;
-        const WithScope& scope = withs.back();
         if (!scope.Readable || scope.Targets.empty())
             return;
-        // Any target that has it takes it; the last listed is looked in first.
+        // The last target listed is looked in first; any that has it takes it.
         for (auto it = scope.Targets.rbegin(); it != scope.Targets.rend(); ++it) {
-            if (it->Is != Target::What::Converted && it->Is != Target::What::Typed)
-                return;
-            if (!KnownClass(it->Class))
+            if ((it->Is != Target::What::Converted && it->Is != Target::What::Typed) ||
+                !KnownClass(it->Class))
                 return;
             if (KnownMember(it->Class, word, ctx_.FCodeRules) ||
                 DecidedByRules(it->Class, word, {}, ctx_.FCodeRules)) {
-                CheckMember(t, *it, at);
+                CheckMember(*it, at);
                 return;
             }
         }
-        CheckMember(t, scope.Targets.back(), at);
+        CheckMember(scope.Targets.back(), at);
     }
 
     void ApplyEdits() {
@@ -627,8 +670,14 @@ class UnitCheck {
         for (std::size_t k = 0; k < edits_.size();) {
             const std::size_t line = edits_[k].Line;
             std::string text(lines[line]);
+            // From the right; an edit that would overlap the one made
+            // before it is not made.
+            std::size_t limit = text.size();
             for (; k < edits_.size() && edits_[k].Line == line; ++k)
-                text.replace(edits_[k].Column, edits_[k].Size, edits_[k].Text);
+                if (edits_[k].Column + edits_[k].Size <= limit) {
+                    text.replace(edits_[k].Column, edits_[k].Size, edits_[k].Text);
+                    limit = edits_[k].Column;
+                }
             lines[line] = text;
         }
     }

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -188,6 +189,55 @@ TEST(CodeCheck, RulesKeepOrDecideMembers) {
     CodeRules decided;
     decided.Members = {{"TZVLabel.SynData", "remove"}, {"TZorvan.ZVPrinter.OnSynZoom", "keep"}};
     EXPECT_TRUE(Check(body, false, decided).Findings.empty());
+}
+
+// Statements cut anywhere, comments and literals left open, with
+// statements without their do: the check reads them all, and rewrites
+// only whole tokens.
+TEST(CodeCheck, GarbageCodeIsReadWithoutFailing) {
+    static const char* const pieces[] = {"with ",
+                                         "Lbl",
+                                         "Link",
+                                         "G",
+                                         "Report",
+                                         " do ",
+                                         "begin ",
+                                         "end",
+                                         ";",
+                                         ".",
+                                         ":=",
+                                         "'x'",
+                                         "'",
+                                         "(",
+                                         ")",
+                                         " as TZVLabel",
+                                         "TZVLabel",
+                                         "Visible",
+                                         "DataField",
+                                         "PrintBefore",
+                                         "ZVPrinter",
+                                         "{",
+                                         "}",
+                                         "(*",
+                                         "*)",
+                                         "//",
+                                         "\r\n",
+                                         " ",
+                                         ",",
+                                         "implementation\r\n",
+                                         "initialization",
+                                         "var ",
+                                         "R: TZorvan;",
+                                         "rbSubDetail"};
+    std::mt19937 rng(20270105);
+    for (int round = 0; round < 300; ++round) {
+        std::string body;
+        for (int i = static_cast<int>(rng() % 80); i > 0; --i)
+            body += pieces[rng() % std::size(pieces)];
+        SCOPED_TRACE(body);
+        for (const bool preserve : {false, true})
+            ASSERT_NO_THROW(Check(body, preserve));
+    }
 }
 
 } // namespace
