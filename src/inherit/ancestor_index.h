@@ -161,8 +161,8 @@ struct AncestorChain {
 };
 
 // What the descendants of one ancestor share: the ancestor merged with its
-// own ancestors and converted alone, and with preserve the units of the
-// chain, nearest first.
+// own ancestors and converted alone, and the units of the chain, nearest
+// first.
 struct SharedAncestor {
     AncestorChain Chain;
     FormBlock Converted;

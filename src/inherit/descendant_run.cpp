@@ -161,21 +161,28 @@ std::optional<AncestorChain> SearchAncestor(const std::string& formPath,
 
 namespace {
 
-// The ancestor converted alone, with the units of its chain when preserving.
+// The ancestor converted alone, with the units of its chain.
 std::shared_ptr<const SharedAncestor> ConvertAncestor(AncestorChain chain, bool preserve) {
     auto shared = std::make_shared<SharedAncestor>();
     shared->Chain = std::move(chain);
-    if (preserve) {
-        // The handlers of inherited wirings live in the ancestors' units.
-        const AncestorChain& chain = shared->Chain;
-        for (std::size_t i = 0; i < chain.Paths.size(); ++i) {
-            StringList unit;
-            if (i < chain.Units.size() && chain.Units[i])
-                unit = *chain.Units[i];
-            else if (const std::string unitPath = UnitBeside(chain.Paths[i]); !unitPath.empty())
+    // The handlers of inherited wirings live in the ancestors' units, and
+    // the fields that the descendant's code names.
+    const AncestorChain& kept = shared->Chain;
+    for (std::size_t i = 0; i < kept.Paths.size(); ++i) {
+        StringList unit;
+        if (i < kept.Units.size() && kept.Units[i])
+            unit = *kept.Units[i];
+        else if (const std::string unitPath = UnitBeside(kept.Paths[i]); !unitPath.empty()) {
+            // Only --preserve needs it whole; the code check then sees fewer fields.
+            try {
                 unit.LoadFromFile(unitPath);
-            shared->Units.push_back(std::move(unit));
+            } catch (const Error&) {
+                if (preserve)
+                    throw;
+                unit.Clear();
+            }
         }
+        shared->Units.push_back(std::move(unit));
     }
     shared->Converted = ConvertFormAlone(shared->Chain.Merged, preserve ? &shared->Units : nullptr);
     return shared;
@@ -189,8 +196,7 @@ DescendantJob StartWith(ConversionContext& ctx, FormBlock source,
     ctx.Review.Add(
         MakeFinding(ctx, Finding::Severity::Note, job.Source.Line, &job.Source,
                     FormatMessage(msg::ReviewAncestorUsed, Joined(job.Ancestor->Chain.Paths))));
-    if (ctx.Preserve)
-        ctx.FAncestorUnits = job.Ancestor->Units;
+    ctx.FAncestorUnits = job.Ancestor->Units;
     FormBlock merged = MergeDescendant(job.Ancestor->Chain.Merged, job.Source);
     job.Frames = DetachFrames(merged);
     for (const DetachedFrame& frame : job.Frames)

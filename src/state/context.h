@@ -122,7 +122,8 @@ struct ConversionContext {
     // is without it.
     bool Preserve = false;
     // The units of a descendant's ancestors, nearest first, where the
-    // handlers of inherited wirings live; set by the descendant run.
+    // handlers of inherited wirings live and the fields its code may name;
+    // set by the descendant run.
     std::vector<StringList> FAncestorUnits;
     // With Preserve: the form's band and detail-link handlers, planned
     // before the form passes and read by the unit passes.

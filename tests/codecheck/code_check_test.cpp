@@ -8,6 +8,8 @@
 #include "support/printed_review.h"
 #include "support/temp_dir.h"
 
+#include "base/text.h"
+
 #include <gtest/gtest.h>
 
 #include <random>
@@ -43,6 +45,33 @@ INSTANTIATE_TEST_SUITE_P(Option, CodeCheckRun, testing::Values(false, true),
                          [](const testing::TestParamInfo<bool>& info) {
                              return std::string(info.param ? "Preserve" : "Without");
                          });
+
+// A descendant's code names the fields its ancestor's unit declares, with
+// or without --preserve.
+TEST(CodeCheck, ADescendantsCodeIsCheckedAgainstItsAncestorsFields) {
+    for (const bool preserve : {false, true}) {
+        test::TempDir dir;
+        for (const char* file : {"Base.dfm", "Base.pas", "Child.dfm"})
+            dir.Write(file, test::ReadFixture(std::string("preserve/") + file));
+        dir.Write(
+            "Child.pas",
+            ReplaceAll(test::ReadFixture("preserve/Child.pas"),
+                       "procedure TChild.ExtraBeforePrint(var PrintBand: Boolean);\r\nbegin",
+                       "procedure TChild.ExtraBeforePrint(var PrintBand: Boolean);\r\nbegin\r\n"
+                       "  Rep.SynZoom := 1; Head.Caption := 'x';"));
+        QuietWindow win;
+        win.Source = dir.File("Child.pas");
+        win.Dest = dir.File("ChildZV3.pas");
+        ConversionContext ctx;
+        ctx.Preserve = preserve;
+        ASSERT_EQ(btnConvertClick(ctx, win), RunOutcome::Converted);
+        std::vector<std::string> members;
+        for (const Finding& f : ctx.Review.Findings())
+            if (std::string_view(KindOf(f.Message).Id) == "code_unknown_member")
+                members.push_back(f.Component + "@" + std::to_string(f.Line));
+        EXPECT_EQ(members, (std::vector<std::string>{"Rep@26", "Head@26"})) << preserve;
+    }
+}
 
 // The unit around a routine body; the body begins at line BodyLine.
 constexpr int BodyLine = 17;
