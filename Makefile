@@ -7,7 +7,7 @@ SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 PACKAGES := cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev \
 	qt6-base-dev fp-compiler clang libclang-rt-14-dev \
 	desktop-file-utils dpkg-dev file \
-	libcli11-dev nlohmann-json3-dev libdtl-dev
+	libcli11-dev nlohmann-json3-dev libdtl-dev libtomlplusplus-dev
 # What the Windows build and its tests under Wine need besides.
 WINDOWS_PACKAGES := cmake ninja-build g++-mingw-w64-x86-64-posix googletest wine64 wine \
 	xvfb x11-utils nsis

@@ -317,4 +317,13 @@ inline constexpr const char* NotKeptOtherWiring = "it is also wired to %s.%s";
 inline constexpr const char* NotKeptInAncestor = "%s, in the ancestor's unit";
 inline constexpr const char* NotKeptNoBand = "no band is left to take it";
 
+// A project's rules file.
+inline constexpr const char* RulesFileBad = "rules file %s, line %s, column %s: %s";
+inline constexpr const char* RuleApplied = "rule %s: %s (%s): %s";
+inline constexpr const char* RuleAppliedUnit = "rule %s: %s";
+inline constexpr const char* RuleStale = "rule %s matched nothing in this run";
+inline constexpr const char* RuleNoSuchClass = "rule %s: Zorvane 3 publishes no class %s";
+inline constexpr const char* RuleNoSuchProperty =
+    "rule %s: the Zorvane 3 class %s publishes no property %s";
+
 } // namespace zv::msg

@@ -9,7 +9,8 @@ namespace {
 
 const char* const ConvertHelp =
     "Usage: zvconvert-cli convert [--binary] [--force] [--trace] [--quiet] [--notes]\n"
-    "                             [--ancestor FILE] [--preserve] [--drop-unknown] SOURCE DEST\n"
+    "                             [--ancestor FILE] [--preserve] [--drop-unknown]\n"
+    "                             [--rules FILE] SOURCE DEST\n"
     "\n"
     "Converts the Zorvane 1 report form SOURCE (its unit and form file) to the\n"
     "Zorvane 3 report form DEST. Both names get the extensions .pas and .dfm.\n"
@@ -30,6 +31,9 @@ const char* const ConvertHelp =
     "                  and a calculation's PrintMask as Mask\n"
     "  --drop-unknown  remove the properties Zorvane 3 does not publish (each with a\n"
     "                  note) instead of warning of them\n"
+    "  --rules FILE    the project's rules file (TOML): its own units, classes and\n"
+    "                  properties mapped, dropped or kept, each change a note; a\n"
+    "                  file that does not read is bad usage and nothing is converted\n"
     "  -h, --help      print this help\n"
     "\n"
     "The review list is printed on stderr as FILE(LINE): Warning: TEXT lines (and\n"
@@ -43,7 +47,8 @@ const char* const MigrateHelp =
     "Usage: zvconvert-cli migrate (--out DIR [--force] | --in-place [--no-backup] |\n"
     "                              --dry-run [--diff]) [--text | --binary] [-j N]\n"
     "                             [--quiet] [--notes] [--report FILE.json] [--html FILE]\n"
-    "                             [--preserve] [--drop-unknown] [--follow-links] PATH...\n"
+    "                             [--preserve] [--drop-unknown] [--rules FILE]\n"
+    "                             [--follow-links] PATH...\n"
     "\n"
     "Converts every Zorvane 1 report pair (X.pas with X.dfm) in the folders\n"
     "(searched recursively) and files given; other pairs are skipped with the\n"
@@ -65,7 +70,8 @@ const char* const MigrateHelp =
     "  --notes         show notes as well as warnings in the review list\n"
     "  --report FILE.json  write the JSON report there instead\n"
     "  --html FILE     also write the review as a self-contained HTML page\n"
-    "  --preserve, --drop-unknown  as for convert\n"
+    "  --preserve, --drop-unknown, --rules FILE  as for convert; the summary names\n"
+    "                  the rules that applied nowhere, the report each rule's count\n"
     "  --follow-links  follow symbolic links that lead outside the PATHs too\n"
     "  -h, --help      print this help\n"
     "\n"
@@ -73,7 +79,8 @@ const char* const MigrateHelp =
     "by kind and the reports with most warnings, and a summary. Every run writes\n"
     "the JSON report of every pair's paths, status, message and findings, and the\n"
     "same as a page for people (report.html beside it): into the --out folder, or\n"
-    "the run's backup folder with --in-place, or where --report says. A second run on the same folders waits until the first\n"
+    "the run's backup folder with --in-place, or where --report says. A second run on the same "
+    "folders waits until the first\n"
     "is done; Ctrl+C stops taking new pairs, finishes those under way and prints\n"
     "the summary.\n"
     "\n"
@@ -81,16 +88,33 @@ const char* const MigrateHelp =
     "was found at all, 2 bad usage (nothing was written), 130 interrupted.\n";
 
 const char* const CheckHelp =
-    "Usage: zvconvert-cli check PATH...\n"
+    "Usage: zvconvert-cli check [--rules FILE] PATH...\n"
     "\n"
     "Checks the Zorvane 3 form files (form text or binary) in the folders (searched\n"
     "recursively) and files given against what Zorvane 3 publishes, and prints a\n"
     "FILE(LINE): Warning: line on stdout for each property that Zorvane 3 does not\n"
     "have (Delphi stops loading a form there).\n"
     "\n"
+    "  --rules FILE    what the rules file keeps counts as published\n"
     "  -h, --help      print this help\n"
     "\n"
     "Exit codes: 0 no warning, 1 a warning or a form it could not read, 2 bad usage.\n";
+
+const char* const RulesHelp =
+    "Usage: zvconvert-cli rules [--rules FILE] [-j N] PATH... > FILE\n"
+    "\n"
+    "Converts the report pairs in the folders and files given in memory, writing\n"
+    "nothing, and prints the first draft of a rules file on stdout: class by class\n"
+    "the properties Zorvane 3 does not publish (with the number of objects and\n"
+    "reports and values seen), the classes no rule converts (with the closest\n"
+    "Zorvane 3 class), and the units of the uses clauses that are neither Zorvane 3's\n"
+    "nor the project's own; each as a commented-out line to decide.\n"
+    "\n"
+    "  --rules FILE    convert with these rules: list only what they do not decide\n"
+    "  -j, --jobs N    convert N pairs at a time, 1 to 1024 (default: the cores)\n"
+    "  -h, --help      print this help\n"
+    "\n"
+    "Exit codes: 0 done, 1 some pair or path failed, 2 bad usage.\n";
 
 const char* const ToTextHelp = "Usage: zvconvert-cli form-to-text IN OUT\n"
                                "\n"
@@ -108,21 +132,23 @@ const char* const ToBinaryHelp = "Usage: zvconvert-cli form-to-binary IN OUT\n"
                                  "\n"
                                  "Exit codes: 0 done, 1 failure, 2 bad usage.\n";
 
-const std::array<std::pair<std::string_view, std::string_view>, 5> Summaries = {{
+const std::array<std::pair<std::string_view, std::string_view>, 6> Summaries = {{
     {"convert", "convert one Zorvane 1 report form (unit and form) to Zorvane 3"},
     {"migrate", "convert every Zorvane 1 report form in folders, with a review and a report"},
     {"check", "check Zorvane 3 forms against what Zorvane 3 publishes"},
+    {"rules", "the first draft of a rules file for a tree's own extensions"},
     {"form-to-text", "a binary form resource to form text"},
     {"form-to-binary", "form text to a binary form resource"},
 }};
 
-const std::array<std::pair<std::string_view, std::string_view>, 6> Takes = {{
+const std::array<std::pair<std::string_view, std::string_view>, 7> Takes = {{
     {"-j", "a number of threads from 1 to 1024"},
     {"--jobs", "a number of threads from 1 to 1024"},
     {"--out", "a folder (DIR) to write the converted pairs under"},
     {"--report", "a file name (FILE.json) for the report"},
     {"--html", "a file name (FILE) for the HTML page"},
     {"--ancestor", "the ancestor's form file (FILE)"},
+    {"--rules", "a rules file (FILE)"},
 }};
 
 } // namespace
@@ -156,6 +182,8 @@ std::string CommandHelp(std::string_view command) {
         return MigrateHelp;
     if (command == "check")
         return CheckHelp;
+    if (command == "rules")
+        return RulesHelp;
     if (command == "form-to-text")
         return ToTextHelp;
     if (command == "form-to-binary")

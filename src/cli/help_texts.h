@@ -15,8 +15,8 @@ std::string GeneralHelp();
 std::string CommandHelp(std::string_view command);
 
 // The command names, in the order the help lists them.
-inline constexpr std::string_view Commands[] = {"convert", "migrate", "check", "form-to-text",
-                                                "form-to-binary"};
+inline constexpr std::string_view Commands[] = {"convert", "migrate",      "check",
+                                                "rules",   "form-to-text", "form-to-binary"};
 
 // What an option takes, for the message of a bad value or a missing one:
 // "-j" -> "a number of threads from 1 to 1024"; empty for a flag.

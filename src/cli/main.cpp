@@ -8,9 +8,11 @@
 #include "cli/help_texts.h"
 #include "cli/terminal_text.h"
 #include "core/run.h"
+#include "draft/draft_command.h"
 #include "form/form_stream.h"
 #include "migrate/migration.h"
 #include "migrate/tree_check.h"
+#include "rules/rules_file.h"
 
 #include <CLI/CLI.hpp>
 
@@ -19,6 +21,7 @@
 #include <csignal>
 #include <exception>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -161,6 +164,25 @@ std::string UnknownOption(const std::vector<std::string>& left) {
     return {};
 }
 
+// --rules FILE, read before anything is converted; a file that does not
+// read is bad usage.
+struct RulesArg {
+    std::string File;
+    std::optional<zv::RuleSet> Rules;
+    const zv::RuleSet* Get() const { return Rules ? &*Rules : nullptr; }
+};
+
+std::optional<int> ReadRules(RulesArg& arg, std::string_view command) {
+    if (arg.File.empty())
+        return std::nullopt;
+    try {
+        arg.Rules = zv::ReadRulesFile(arg.File);
+    } catch (const zv::Error& e) {
+        return BadUsage(zv::cli::NativeSeparators(e.what()), command);
+    }
+    return std::nullopt;
+}
+
 struct ConvertArgs {
     zv::ConsoleWindow::Options Window;
     bool Quiet = false;
@@ -168,6 +190,7 @@ struct ConvertArgs {
     bool Preserve = false;
     bool DropUnknown = false;
     std::string Ancestor;
+    RulesArg Rules;
     std::vector<std::string> Names;
 };
 
@@ -194,6 +217,8 @@ int Convert(CLI::App& command, ConvertArgs& args) {
     args.Window.Source = args.Names[0];
     args.Window.Dest = args.Names[1];
     args.Window.Interactive = StdinIsTerminal();
+    if (const auto bad = ReadRules(args.Rules, "convert"))
+        return *bad;
 
     zv::ConsoleWindow win(args.Window, std::cin, std::cerr);
     zv::ConversionContext ctx;
@@ -202,6 +227,7 @@ int Convert(CLI::App& command, ConvertArgs& args) {
     ctx.FAncestorDfmName = args.Ancestor;
     ctx.Preserve = args.Preserve;
     ctx.DropUnknownProperties = args.DropUnknown;
+    ctx.Rules = args.Rules.Get();
     switch (zv::btnConvertClick(ctx, win)) {
     case zv::RunOutcome::Refused:
         if (win.OverwriteRefused())
@@ -213,6 +239,12 @@ int Convert(CLI::App& command, ConvertArgs& args) {
         return ExitNoSourceUnit;
     case zv::RunOutcome::Converted:
         break;
+    }
+    if (ctx.Rules) {
+        for (const zv::Finding& f : zv::RuleTargetWarnings(*ctx.Rules))
+            ctx.Review.Add(f);
+        for (const zv::Finding& f : zv::StaleRules(*ctx.Rules, ctx.RuleHits))
+            ctx.Review.Add(f);
     }
     if (!args.Quiet)
         PrintReviewList(ctx.Review, args.Notes);
@@ -230,11 +262,32 @@ int FormTool(CLI::App& command, std::vector<std::string> names, bool toText) {
     return ExitOk;
 }
 
-int Check(const std::vector<std::string>& paths) {
+int Check(const std::vector<std::string>& paths, RulesArg& rules) {
     if (paths.empty())
         return BadUsage("check takes at least one PATH", "check");
-    const zv::TreeCheckResult result = zv::CheckTrees(paths, std::cout, std::cerr);
+    if (const auto bad = ReadRules(rules, "check"))
+        return *bad;
+    const zv::TreeCheckResult result = zv::CheckTrees(paths, std::cout, std::cerr, rules.Get());
     return result.Warnings > 0 || result.Failed ? ExitFailure : ExitOk;
+}
+
+struct DraftArgs {
+    std::vector<std::string> Paths;
+    RulesArg Rules;
+    std::string Jobs;
+    std::string JobsOption = "-j";
+};
+
+int Draft(DraftArgs& args) {
+    unsigned jobs = std::max(1u, std::thread::hardware_concurrency());
+    if (!args.Jobs.empty() && !ParseJobs(args.Jobs, jobs))
+        return BadUsage(zv::cli::OptionError(args.JobsOption, args.Jobs, false), "rules");
+    if (args.Paths.empty())
+        return BadUsage("rules takes at least one PATH", "rules");
+    if (const auto bad = ReadRules(args.Rules, "rules"))
+        return *bad;
+    const int code = zv::WriteRulesDraft(args.Paths, args.Rules.Get(), jobs, std::cout, std::cerr);
+    return code == zv::MigrateBadUsage ? ExitUsage : code;
 }
 
 struct MigrateArgs {
@@ -247,6 +300,7 @@ struct MigrateArgs {
     bool Binary = false;
     std::string Jobs;
     std::string JobsOption = "-j"; // as typed, for the message
+    RulesArg Rules;
 };
 
 int Migrate(MigrateArgs& args) {
@@ -263,6 +317,9 @@ int Migrate(MigrateArgs& args) {
         return BadUsage("--force goes with --out", "migrate");
     if (o.Paths.empty())
         return BadUsage("migrate takes at least one PATH", "migrate");
+    if (const auto bad = ReadRules(args.Rules, "migrate"))
+        return *bad;
+    o.Rules = args.Rules.Get();
     o.Mode = args.DryRun    ? zv::MigrateOptions::Output::DryRun
              : args.InPlace ? zv::MigrateOptions::Output::InPlace
                             : zv::MigrateOptions::Output::OutFolder;
@@ -310,12 +367,23 @@ int main(int argc, char** argv) {
     convert->add_option("--ancestor", convertArgs.Ancestor);
     convert->add_flag("--preserve", convertArgs.Preserve);
     convert->add_flag("--drop-unknown", convertArgs.DropUnknown);
+    convert->add_option("--rules", convertArgs.Rules.File);
 
     std::vector<std::string> checkPaths;
     CLI::App* check = app.add_subcommand("check");
     check->set_help_flag();
     check->add_flag("-h,--help", commandHelp);
+    RulesArg checkRules;
+    check->add_option("--rules", checkRules.File);
     check->add_option("PATH", checkPaths);
+
+    DraftArgs draftArgs;
+    CLI::App* draft = app.add_subcommand("rules");
+    draft->set_help_flag();
+    draft->add_flag("-h,--help", commandHelp);
+    draft->add_option("--rules", draftArgs.Rules.File);
+    draft->add_option("-j,--jobs", draftArgs.Jobs);
+    draft->add_option("PATH", draftArgs.Paths);
 
     std::vector<std::string> toTextNames, toBinaryNames;
     CLI::App* toText = app.add_subcommand("form-to-text");
@@ -347,10 +415,11 @@ int main(int argc, char** argv) {
     migrate->add_option("--html", migrateArgs.Options.HtmlFile);
     migrate->add_flag("--preserve", migrateArgs.Options.Preserve);
     migrate->add_flag("--follow-links", migrateArgs.Options.FollowLinks);
+    migrate->add_option("--rules", migrateArgs.Rules.File);
     migrate->add_option("PATH", migrateArgs.Options.Paths);
 
     if (std::find(args.begin(), args.end(), "--jobs") != args.end())
-        migrateArgs.JobsOption = "--jobs";
+        migrateArgs.JobsOption = draftArgs.JobsOption = "--jobs";
     const std::string_view named = CommandNamed(args);
     try {
         // The parser takes the arguments last first.
@@ -380,7 +449,12 @@ int main(int argc, char** argv) {
         if (*check) {
             if (!check->remaining().empty())
                 return BadUsage("unknown option " + check->remaining().front(), "check");
-            return Check(checkPaths);
+            return Check(checkPaths, checkRules);
+        }
+        if (*draft) {
+            if (!draft->remaining().empty())
+                return BadUsage("unknown option " + draft->remaining().front(), "rules");
+            return Draft(draftArgs);
         }
         if (*toText)
             return FormTool(*toText, toTextNames, true);

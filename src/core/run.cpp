@@ -16,6 +16,7 @@
 #include "form/source_nesting.h"
 #include "form/tree_build.h"
 #include "inherit/descendant_run.h"
+#include "rules/apply_rules.h"
 #include "state/quiet_window.h"
 #include "unit/unit_passes.h"
 
@@ -193,10 +194,12 @@ void ConvertDfm(ConversionContext& ctx, IConvertWindow& win) {
         FinishDescendant(ctx, *descendant);
         NumberDescendantObjects(ctx.FConvert.DfmOut, *descendant);
     }
-    CheckDestinationForm(ctx, [&](std::size_t objectLine) {
+    const auto sourceLine = [&](std::size_t objectLine) {
         const int line = ctx.FConvert.DfmOut.Number(objectLine);
         return line > 0 ? line : 1;
-    });
+    };
+    ApplyFormRules(ctx, ctx.FConvert.DfmOut, sourceLine);
+    CheckDestinationForm(ctx, sourceLine);
     win.ShowInMemo(ctx.FConvert.DfmOut, Pane::DestDfm);
     win.ShowConversionPage();
     SaveDestDfm(ctx, win);
@@ -242,7 +245,9 @@ void ConvertPas(ConversionContext& ctx, IConvertWindow& win) {
     for (std::size_t i = 0; i < numbers.size(); ++i)
         numbers[i] = static_cast<int>(i) + 1;
     ctx.FConvert.PasOut.SetNumbers(std::move(numbers));
+    ApplyUnitAliases(ctx);
     RunUnitPasses(ctx);
+    ApplyUnitRules(ctx);
     CheckUnitCode(ctx);
     win.ShowInMemo(ctx.FConvert.PasOut, Pane::DestPas);
 }

@@ -27,7 +27,8 @@ struct OpenObject {
 
 } // namespace
 
-std::vector<UnknownProperty> FindUnknownProperties(const StringList& text) {
+std::vector<UnknownProperty> FindUnknownProperties(const StringList& text, const RuleSet* rules,
+                                                   RuleHits* hits) {
     std::vector<UnknownProperty> out;
     std::vector<OpenObject> open;
     for (std::size_t i = 0; i < text.Count();) {
@@ -52,7 +53,8 @@ std::vector<UnknownProperty> FindUnknownProperties(const StringList& text) {
             const std::size_t eq = line.find('=');
             const std::string name = eq == std::string_view::npos ? "" : Trim(line.substr(0, eq));
             if (object.Vocabulary && !name.empty() && !Publishes(*object.Vocabulary, name) &&
-                !RulesWrite(object.Id.Class, name))
+                !RulesWrite(object.Id.Class, name) &&
+                !(rules && rules->Keeps(object.Id.Class, name, hits)))
                 out.push_back({object.Id.Name, object.Id.Class, object.Line, name, i, count});
             i += count;
         }
@@ -115,7 +117,10 @@ ByObject(const std::vector<UnknownProperty>& unknown) {
 void CheckDestinationForm(ConversionContext& ctx,
                           const std::function<int(std::size_t)>& sourceLine) {
     StringList& text = ctx.FConvert.DfmOut;
-    const std::vector<UnknownProperty> unknown = FindUnknownProperties(text);
+    if (ctx.Rules)
+        ctx.RuleHits.resize(ctx.Rules->Rules.size(), 0);
+    const std::vector<UnknownProperty> unknown =
+        FindUnknownProperties(text, ctx.Rules, ctx.Rules ? &ctx.RuleHits : nullptr);
     if (unknown.empty())
         return;
     auto lineOf = [&](const UnknownProperty& u) {
@@ -139,7 +144,7 @@ void CheckDestinationForm(ConversionContext& ctx,
     text.DeleteMarked(dropped);
 }
 
-std::vector<Finding> CheckFormFile(const std::string& path) {
+std::vector<Finding> CheckFormFile(const std::string& path, const RuleSet* rules) {
     const std::string bytes = ReadFileBytes(path);
     StringList text;
     if (IsFormText(bytes)) {
@@ -151,7 +156,7 @@ std::vector<Finding> CheckFormFile(const std::string& path) {
         text.LoadFromText(ObjectResourceToText(bytes));
     }
     std::vector<Finding> findings;
-    for (const UnknownProperty& u : FindUnknownProperties(text))
+    for (const UnknownProperty& u : FindUnknownProperties(text, rules))
         findings.push_back(UnknownPropertyFinding(u, path, u.ObjectLine));
     return findings;
 }

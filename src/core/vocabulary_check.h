@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/string_list.h"
+#include "rules/rule_set.h"
 #include "state/context.h"
 #include "state/review.h"
 
@@ -24,8 +25,11 @@ struct UnknownProperty {
 // Every such property of every object of a class the vocabulary lists, in
 // the order of the form text; names the conversion's own rules write on the
 // class count as published. Objects of other classes are not looked at.
-// The text is walked as it is, without a copy, since it may be large.
-std::vector<UnknownProperty> FindUnknownProperties(const StringList& text);
+// The text is walked as it is, without a copy, since it may be large. What
+// rules keep counts as published too, each time in hits when given.
+std::vector<UnknownProperty> FindUnknownProperties(const StringList& text,
+                                                   const RuleSet* rules = nullptr,
+                                                   RuleHits* hits = nullptr);
 
 // The check command's warning about one of them, filed against file at line.
 Finding UnknownPropertyFinding(const UnknownProperty& unknown, const std::string& file, int line);
@@ -46,6 +50,6 @@ void CheckDestinationForm(ConversionContext& ctx,
 // The check command's reading of one form file, text or binary: the warnings
 // about it, against the lines of its form text. A form that does not read
 // fails with the reader's message.
-std::vector<Finding> CheckFormFile(const std::string& path);
+std::vector<Finding> CheckFormFile(const std::string& path, const RuleSet* rules = nullptr);
 
 } // namespace zv

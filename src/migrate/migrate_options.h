@@ -12,6 +12,9 @@
 
 namespace zv {
 
+class RuleSet;
+struct ConversionContext;
+
 struct MigrateOptions {
     enum class Output { OutFolder, InPlace, DryRun };
 
@@ -27,6 +30,8 @@ struct MigrateOptions {
     bool Quiet = false;
     bool Notes = false;    // --notes: the review list shows notes too, not only warnings
     bool Preserve = false; // --preserve: keep band handlers, fonts and links
+    // --rules: the project's rules file, as read; not owned, may be null.
+    const RuleSet* Rules = nullptr;
 
     std::string ReportFile;
     // --html: the page for people at this path too (one is always kept
@@ -55,6 +60,10 @@ struct MigrateOptions {
     // Called with a pair's relative name as a worker takes it up, on that
     // worker's thread; calls from several workers may overlap.
     std::function<void(const std::string&)> PairStarted;
+    // Called with each converted pair's relative name and its conversion,
+    // before the conversion is freed, on the worker's thread; calls from
+    // several workers may overlap.
+    std::function<void(const std::string&, const ConversionContext&)> PairConverted;
 };
 
 } // namespace zv

@@ -169,6 +169,26 @@ std::string PairJson(const PairResult& result, const std::vector<const FindingKi
     return pair;
 }
 
+std::string RulesJson(const RuleSet& rules, const RuleHits& hits,
+                      const std::vector<Finding>& findings) {
+    nlohmann::json applied = nlohmann::json::array();
+    for (std::size_t i = 0; i < rules.Rules.size(); ++i)
+        applied.push_back({{"rule", TextToUtf8(rules.Rules[i].Label())},
+                           {"line", rules.Rules[i].Line},
+                           {"applied", i < hits.size() ? hits[i] : 0}});
+    nlohmann::json found = nlohmann::json::array();
+    for (const Finding& f : findings)
+        found.push_back({{"line", f.Line},
+                         {"severity", Severity(f.Level)},
+                         {"kind", KindOf(f.Message).Id},
+                         {"message", TextToUtf8(f.Message)}});
+    nlohmann::json json = {{"file", TextToUtf8(rules.Path)},
+                           {"sha256", rules.Sha256},
+                           {"rules", std::move(applied)},
+                           {"findings", std::move(found)}};
+    return json.dump(2, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
 std::string SummaryJson(const MigrationSummary& summary, const ReviewSummary& kinds,
                         std::size_t notStarted) {
     nlohmann::json reasons = nlohmann::json::array();

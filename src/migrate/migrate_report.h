@@ -2,6 +2,7 @@
 
 #include "migrate/pair_result.h"
 #include "migrate/review_summary.h"
+#include "rules/rule_set.h"
 
 #include <map>
 #include <string>
@@ -35,6 +36,10 @@ constexpr int ReportVersion = 1;
 std::string PairJson(const PairResult& result);
 // The same with the kind of each finding already found.
 std::string PairJson(const PairResult& result, const std::vector<const FindingKind*>& kinds);
+// The "rules" member of the report: the rules file with its SHA-256, each
+// rule with the times it applied, and the file's own findings.
+std::string RulesJson(const RuleSet& rules, const RuleHits& hits,
+                      const std::vector<Finding>& findings);
 // The "summary" member of the report.
 std::string SummaryJson(const MigrationSummary& summary, const ReviewSummary& kinds,
                         std::size_t notStarted);

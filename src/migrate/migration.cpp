@@ -19,6 +19,7 @@
 #include "migrate/report_file.h"
 #include "migrate/review_summary.h"
 #include "migrate/spill_file.h"
+#include "rules/rules_file.h"
 
 #include <nlohmann/json.hpp>
 
@@ -100,9 +101,21 @@ class OrderedOutput {
     void Finish(const std::vector<std::string>& walkFailures, std::size_t notStarted) {
         if (progressInPlace_ && done_ > 0)
             err_ << "\r\x1b[K" << std::flush;
+        // The rules file's own findings: what it names that Zorvane 3 lacks,
+        // and the rules that applied nowhere.
+        std::vector<Finding> ruleFindings;
+        if (options_.Rules) {
+            ruleFindings = RuleTargetWarnings(*options_.Rules);
+            for (Finding& f : StaleRules(*options_.Rules, hits_))
+                ruleFindings.push_back(std::move(f));
+        }
         if (!options_.Quiet) {
             review_.CopyTo(out_);
             out_ << kinds_.Text(MostWarningsListed);
+            for (Finding f : ruleFindings) {
+                f.File = Shown(f.File);
+                out_ << FormatFinding(f) << "\n";
+            }
         }
         out_ << Shown(summary_.Text()) << kinds_.RemedyText();
         if (notStarted > 0)
@@ -111,9 +124,11 @@ class OrderedOutput {
         // The report and its pages are written out together, then flushed.
         std::vector<ReportFile*> written;
         if (report_.Wanted()) {
-            report_.Complete("\n],\n\"walk_failures\": " + StringsJson(walkFailures) +
-                             ",\n\"summary\": " + SummaryJson(summary_, kinds_, notStarted) +
-                             "\n}\n");
+            report_.Complete(
+                "\n],\n\"walk_failures\": " + StringsJson(walkFailures) +
+                (options_.Rules ? ",\n\"rules\": " + RulesJson(*options_.Rules, hits_, ruleFindings)
+                                : std::string()) +
+                ",\n\"summary\": " + SummaryJson(summary_, kinds_, notStarted) + "\n}\n");
             written.push_back(&report_);
         }
         if (!pages_.empty()) {
@@ -175,6 +190,7 @@ class OrderedOutput {
     void Retire(Prepared& p) {
         const PairResult& r = p.Result;
         summary_.Add(r);
+        AddHits(hits_, r.RuleHits);
         if (options_.PairDone)
             options_.PairDone(r);
         std::string line;
@@ -218,6 +234,7 @@ class OrderedOutput {
     bool progressInPlace_;
     MigrationSummary summary_;
     ReviewSummary kinds_;
+    RuleHits hits_;
     SpillFile review_;
 };
 

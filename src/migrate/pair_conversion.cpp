@@ -118,6 +118,7 @@ void Convert(const FormPair& pair, const MigrateOptions& options, const FormInde
     ctx.DestWrite = PairWrite::DryRun;
     ctx.Preserve = options.Preserve;
     ctx.DropUnknownProperties = options.DropUnknown;
+    ctx.Rules = options.Rules;
     RunOutcome outcome;
     try {
         outcome = btnConvertClick(ctx, win);
@@ -152,7 +153,10 @@ void Convert(const FormPair& pair, const MigrateOptions& options, const FormInde
         return;
     }
 
+    if (options.PairConverted)
+        options.PairConverted(result.Relative, ctx);
     result.Findings = ctx.Review.Take();
+    result.RuleHits = std::move(ctx.RuleHits);
     for (auto& f : result.Findings)
         f.File = paths.Apply(f.File);
     if (options.Diff) {

@@ -2,6 +2,7 @@
 
 #include "state/review.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,8 @@ struct PairResult {
     std::string Message; // skip reason or failure text
     std::vector<Finding> Findings;
     std::string Diff; // with --dry-run --diff
+    // How often each rule of the run's rules file applied to the pair.
+    std::vector<std::uint32_t> RuleHits;
 };
 
 const char* StatusName(PairResult::Status status);

@@ -2,6 +2,7 @@
 
 #include "core/vocabulary_check.h"
 #include "migrate/pair_discovery.h"
+#include "rules/rules_file.h"
 
 #include <exception>
 #include <ostream>
@@ -9,15 +10,20 @@
 namespace zv {
 
 TreeCheckResult CheckTrees(const std::vector<std::string>& paths, std::ostream& out,
-                           std::ostream& err) {
+                           std::ostream& err, const RuleSet* rules) {
     TreeCheckResult result;
+    if (rules)
+        for (const Finding& finding : RuleTargetWarnings(*rules)) {
+            out << FormatFinding(finding) << "\n";
+            ++result.Warnings;
+        }
     const Discovery found = DiscoverPairs(paths);
     for (const std::string& message : found.Messages)
         err << "zvconvert-cli: " << message << "\n";
     result.Failed = found.Failed;
     for (const FormPair& pair : found.Pairs) {
         try {
-            for (const Finding& finding : CheckFormFile(pair.DfmPath())) {
+            for (const Finding& finding : CheckFormFile(pair.DfmPath(), rules)) {
                 out << FormatFinding(finding) << "\n";
                 ++result.Warnings;
             }

@@ -6,6 +6,8 @@
 
 namespace zv {
 
+class RuleSet;
+
 // What the check of whole trees found.
 struct TreeCheckResult {
     std::size_t Forms = 0;    // forms checked
@@ -17,7 +19,9 @@ struct TreeCheckResult {
 // files against what Zorvane 3 publishes. Prints each warning on out, as the
 // review list does ("PATH(LINE): Warning: TEXT"), in the order of the paths
 // and lines, and what could not be read on err.
+// What rules keep counts as published; their warnings about what they name
+// come first.
 TreeCheckResult CheckTrees(const std::vector<std::string>& paths, std::ostream& out,
-                           std::ostream& err);
+                           std::ostream& err, const RuleSet* rules = nullptr);
 
 } // namespace zv

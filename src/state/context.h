@@ -18,6 +18,7 @@
 namespace zv {
 
 class FormIndex;
+class RuleSet;
 
 // The four document buffers of one conversion.
 class TZVConvert {
@@ -133,6 +134,18 @@ struct ConversionContext {
     CodeFacts FCodeFacts;
     // What a project's rules tell the code check.
     CodeRules FCodeRules;
+    // The project's rules file, applied to what the passes wrote; not
+    // owned, may be null.
+    const RuleSet* Rules = nullptr;
+    // How often each of its rules applied in this conversion.
+    std::vector<std::uint32_t> RuleHits;
+    // The objects whose class a rule changed, for their field declarations.
+    struct RuleClassChange {
+        std::string Object;
+        std::string Was;
+        std::size_t Rule;
+    };
+    std::vector<RuleClassChange> FRuleClassChanges;
 };
 
 } // namespace zv

@@ -82,6 +82,11 @@ std::vector<FindingKind> MakeKinds() {
         {"code_rewritten", msg::ReviewCodeRewritten},
         {"code_rewrite_offered", msg::ReviewCodeRewrite},
         {"code_group_field", msg::ReviewCodeGroupField},
+        {"rule_applied", msg::RuleApplied},
+        {"rule_applied_to_unit", msg::RuleAppliedUnit},
+        {"rule_stale", msg::RuleStale},
+        {"rule_names_no_class", msg::RuleNoSuchClass},
+        {"rule_names_no_property", msg::RuleNoSuchProperty},
     };
     // A message can fit several templates ("property %s was removed" fits
     // every "property %s = %s was removed"): the one with the most fixed

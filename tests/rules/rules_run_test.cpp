@@ -1,0 +1,151 @@
+// A small tree converted with the rules of every section, and without.
+#include "core/run.h"
+#include "rules/apply_rules.h"
+#include "rules/rules_file.h"
+#include "support/recording_window.h"
+#include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace zv {
+namespace {
+
+struct Converted {
+    std::string Form;
+    std::string Unit;
+    std::vector<std::string> Findings; // "Warning 6: ..." / "Note 6: ..."
+    RuleHits Hits;
+};
+
+Converted Convert(const RuleSet* rules) {
+    test::TempDir dir;
+    dir.Write("Rep1.dfm", test::ReadFixture("rules/tree/Rep1.dfm"));
+    dir.Write("Rep1.pas", test::ReadFixture("rules/tree/Rep1.pas"));
+    test::RecordingWindow win;
+    win.Source = dir.File("Rep1");
+    win.Dest = dir.File("Out1");
+    ConversionContext ctx;
+    ctx.Rules = rules;
+    EXPECT_EQ(btnConvertClick(ctx, win), RunOutcome::Converted);
+    Converted c{dir.Read("Out1.dfm"), dir.Read("Out1.pas"), {}, ctx.RuleHits};
+    for (const Finding& f : ctx.Review.Findings())
+        c.Findings.push_back(
+            std::string(f.Level == Finding::Severity::Note ? "Note " : "Warning ") +
+            std::to_string(f.Line) + ": " + f.Message);
+    return c;
+}
+
+bool Has(const std::vector<std::string>& list, const std::string& item) {
+    return std::find(list.begin(), list.end(), item) != list.end();
+}
+
+TEST(RulesRun, TheRulesOfEverySectionApplyToWhatThePassesWrote) {
+    const RuleSet rules = ParseRules(test::ReadFixture("rules/extended.toml"), "extended.toml");
+    const Converted c = Convert(&rules);
+    EXPECT_EQ(c.Form, "object Form1: TForm1\r\n"
+                      "  Left = 0\r\n"
+                      "  object Report1: TZorvan\r\n"
+                      "    object Band1: TZVBand\r\n"
+                      "      BandType = rbDetail\r\n"
+                      "      object Title: TZVLabel\r\n"
+                      "        Left = 8\r\n"
+                      "        Caption = 'Total'\r\n"
+                      "        Alignment = taRightJustify\r\n"
+                      "        SynTitreCol = True\r\n"
+                      "        Tag = 4\r\n"
+                      "      end\r\n"
+                      "      object Rule1: TZVShape\r\n"
+                      "        Left = 40\r\n"
+                      "        Height = 30\r\n"
+                      "        Pen.Width = 2\r\n"
+                      "        Shape = zvsVertLine\r\n"
+                      "      end\r\n"
+                      "    end\r\n"
+                      "  end\r\n"
+                      "end\r\n");
+    // The copy of the library's unit is converted as that unit; the others
+    // are replaced or removed after the conversion, in both uses clauses.
+    EXPECT_NE(c.Unit.find("uses\r\n  Windows, Zorvax, ZVExpr, Zvctrls, NewHelpers;\r\n\r\ntype"),
+              std::string::npos)
+        << c.Unit;
+    EXPECT_NE(c.Unit.find("    Rule1: TZVShape;\r\n"), std::string::npos);
+    EXPECT_EQ(c.Unit.find("Gone"), std::string::npos);
+
+    // Nothing is left to warn of: the dropped, the kept and the renamed.
+    for (const std::string& f : c.Findings)
+        EXPECT_EQ(f.rfind("Warning", 0), std::string::npos) << f;
+    for (const char* note :
+         {"Note 6: rule * drop SynLigne: Title (TZVLabel): property SynLigne = 2 was removed",
+          "Note 6: rule tzvlabel OldName -> Tag: Title (TZVLabel): property OldName is now Tag",
+          "Note 6: rule tzvlabel Alignment taLeftJustify -> taRightJustify: Title (TZVLabel): "
+          "Alignment = taLeftJustify is now Alignment = taRightJustify",
+          "Note 14: rule TZVLigne -> TZVShape: Rule1 (TZVLigne): now of class TZVShape",
+          "Note 14: rule TZVLigne set Shape = zvsVertLine: Rule1 (TZVLigne): Shape = "
+          "zvsVertLine was written",
+          "Note 14: rule TZVLigne -> TZVShape: Rule1 (TZVLigne): field declared as TZVShape",
+          "Note 6: rule hzorvrp -> Zorvan: HZorvRP converted as Zorvan",
+          "Note 7: rule Gone -> \"\": Gone was removed from the uses clause",
+          "Note 19: rule Gone -> \"\": Gone was removed from the uses clause"})
+        EXPECT_TRUE(Has(c.Findings, note)) << note;
+
+    // Each rule counted where it applied; the one for a class the tree
+    // lacks is stale.
+    EXPECT_EQ(c.Hits, (RuleHits{1, 1, 2, 2, 1, 1, 1, 1, 1, 1, 0}));
+    const std::vector<Finding> stale = StaleRules(rules, c.Hits);
+    ASSERT_EQ(stale.size(), 1u);
+    EXPECT_EQ(stale[0].Line, 21);
+    EXPECT_EQ(stale[0].Message, "rule TZVMemo drop NeverThere matched nothing in this run");
+}
+
+TEST(RulesRun, WithoutRulesOrWithRulesThatMatchNothingTheOutputIsTheSame) {
+    const Converted plain = Convert(nullptr);
+    EXPECT_TRUE(Has(plain.Findings,
+                    "Warning 14: Rule1 (TZVLigne): no conversion rule for this class; the class "
+                    "was kept as it is"));
+    EXPECT_NE(plain.Form.find("SynLigne = 2"), std::string::npos);
+    const RuleSet unused = ParseRules("[classes.TZVMemo]\ndrop = [\"SynLigne\"]\n"
+                                      "[units]\nNowhere = \"\"\n",
+                                      "unused.toml");
+    const Converted same = Convert(&unused);
+    EXPECT_EQ(same.Form, plain.Form);
+    EXPECT_EQ(same.Unit, plain.Unit);
+    EXPECT_EQ(same.Findings, plain.Findings);
+    EXPECT_EQ(StaleRules(unused, same.Hits).size(), 2u);
+}
+
+TEST(RulesRun, UsesClausesStayValidWhateverUnitGoes) {
+    const RuleSet rules =
+        ParseRules("[units]\nGone = \"\"\nOld = \"Kept\"\nSame = \"Same\"\n", "u");
+    struct Case {
+        const char* Unit;
+        const char* After;
+    } cases[] = {
+        {"uses Gone, A;", "uses A;"},
+        {"uses A, Gone;", "uses A;"},
+        {"uses A, Gone, B;", "uses A, B;"},
+        {"uses\r\n  A,\r\n  Gone;", "uses\r\n  A;"},
+        {"uses\r\n  A, Gone,\r\n  B;", "uses\r\n  A, \r\n  B;"},
+        {"x;\r\nuses Gone;\r\ny", "x;\r\ny"},
+        {"uses\r\n  Gone;\r\ny", "y"},
+        // Comments and strings are not uses.
+        {"uses A, {Gone,} B; // Gone\r\n'Gone'", "uses A, {Gone,} B; // Gone\r\n'Gone'"},
+        // A new name the clause has already: the old one goes.
+        {"uses Old, Kept;", "uses Kept;"},
+        {"uses old, B;", "uses Kept, B;"},
+        {"uses Same, B;", "uses Same, B;"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Unit);
+        ConversionContext ctx;
+        ctx.Rules = &rules;
+        ctx.FConvert.PasOut.LoadFromText(c.Unit);
+        ApplyUnitRules(ctx);
+        EXPECT_EQ(ctx.FConvert.PasOut.Text(), std::string(c.After) + "\r\n");
+    }
+}
+
+} // namespace
+} // namespace zv
