@@ -7,10 +7,17 @@
 #include "base/errors.h"
 #include "base/messages.h"
 #include "core/run.h"
+#include "rules/rules_file.h"
 
 #include <exception>
 
 namespace zv {
+
+std::unique_ptr<RuleSet> ReadRules(const std::string& path) {
+    if (path.empty())
+        return nullptr;
+    return std::make_unique<RuleSet>(ReadRulesFile(path));
+}
 
 ConvertController::ConvertController(IMainView& view, IWindowPrompts& prompts,
                                      ISettingsStore& store)
@@ -53,9 +60,27 @@ void ConvertController::btnConvertClick() {
     view_.RunStarted();
     // The ancestor is the one typed on the Review page, or else searched.
     context_->FAncestorDfmName = view_.FieldText(Field::Ancestor);
+    // A rules file that does not read converts nothing.
+    context_->Rules = nullptr;
+    try {
+        rules_ = ReadRules(view_.FieldText(Field::Rules));
+    } catch (const std::exception& e) {
+        rules_.reset();
+        running_ = false;
+        view_.RunEnded();
+        prompts_.Error(e.what());
+        return;
+    }
+    context_->Rules = rules_.get();
     RunOutcome outcome = RunOutcome::Refused;
     try {
         outcome = ::zv::btnConvertClick(*context_, *this);
+        if (rules_ && outcome == RunOutcome::Converted) {
+            for (const Finding& f : RuleTargetWarnings(*rules_))
+                context_->Review.Add(f);
+            for (const Finding& f : StaleRules(*rules_, context_->RuleHits))
+                context_->Review.Add(f);
+        }
     } catch (const std::exception& e) {
         // The tree as far as the run got; the destination panes show nothing
         // of this pair or of the one before.

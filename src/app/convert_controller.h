@@ -14,7 +14,12 @@
 namespace zv {
 
 class ISettingsStore;
+class RuleSet;
 class TreeNode;
+
+// The rules file at path, read; none for an empty path. Fails as
+// ReadRulesFile does.
+std::unique_ptr<RuleSet> ReadRules(const std::string& path);
 
 // What the main window does, for any toolkit: the toolkit's window creates
 // the controls, implements IMainView and forwards each event here.
@@ -91,7 +96,9 @@ class ConvertController : private IConvertWindow {
     // What the Review page lists.
     ReviewTable review_;
     // The file last confirmed in each dialog since the program started.
-    std::string lastFile_[5];
+    std::string lastFile_[7];
+    // The rules file of the last Convert, as read.
+    std::unique_ptr<RuleSet> rules_;
 };
 
 } // namespace zv

@@ -27,6 +27,16 @@ FileDialogSpec FileDialogFor(Field field, const std::string& editText,
         d.Filter = ui_text::AncestorFilter;
         d.MustExist = true;
         break;
+    case Field::Rules:
+    case Field::FolderRules:
+        d.Name = field == Field::Rules ? "odRules" : "odFolderRules";
+        d.Title = ui_text::RulesTitle;
+        d.Filter = ui_text::RulesFilter;
+        d.MustExist = true;
+        d.DefaultExt = ui_text::RulesExt;
+        d.InitialDir = ExtractFilePath(editText);
+        d.InitialFile = lastFile;
+        return d;
     case Field::SourceFolder:
     case Field::OutputFolder:
         d.Name = field == Field::SourceFolder ? "odFolder" : "odOutFolder";

@@ -4,6 +4,7 @@
 #include "app/pair_texts.h"
 #include "base/messages.h"
 #include "migrate/migration.h"
+#include "rules/rules_file.h"
 
 #include <algorithm>
 #include <exception>
@@ -112,8 +113,16 @@ void FolderController::Start() {
         return;
     }
     Join();
+    std::shared_ptr<const RuleSet> rules;
+    try {
+        rules = ReadRules(view_.FieldText(Field::FolderRules));
+    } catch (const std::exception& e) {
+        prompts_.Error(e.what());
+        return;
+    }
 
     MigrateOptions options;
+    options.Rules = rules.get();
     options.Paths = {source};
     options.Mode = inPlace_ ? MigrateOptions::Output::InPlace : MigrateOptions::Output::OutFolder;
     options.OutDir = out;
@@ -157,7 +166,7 @@ void FolderController::Start() {
     folder_.ClearFolderResults();
     folder_.SetFolderRunning(true);
     folder_.SetFolderProgress(0, 0, source);
-    worker_ = std::thread([&view, inbox, options = std::move(options)] {
+    worker_ = std::thread([&view, inbox, rules, options = std::move(options)] {
         std::ostringstream out, err;
         try {
             RunMigration(options, out, err, false);

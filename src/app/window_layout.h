@@ -29,18 +29,22 @@ inline constexpr int SplitterWidth = 3;
 inline constexpr int TitleHeight = 20;
 inline constexpr int TreeIndent = 19;
 
-// The Review page: the ancestor bar above the list.
-inline constexpr int AncestorBarHeight = 26;
+// The Review page: the ancestor bar above the list, with the rules file of a
+// Convert under the ancestor.
+inline constexpr int AncestorBarHeight = 50;
 inline constexpr Place AncestorLabel{8, 6, 200, 13};
 inline constexpr Place AncestorEdit{210, 3, 300, 21};
 inline constexpr Place btnAncestor{510, 3, 20, 22};
 inline constexpr Place chkNotes{540, 5, 90, 17};
+inline constexpr Place RulesLabel{8, 30, 200, 13};
+inline constexpr Place RulesEdit{210, 27, 300, 21};
+inline constexpr Place btnRules{510, 27, 20, 22};
 inline constexpr int ReviewFileWidth = 160;
 inline constexpr int ReviewLineWidth = 50;
 
 // The Folder page: its options above the results list, in the page's
 // coordinates.
-inline constexpr int FolderBarHeight = 160;
+inline constexpr int FolderBarHeight = 184;
 inline constexpr Place FolderLabel{8, 11, 145, 13};
 inline constexpr Place FolderEdit{157, 8, 300, 21};
 inline constexpr Place btnFolder{457, 8, 20, 22};
@@ -53,10 +57,13 @@ inline constexpr Place rbFormsAsText{160, 81, 120, 17};
 inline constexpr Place rbFormsAsBinary{285, 81, 130, 17};
 inline constexpr Place chkPreserve{8, 104, 260, 17};
 inline constexpr Place chkDropUnknown{272, 104, 300, 17};
-inline constexpr Place btnStart{8, 129, 75, 25};
+inline constexpr Place FolderRulesLabel{8, 131, 145, 13};
+inline constexpr Place FolderRulesEdit{157, 128, 300, 21};
+inline constexpr Place btnFolderRules{457, 128, 20, 22};
+inline constexpr Place btnStart{8, 153, 75, 25};
 // The summary of a large folder takes some 60 characters.
-inline constexpr Place FolderProgress{90, 133, 150, 16};
-inline constexpr Place FolderProgressText{248, 135, 384, 13};
+inline constexpr Place FolderProgress{90, 157, 150, 16};
+inline constexpr Place FolderProgressText{248, 159, 384, 13};
 inline constexpr int ResultPairWidth = 300;
 inline constexpr int ResultStatusWidth = 220;
 

@@ -27,6 +27,8 @@ inline constexpr const char* FormsAsBinary = "FolderFormsAsBinary";
 inline constexpr const char* Preserve = "FolderPreserve";
 inline constexpr const char* DropUnknown = "FolderDropUnknown";
 inline constexpr const char* ShowNotes = "ReviewShowNotes";
+inline constexpr const char* RulesFile = "RulesFile";
+inline constexpr const char* FolderRulesFile = "FolderRulesFile";
 
 // The stored edit boxes, check boxes and pages, each with its value name. A
 // new option or page is one more row.
@@ -42,10 +44,10 @@ struct PageValue {
     Page Of;
     const char* Name; // stored in ActivePage
 };
-inline constexpr FieldValue StoredFields[] = {{Field::Source, SourceFile},
-                                              {Field::Dest, DestinationFile},
-                                              {Field::SourceFolder, SourceFolder},
-                                              {Field::OutputFolder, OutputFolder}};
+inline constexpr FieldValue StoredFields[] = {
+    {Field::Source, SourceFile},         {Field::Dest, DestinationFile},
+    {Field::SourceFolder, SourceFolder}, {Field::OutputFolder, OutputFolder},
+    {Field::Rules, RulesFile},           {Field::FolderRules, FolderRulesFile}};
 inline constexpr OptionValue StoredOptions[] = {
     {Option::DfmAsText, DfmAsText},     {Option::InPlace, InPlace},
     {Option::FormsAsText, FormsAsText}, {Option::FormsAsBinary, FormsAsBinary},

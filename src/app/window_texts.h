@@ -38,6 +38,11 @@ inline constexpr const char* DefaultExt = "pas";
 inline constexpr const char* AncestorTitle = "Select the ancestor form of a descendant form";
 inline constexpr const char* AncestorFilter = "Delphi form (*.dfm)|*.dfm";
 inline constexpr const char* AncestorExt = "dfm";
+// The rules file of a project's own extensions, on the Review and Folder pages.
+inline constexpr const char* RulesLabel = "Rules file (empty: none)";
+inline constexpr const char* RulesTitle = "Select the rules file of the project";
+inline constexpr const char* RulesFilter = "Rules file (*.toml)|*.toml";
+inline constexpr const char* RulesExt = "toml";
 
 // The Folder page: whole folders, as the command line's migrate does them.
 inline constexpr const char* Page5 = "Folder";

@@ -16,7 +16,8 @@ class TreeNode;
 enum class Page { Original, Intermediate, Conversion, Review, Folder };
 
 // The edit boxes whose text the window's behaviour reads and sets.
-enum class Field { Source, Dest, Ancestor, SourceFolder, OutputFolder };
+// Rules and FolderRules: the rules file of a Convert and of a folder run.
+enum class Field { Source, Dest, Ancestor, SourceFolder, OutputFolder, Rules, FolderRules };
 
 // The check boxes and radio buttons. The Folder page's output is into
 // OutputFolder unless InPlace; its forms keep their format unless

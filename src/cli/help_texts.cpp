@@ -101,7 +101,7 @@ const char* const CheckHelp =
     "Exit codes: 0 no warning, 1 a warning or a form it could not read, 2 bad usage.\n";
 
 const char* const RulesHelp =
-    "Usage: zvconvert-cli rules [--rules FILE] [-j N] PATH... > FILE\n"
+    "Usage: zvconvert-cli rules [--rules FILE] [--preserve] [-j N] PATH... > FILE\n"
     "\n"
     "Converts the report pairs in the folders and files given in memory, writing\n"
     "nothing, and prints the first draft of a rules file on stdout: class by class\n"
@@ -111,6 +111,7 @@ const char* const RulesHelp =
     "nor the project's own; each as a commented-out line to decide.\n"
     "\n"
     "  --rules FILE    convert with these rules: list only what they do not decide\n"
+    "  --preserve      convert as migrate --preserve does\n"
     "  -j, --jobs N    convert N pairs at a time, 1 to 1024 (default: the cores)\n"
     "  -h, --help      print this help\n"
     "\n"

@@ -276,6 +276,7 @@ struct DraftArgs {
     RulesArg Rules;
     std::string Jobs;
     std::string JobsOption = "-j";
+    bool Preserve = false;
 };
 
 int Draft(DraftArgs& args) {
@@ -286,7 +287,8 @@ int Draft(DraftArgs& args) {
         return BadUsage("rules takes at least one PATH", "rules");
     if (const auto bad = ReadRules(args.Rules, "rules"))
         return *bad;
-    const int code = zv::WriteRulesDraft(args.Paths, args.Rules.Get(), jobs, std::cout, std::cerr);
+    const int code = zv::WriteRulesDraft(args.Paths, args.Rules.Get(), jobs, args.Preserve,
+                                         std::cout, std::cerr);
     return code == zv::MigrateBadUsage ? ExitUsage : code;
 }
 
@@ -383,6 +385,7 @@ int main(int argc, char** argv) {
     draft->add_flag("-h,--help", commandHelp);
     draft->add_option("--rules", draftArgs.Rules.File);
     draft->add_option("-j,--jobs", draftArgs.Jobs);
+    draft->add_flag("--preserve", draftArgs.Preserve);
     draft->add_option("PATH", draftArgs.Paths);
 
     std::vector<std::string> toTextNames, toBinaryNames;

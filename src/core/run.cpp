@@ -61,6 +61,8 @@ std::string SourceBytes(const ConversionContext& ctx, const std::string& path) {
 RunOutcome RunSteps(ConversionContext& ctx, IConvertWindow& win) {
     ctx.StagedPair.Discard();
     ctx.Review.Clear();
+    ctx.RuleHits.clear();
+    ctx.FRuleClassChanges.clear();
     RefuseFolderDestination(win.DestText());
     const auto destGuard = GuardDestFolder(ctx, win);
     if (!ValidateFileNames(ctx, win))

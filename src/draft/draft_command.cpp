@@ -39,7 +39,7 @@ void AddProjectUnits(RulesDraft& draft, const std::vector<std::string>& paths) {
 } // namespace
 
 int WriteRulesDraft(const std::vector<std::string>& paths, const RuleSet* rules, unsigned jobs,
-                    std::ostream& out, std::ostream& err) {
+                    bool preserve, std::ostream& out, std::ostream& err) {
     RulesDraft draft;
     AddProjectUnits(draft, paths);
     MigrateOptions options;
@@ -48,6 +48,7 @@ int WriteRulesDraft(const std::vector<std::string>& paths, const RuleSet* rules,
     options.Quiet = true;
     options.Jobs = jobs;
     options.Rules = rules;
+    options.Preserve = preserve;
     options.PairConverted = [&](const std::string& report, const ConversionContext& ctx) {
         draft.Add(report, ctx);
     };

@@ -66,12 +66,14 @@ TfrmConvert::~TfrmConvert() {
 
 void TfrmConvert::ConnectEvents() {
     connect(btnConvert, &QPushButton::clicked, this, [this] { btnConvertClick(); });
-    for (QLineEdit* edit : {SrcEdit, DestEdit, AncestorEdit})
+    for (QLineEdit* edit : {SrcEdit, DestEdit, AncestorEdit, RulesEdit})
         connect(edit, &QLineEdit::returnPressed, this, [this] { btnConvertClick(); });
     connect(btnSrc, &QPushButton::clicked, this, [this] { btnSrcClick(); });
     connect(btnDest, &QPushButton::clicked, this, [this] { btnDestClick(); });
     connect(btnAncestor, &QPushButton::clicked, this,
             [this] { controller_->BrowseClick(Field::Ancestor); });
+    connect(btnRules, &QPushButton::clicked, this,
+            [this] { controller_->BrowseClick(Field::Rules); });
     connect(tvZV->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& current) {
                 controller_->tvZVChange(treeModel_->NodeAt(current));
@@ -147,6 +149,10 @@ QLineEdit* TfrmConvert::Edit(Field field) const {
         return FolderEdit;
     case Field::OutputFolder:
         return OutFolderEdit;
+    case Field::Rules:
+        return RulesEdit;
+    case Field::FolderRules:
+        return FolderRulesEdit;
     }
     return SrcEdit;
 }

@@ -108,6 +108,10 @@ class TfrmConvert : public QWidget, public IMainView, public IFolderView {
     QWidget* TabSheet4;
     QLineEdit* AncestorEdit;
     QPushButton* btnAncestor;
+    QLineEdit* RulesEdit;
+    QPushButton* btnRules;
+    QLineEdit* FolderRulesEdit;
+    QPushButton* btnFolderRules;
     QCheckBox* chkNotes;
     QTreeWidget* lvReview;
     // The Folder page: a whole folder converted, and the results.

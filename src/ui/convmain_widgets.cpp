@@ -209,6 +209,13 @@ QWidget* TfrmConvert::BuildReviewPage() {
     Place(btnAncestor, bar, "btnAncestor", layout::btnAncestor);
     btnAncestor->setIcon(OpenFolderIcon());
     btnAncestor->setIconSize(QSize(16, 16));
+    Place(new QLabel(ui_text::RulesLabel), bar, "RulesLabel", layout::RulesLabel);
+    RulesEdit = new QLineEdit;
+    Place(RulesEdit, bar, "RulesEdit", layout::RulesEdit);
+    btnRules = new QPushButton;
+    Place(btnRules, bar, "btnRules", layout::btnRules);
+    btnRules->setIcon(OpenFolderIcon());
+    btnRules->setIconSize(QSize(16, 16));
     chkNotes = new QCheckBox(ui_text::ShowNotes);
     Place(chkNotes, bar, "chkNotes", layout::chkNotes);
     lvReview = MakeReviewList();

@@ -69,6 +69,9 @@ QWidget* TfrmConvert::BuildFolderPage() {
     chkPreserve = Put(new QCheckBox(ui_text::Preserve), bar, "chkPreserve", layout::chkPreserve);
     chkDropUnknown =
         Put(new QCheckBox(ui_text::DropUnknown), bar, "chkDropUnknown", layout::chkDropUnknown);
+    Put(new QLabel(ui_text::RulesLabel), bar, "FolderRulesLabel", layout::FolderRulesLabel);
+    FolderRulesEdit = Put(new QLineEdit, bar, "FolderRulesEdit", layout::FolderRulesEdit);
+    btnFolderRules = FolderButton(bar, "btnFolderRules", layout::btnFolderRules);
     btnStart = Put(new QPushButton(ui_text::Start), bar, "btnStart", layout::btnStart);
     FolderProgress = Put(new QProgressBar, bar, "FolderProgress", layout::FolderProgress);
     FolderProgress->setRange(0, 1);
@@ -97,8 +100,8 @@ QWidget* TfrmConvert::BuildFolderPage() {
 
     QWidget* order[] = {FolderEdit,      btnFolder,   rbIntoFolder,    OutFolderEdit,
                         btnOutFolder,    rbInPlace,   rbFormsAsSource, rbFormsAsText,
-                        rbFormsAsBinary, chkPreserve, chkDropUnknown,  btnStart,
-                        lvFolder};
+                        rbFormsAsBinary, chkPreserve, chkDropUnknown,  FolderRulesEdit,
+                        btnFolderRules,  btnStart,    lvFolder};
     for (std::size_t i = 0; i + 1 < std::size(order); ++i)
         setTabOrder(order[i], order[i + 1]);
     return page;
@@ -106,7 +109,7 @@ QWidget* TfrmConvert::BuildFolderPage() {
 
 void TfrmConvert::ConnectFolderEvents() {
     connect(btnStart, &QPushButton::clicked, this, [this] { folder_->btnStartClick(); });
-    for (QLineEdit* edit : {FolderEdit, OutFolderEdit})
+    for (QLineEdit* edit : {FolderEdit, OutFolderEdit, FolderRulesEdit})
         connect(edit, &QLineEdit::returnPressed, this, [this] {
             if (!folder_->Running())
                 folder_->btnStartClick();
@@ -115,6 +118,8 @@ void TfrmConvert::ConnectFolderEvents() {
             [this] { controller_->BrowseClick(Field::SourceFolder); });
     connect(btnOutFolder, &QPushButton::clicked, this,
             [this] { controller_->BrowseClick(Field::OutputFolder); });
+    connect(btnFolderRules, &QPushButton::clicked, this,
+            [this] { controller_->BrowseClick(Field::FolderRules); });
     connect(lvFolder, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* row) {
         const int index = row ? lvFolder->indexOfTopLevelItem(row) : -1;
         if (index >= 0)
@@ -152,7 +157,8 @@ void TfrmConvert::SetFolderRunning(bool running) {
     btnStart->setText(running ? ui_text::Cancel : ui_text::Start);
     for (QWidget* w : std::initializer_list<QWidget*>{
              FolderEdit, btnFolder, rbIntoFolder, OutFolderEdit, btnOutFolder, rbInPlace,
-             rbFormsAsSource, rbFormsAsText, rbFormsAsBinary, chkPreserve, chkDropUnknown})
+             rbFormsAsSource, rbFormsAsText, rbFormsAsBinary, chkPreserve, chkDropUnknown,
+             FolderRulesEdit, btnFolderRules})
         w->setEnabled(!running);
     btnConvert->setEnabled(!running);
 }

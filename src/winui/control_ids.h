@@ -49,6 +49,12 @@ enum ControlId : int {
     IdFolderProgressText,
     IdFolderList,
     IdChkNotes,
+    IdRulesLabel,
+    IdRulesEdit,
+    IdBtnRules,
+    IdFolderRulesLabel,
+    IdFolderRulesEdit,
+    IdBtnFolderRules,
     IdPage1 = 200, // pages: IdPage1 + page index
 };
 

@@ -363,6 +363,16 @@ void NativeWindow::CreateReviewPage() {
                            IdBtnAncestor, layout::btnAncestor.X, layout::btnAncestor.Y,
                            layout::btnAncestor.Width, layout::btnAncestor.Height);
     SendMessageW(btnAncestor_, BM_SETIMAGE, IMAGE_ICON, reinterpret_cast<LPARAM>(folderIcon_));
+    Control(WC_STATICW, Wide(ui_text::RulesLabel).c_str(), 0, 0, parts->Bar, IdRulesLabel,
+            layout::RulesLabel.X, layout::RulesLabel.Y, layout::RulesLabel.Width,
+            layout::RulesLabel.Height);
+    rulesEdit_ = Control(WC_EDITW, L"", WS_TABSTOP | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE, parts->Bar,
+                         IdRulesEdit, layout::RulesEdit.X, layout::RulesEdit.Y,
+                         layout::RulesEdit.Width, layout::RulesEdit.Height);
+    btnRules_ = Control(WC_BUTTONW, L"", WS_TABSTOP | BS_PUSHBUTTON | BS_ICON, 0, parts->Bar,
+                        IdBtnRules, layout::btnRules.X, layout::btnRules.Y, layout::btnRules.Width,
+                        layout::btnRules.Height);
+    SendMessageW(btnRules_, BM_SETIMAGE, IMAGE_ICON, reinterpret_cast<LPARAM>(folderIcon_));
     chkNotes_ = Control(WC_BUTTONW, Wide(ui_text::ShowNotes).c_str(), WS_TABSTOP | BS_AUTOCHECKBOX,
                         0, parts->Bar, IdChkNotes, layout::chkNotes.X, layout::chkNotes.Y,
                         layout::chkNotes.Width, layout::chkNotes.Height);
@@ -418,12 +428,17 @@ void NativeWindow::CreateFolderPage() {
                          IdChkPreserve, layout::chkPreserve);
     chkDropUnknown_ = place(WC_BUTTONW, ui_text::DropUnknown, WS_TABSTOP | BS_AUTOCHECKBOX, 0,
                             IdChkDropUnknown, layout::chkDropUnknown);
+    place(WC_STATICW, ui_text::RulesLabel, 0, 0, IdFolderRulesLabel, layout::FolderRulesLabel);
+    folderRulesEdit_ = place(WC_EDITW, "", WS_TABSTOP | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE,
+                             IdFolderRulesEdit, layout::FolderRulesEdit);
+    btnFolderRules_ = place(WC_BUTTONW, "", WS_TABSTOP | BS_PUSHBUTTON | BS_ICON, 0,
+                            IdBtnFolderRules, layout::btnFolderRules);
     btnStart_ = place(WC_BUTTONW, ui_text::Start, WS_TABSTOP | BS_PUSHBUTTON, 0, IdBtnStart,
                       layout::btnStart);
     folderProgress_ = place(PROGRESS_CLASSW, "", 0, 0, IdFolderProgress, layout::FolderProgress);
     folderProgressText_ = place(WC_STATICW, "", SS_LEFTNOWORDWRAP | SS_NOPREFIX, 0,
                                 IdFolderProgressText, layout::FolderProgressText);
-    for (HWND b : {btnFolder_, btnOutFolder_})
+    for (HWND b : {btnFolder_, btnOutFolder_, btnFolderRules_})
         SendMessageW(b, BM_SETIMAGE, IMAGE_ICON, reinterpret_cast<LPARAM>(folderIcon_));
     SendMessageW(rbIntoFolder_, BM_SETCHECK, BST_CHECKED, 0);
     SendMessageW(rbFormsAsSource_, BM_SETCHECK, BST_CHECKED, 0);

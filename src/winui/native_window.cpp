@@ -170,6 +170,12 @@ void NativeWindow::OnCommand(int id, int code) {
     case IdBtnAncestor:
         controller_->BrowseClick(Field::Ancestor);
         return;
+    case IdBtnRules:
+        controller_->BrowseClick(Field::Rules);
+        return;
+    case IdBtnFolderRules:
+        controller_->BrowseClick(Field::FolderRules);
+        return;
     case IdChkNotes:
         if (code == BN_CLICKED)
             controller_->chkNotesClick();
@@ -207,12 +213,13 @@ void NativeWindow::CheckRadio(HWND radio) {
 bool NativeWindow::PreTranslate(const MSG& msg) {
     if (msg.message != WM_KEYDOWN || msg.wParam != VK_RETURN || !controller_)
         return false;
-    if (msg.hwnd == folderEdit_ || msg.hwnd == outFolderEdit_) {
+    if (msg.hwnd == folderEdit_ || msg.hwnd == outFolderEdit_ || msg.hwnd == folderRulesEdit_) {
         if (!folder_->Running())
             folder_->btnStartClick();
         return true;
     }
-    if (msg.hwnd != srcEdit_ && msg.hwnd != destEdit_ && msg.hwnd != ancestorEdit_)
+    if (msg.hwnd != srcEdit_ && msg.hwnd != destEdit_ && msg.hwnd != ancestorEdit_ &&
+        msg.hwnd != rulesEdit_)
         return false;
     controller_->btnConvertClick();
     return true;
@@ -277,6 +284,10 @@ HWND NativeWindow::EditOf(Field field) const {
         return folderEdit_;
     case Field::OutputFolder:
         return outFolderEdit_;
+    case Field::Rules:
+        return rulesEdit_;
+    case Field::FolderRules:
+        return folderRulesEdit_;
     }
     return srcEdit_;
 }
@@ -464,7 +475,7 @@ void NativeWindow::SetFolderRunning(bool running) {
     SetWindowTextW(btnStart_, Wide(running ? ui_text::Cancel : ui_text::Start).c_str());
     for (HWND w : {folderEdit_, btnFolder_, rbIntoFolder_, outFolderEdit_, btnOutFolder_,
                    rbInPlace_, rbFormsAsSource_, rbFormsAsText_, rbFormsAsBinary_, chkPreserve_,
-                   chkDropUnknown_, btnConvert_})
+                   chkDropUnknown_, folderRulesEdit_, btnFolderRules_, btnConvert_})
         EnableWindow(w, !running);
 }
 

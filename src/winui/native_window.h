@@ -112,6 +112,10 @@ class NativeWindow : public IMainView, public IFolderView {
     HWND memos_[5] = {};
     HWND treeView_ = nullptr;
     HWND ancestorEdit_ = nullptr;
+    HWND rulesEdit_ = nullptr;
+    HWND btnRules_ = nullptr;
+    HWND folderRulesEdit_ = nullptr;
+    HWND btnFolderRules_ = nullptr;
     HWND btnAncestor_ = nullptr;
     HWND reviewList_ = nullptr;
     HWND chkNotes_ = nullptr;

@@ -57,7 +57,9 @@ TEST(WindowSettingsTest, FirstStartThenEveryValueWrittenAndReadBack) {
                                 {"FolderFormsAsBinary", "YES"},
                                 {"FolderPreserve", "YES"},
                                 {"FolderDropUnknown", "NO"},
-                                {"ReviewShowNotes", "NO"}}));
+                                {"ReviewShowNotes", "NO"},
+                                {"RulesFile", ""},
+                                {"FolderRulesFile", ""}}));
 
     FakeView view;
     ConvertController c(view, prompts, store);
