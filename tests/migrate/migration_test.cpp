@@ -221,6 +221,26 @@ TEST(Migration, InPlaceWithoutBackupsKeepsNoOriginals) {
     EXPECT_FALSE(fs::exists(tree.Root + "/text/zvconvert-backup"));
 }
 
+TEST(Migration, InPlaceWithoutBackupsLeavesAFormCutShortAsItIs) {
+    test::TempDir dir;
+    test::MigrateTree tree(dir);
+    const std::string form = tree.Root + "/text/Sales.dfm";
+    std::string bytes = test::ReadTree(tree.Root).at("text/Sales.dfm");
+    bytes.resize(bytes.rfind("end", bytes.size() - 6));
+    test::MigrateTree::Put(form, bytes);
+    const auto before = test::ReadTree(tree.Root);
+    MigrateOptions options = Options(tree.Root + "/text", MigrateOptions::Output::InPlace);
+    options.Backup = false;
+    options.Quiet = true;
+    const Outcome o = Migrate(options);
+    EXPECT_EQ(o.Code, 1);
+    EXPECT_NE(o.Err.find("Sales.dfm: " + form + "("), std::string::npos) << o.Err;
+    EXPECT_NE(o.Err.find("): the form does not read: "), std::string::npos) << o.Err;
+    const auto after = test::ReadTree(tree.Root);
+    EXPECT_EQ(after.at("text/Sales.dfm"), before.at("text/Sales.dfm"));
+    EXPECT_EQ(after.at("text/Sales.pas"), before.at("text/Sales.pas"));
+}
+
 TEST(Migration, DryRunWritesNothingAndDiffsEachConvertedFile) {
     test::TempDir dir;
     test::MigrateTree tree(dir);
