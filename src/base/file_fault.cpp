@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <mutex>
 
 namespace zv {
 
@@ -11,6 +12,8 @@ std::atomic<long> failAt{0};
 std::atomic<long> taken{0};
 std::atomic<bool> noLinks{false};
 std::atomic<long> killAt{0};
+std::mutex hookMutex;
+std::function<void()> sourceCheckHook;
 
 // Counts a step; true when it is the one to fail.
 bool Injected() {
@@ -45,6 +48,11 @@ void KillAtStep(long n) {
     taken = 0;
 }
 
+void BeforeSourceCheck(std::function<void()> hook) {
+    std::lock_guard lock(hookMutex);
+    sourceCheckHook = std::move(hook);
+}
+
 } // namespace file_fault
 
 namespace file_step {
@@ -77,6 +85,16 @@ bool Rename(const std::string& from, const std::string& to) {
 
 bool Link(const std::string& existing, const std::string& link) {
     return !Injected() && !noLinks && os::HardLink(existing, link);
+}
+
+void CheckingSources() {
+    std::function<void()> hook;
+    {
+        std::lock_guard lock(hookMutex);
+        hook = sourceCheckHook;
+    }
+    if (hook)
+        hook();
 }
 
 } // namespace file_step

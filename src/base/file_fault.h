@@ -2,6 +2,7 @@
 
 #include "base/os_file.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,10 @@ void FailLinks(bool fail);
 // From now on the process ends at once, as if killed, when it is about to
 // take the n-th step; 0 turns it off. Starts the count again.
 void KillAtStep(long n);
+// From now on hook runs each time a commit is about to check that the
+// sources it replaces are as they were read, as a program saving a source
+// at that moment would; null: none. Not a step: counts nothing.
+void BeforeSourceCheck(std::function<void()> hook);
 
 } // namespace file_fault
 
@@ -36,6 +41,8 @@ bool WriteOut(os::File& file);
 bool SyncFileSystems(const std::vector<std::string>& folders);
 bool Rename(const std::string& from, const std::string& to);
 bool Link(const std::string& existing, const std::string& link);
+// Where a commit checks its sources: runs the hook of BeforeSourceCheck.
+void CheckingSources();
 
 } // namespace file_step
 

@@ -29,6 +29,8 @@ inline constexpr const char* CommitRolledBack = "Rolled back the interrupted com
 inline constexpr const char* JournalUnreadable =
     "Cannot finish the interrupted commit recorded in %s; its files are left as they are";
 inline constexpr const char* WaitingForRun = "Waiting for another zvconvert run on %s to finish...";
+// A source saved again after the run read it, found before it is replaced.
+inline constexpr const char* SourceChanged = "%s changed while it was being converted; run again";
 
 inline constexpr const char* SameFileNames =
     "Source and destination filenames can not be the same!";

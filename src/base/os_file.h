@@ -21,6 +21,24 @@ struct FileStatus {
 // Follows symbolic links.
 FileStatus Status(const std::string& path);
 
+// What tells one state of a file from another without reading it: its size,
+// its modification time, the time of its last change of any kind (which,
+// unlike the other, no program can set back) and which file it is (the same
+// file under another name has the same Volume and Id).
+struct FileStamp {
+    bool Exists = false;
+    std::uint64_t Size = 0;
+    std::int64_t ModifiedNs = 0; // since 1970, in the file system's own steps
+    std::int64_t ChangedNs = 0;
+    std::uint64_t Volume = 0;
+    std::uint64_t Id = 0;
+    bool SameFile(const FileStamp& other) const {
+        return Exists && other.Exists && Volume == other.Volume && Id == other.Id;
+    }
+};
+// Follows symbolic links; not Exists when the file cannot be told.
+FileStamp Stamp(const std::string& path);
+
 // The system's reason for the last failed call of this thread, in words.
 std::string ErrorText();
 // Makes ErrorText say "input/output error" (in the system's words): the

@@ -33,6 +33,21 @@ FileStatus Status(const std::string& path) {
     return {true, S_ISDIR(st.st_mode), IsSpecial(st.st_mode)};
 }
 
+FileStamp Stamp(const std::string& path) {
+    struct stat st {};
+    if (path.empty() || ::stat(path.c_str(), &st) != 0)
+        return {};
+    auto ns = [](const timespec& t) {
+        return static_cast<std::int64_t>(t.tv_sec) * 1000000000 + t.tv_nsec;
+    };
+    return {true,
+            static_cast<std::uint64_t>(st.st_size),
+            ns(st.st_mtim),
+            ns(st.st_ctim),
+            static_cast<std::uint64_t>(st.st_dev),
+            static_cast<std::uint64_t>(st.st_ino)};
+}
+
 std::string ErrorText() {
     return std::strerror(errno);
 }

@@ -68,6 +68,38 @@ FileStatus Status(const std::string& path) {
     return {true, (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0, false};
 }
 
+FileStamp Stamp(const std::string& path) {
+    std::wstring wide;
+    if (!Wide(path, wide))
+        return {};
+    // Attributes only, so that any file, open elsewhere or not, can be told.
+    const HANDLE handle = ::CreateFileW(wide.c_str(), FILE_READ_ATTRIBUTES, ShareAll, nullptr,
+                                        OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (handle == INVALID_HANDLE_VALUE)
+        return {};
+    BY_HANDLE_FILE_INFORMATION info{};
+    FILE_BASIC_INFO basic{};
+    const bool ok = ::GetFileInformationByHandle(handle, &info) != 0;
+    // Where the file system keeps no change time, the write time stands in.
+    const bool changed =
+        ok && ::GetFileInformationByHandleEx(handle, FileBasicInfo, &basic, sizeof basic) != 0;
+    ::CloseHandle(handle);
+    if (!ok)
+        return {};
+    // File times count 100 ns steps from 1601.
+    constexpr std::int64_t From1601To1970 = 116444736000000000LL;
+    const std::int64_t written =
+        static_cast<std::int64_t>((std::uint64_t{info.ftLastWriteTime.dwHighDateTime} << 32) |
+                                  info.ftLastWriteTime.dwLowDateTime);
+    const std::int64_t change = changed ? basic.ChangeTime.QuadPart : written;
+    return {true,
+            (std::uint64_t{info.nFileSizeHigh} << 32) | info.nFileSizeLow,
+            (written - From1601To1970) * 100,
+            (change - From1601To1970) * 100,
+            info.dwVolumeSerialNumber,
+            (std::uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow};
+}
+
 void SetIoError() {
     ::SetLastError(ERROR_WRITE_FAULT);
 }

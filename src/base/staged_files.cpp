@@ -43,18 +43,25 @@ class TempFileGuard {
 } // namespace
 
 StagedFiles::StagedFiles(StagedFiles&& other) noexcept
-    : staged_(std::move(other.staged_)), flush_(other.flush_) {
+    : staged_(std::move(other.staged_)), sources_(std::move(other.sources_)), flush_(other.flush_) {
     other.staged_.clear();
+    other.sources_.clear();
 }
 
 StagedFiles& StagedFiles::operator=(StagedFiles&& other) noexcept {
     if (this != &other) {
         Discard();
         staged_ = std::move(other.staged_);
+        sources_ = std::move(other.sources_);
         flush_ = other.flush_;
         other.staged_.clear();
+        other.sources_.clear();
     }
     return *this;
+}
+
+void StagedFiles::Expect(SourceStamp source) {
+    sources_.push_back(std::move(source));
 }
 
 StagedFiles::~StagedFiles() {
@@ -162,13 +169,16 @@ void StagedFiles::Commit() {
 std::vector<std::exception_ptr> StagedFiles::CommitEach(const std::vector<StagedFiles*>& sets) {
     struct Set {
         std::vector<Staged> staged;
+        std::vector<SourceStamp> sources;
         std::vector<JournalEntry> entries;
         std::string journal;
         std::exception_ptr failure;
     };
     std::vector<Set> commits(sets.size());
-    for (std::size_t i = 0; i < sets.size(); ++i)
+    for (std::size_t i = 0; i < sets.size(); ++i) {
         commits[i].staged = std::exchange(sets[i]->staged_, {});
+        commits[i].sources = std::exchange(sets[i]->sources_, {});
+    }
     auto fail = [](Set& set, std::string message) {
         for (Staged& s : set.staged) {
             s.open.Close();
@@ -251,15 +261,29 @@ std::vector<std::exception_ptr> StagedFiles::CommitEach(const std::vector<Staged
             set.failure = std::make_exception_ptr(
                 Error(WithReason(FormatMessage(msg::CannotCreateFile, failed), why)));
         };
+        // As late as can be: a source saved since it was read would lose
+        // that edit to its conversion, and its backup would not hold it.
         bool ok = true;
-        for (const JournalEntry& e : set.entries) {
+        if (!set.sources.empty())
+            file_step::CheckingSources();
+        for (const SourceStamp& source : set.sources) {
+            if (!StillAsRead(source)) {
+                if (!RollBackEntries(set.entries))
+                    kept.insert(set.journal);
+                set.failure =
+                    std::make_exception_ptr(Error(FormatMessage(msg::SourceChanged, source.Path)));
+                ok = false;
+                break;
+            }
+        }
+        for (std::size_t k = 0; ok && k < set.entries.size(); ++k) {
+            const JournalEntry& e = set.entries[k];
             if (e.Kept.empty() || file_step::Link(e.Target, e.Kept))
                 continue;
             // No hard links here: move the old file aside instead.
             if (os::Status(e.Kept).Exists || !file_step::Rename(e.Target, e.Kept)) {
                 rollBack(e.Target);
                 ok = false;
-                break;
             }
         }
         for (std::size_t k = 0; ok && k < set.entries.size(); ++k) {
@@ -293,6 +317,7 @@ void StagedFiles::Discard() noexcept {
         os::Remove(s.temp);
     }
     staged_.clear();
+    sources_.clear();
 }
 
 std::vector<std::string> StagedFiles::Targets() const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/os_file.h"
+#include "base/source_stamp.h"
 #include "base/string_list.h"
 
 #include <cstdint>
@@ -50,6 +51,11 @@ class StagedFiles {
     // until then is private.
     void StageNew(const std::string& path, std::string_view bytes,
                   const std::string& permissionsFrom = {});
+    // A source file the targets are made from that the commit must find as
+    // it was read (StillAsRead), checked just before the first target is
+    // replaced: a changed one fails the commit with "%s changed while it was
+    // being converted; run again" and leaves every file as it is.
+    void Expect(SourceStamp source);
     // Replaces every target, or none; fails with "Cannot create file %s".
     // Nothing stays staged afterwards, whether it succeeds or fails.
     void Commit();
@@ -82,6 +88,7 @@ class StagedFiles {
         os::File open; // still to be flushed, with Flush::OnCommit
     };
     std::vector<Staged> staged_;
+    std::vector<SourceStamp> sources_;
     Flush flush_ = Flush::OnStage;
 };
 

@@ -5,6 +5,7 @@
 #include "base/file_io.h"
 #include "base/free_memory.h"
 #include "base/messages.h"
+#include "base/os_file.h"
 #include "base/paths.h"
 #include "base/run_lock.h"
 #include "codecheck/code_check.h"
@@ -51,15 +52,37 @@ std::unique_ptr<RunLock> GuardDestFolder(ConversionContext& ctx, IConvertWindow&
 }
 
 // The bytes of a source file, from the caller when it has read them.
-std::string SourceBytes(const ConversionContext& ctx, const std::string& path) {
+std::string SourceBytes(ConversionContext& ctx, const std::string& path) {
     for (const auto& [readPath, bytes] : ctx.FReadFiles)
         if (readPath == path && bytes)
             return *bytes;
-    return ReadFileBytes(path);
+    if (ctx.DestWrite == PairWrite::DryRun)
+        return ReadFileBytes(path);
+    SourceStamp stamp;
+    std::string bytes = ReadStamped(path, stamp);
+    ctx.FSourceStamps.push_back(std::move(stamp));
+    return bytes;
+}
+
+// A destination that is a source under another name (a link, a folder
+// reached another way, letter case) replaces it: the commit then checks
+// that no source was saved since it was read.
+void ExpectSourcesWhereReplaced(ConversionContext& ctx) {
+    for (const std::string& dest : {ctx.FDestPasName, ctx.FDestDfmName}) {
+        const os::FileStamp target = os::Stamp(dest);
+        for (const SourceStamp& source : ctx.FSourceStamps) {
+            if (target.SameFile(os::Stamp(source.Path)) || target.SameFile(source.Before)) {
+                for (const SourceStamp& each : ctx.FSourceStamps)
+                    ctx.StagedPair.Expect(each);
+                return;
+            }
+        }
+    }
 }
 
 RunOutcome RunSteps(ConversionContext& ctx, IConvertWindow& win) {
     ctx.StagedPair.Discard();
+    ctx.FSourceStamps.clear();
     ctx.Review.Clear();
     ctx.RuleHits.clear();
     ctx.FRuleClassChanges.clear();
@@ -99,8 +122,10 @@ RunOutcome RunSteps(ConversionContext& ctx, IConvertWindow& win) {
     win.ScrollToTop(Pane::DestPas);
     win.SetStatus(msg::StatusSaving + ctx.FDestPasName);
     SaveDestPas(ctx);
-    if (ctx.DestWrite == PairWrite::Commit)
+    if (ctx.DestWrite == PairWrite::Commit) {
+        ExpectSourcesWhereReplaced(ctx);
         ctx.StagedPair.Commit();
+    }
     win.SetProgress(100);
     return RunOutcome::Converted;
 }

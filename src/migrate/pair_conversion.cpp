@@ -4,6 +4,7 @@
 #include "base/file_io.h"
 #include "base/messages.h"
 #include "base/paths.h"
+#include "base/source_stamp.h"
 #include "base/text.h"
 #include "base/utf8_path.h"
 #include "core/run.h"
@@ -213,10 +214,21 @@ StagedPair StagePair(const FormPair& pair, const MigrateOptions& options,
     }
     PathMap paths;
     try {
-        const std::string formBytes = ReadFileBytes(pair.DfmPath());
+        // In place, the pair replaces its sources: each must still be as it
+        // was read when the commit comes.
+        const bool replaces = options.Mode == MigrateOptions::Output::InPlace;
+        auto read = [&](const std::string& path) {
+            if (!replaces)
+                return ReadFileBytes(path);
+            SourceStamp stamp;
+            std::string bytes = ReadStamped(path, stamp);
+            staged.Files.Expect(std::move(stamp));
+            return bytes;
+        };
+        const std::string formBytes = read(pair.DfmPath());
         std::string unitBytes;
         if (!pair.PasName.empty())
-            unitBytes = ReadFileBytes(pair.PasPath());
+            unitBytes = read(pair.PasPath());
         const PairKind kind = ClassifyPair(formBytes, pair.PasName.empty() ? nullptr : &unitBytes);
         if (kind != PairKind::Zorvane1) {
             result.State = PairResult::Status::Skipped;

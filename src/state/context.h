@@ -101,6 +101,8 @@ struct ConversionContext {
     bool DropUnknownProperties = false;
     // The destination files staged by the run and not yet committed.
     StagedFiles StagedPair;
+    // The source files the run read itself, as it read them.
+    std::vector<SourceStamp> FSourceStamps;
     // The object lines of the form text the form passes read, by their
     // 1-based numbers there, which the tree nodes keep: findings name a
     // component as the text had it, whatever a pass made of it since. Set
