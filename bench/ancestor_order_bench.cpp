@@ -1,6 +1,6 @@
 // Ancestors taken before their descendants among many forms (goal: linear in
-// the number of forms), for a tree of plain forms with one descendant and for
-// one long chain.
+// the number of forms), for a tree of plain forms with one descendant, for
+// one long chain and for many copies of one application.
 #include "inherit/ancestor_index.h"
 
 #include <benchmark/benchmark.h>
@@ -53,6 +53,27 @@ void BM_LongChain(benchmark::State& state) {
     state.SetComplexityN(count);
 }
 BENCHMARK(BM_LongChain)->RangeMultiplier(10)->Range(1000, 100000)->Complexity();
+
+// Many copies of one application, each with its own base form of one class
+// and a descendant of it: each descendant's nearest base is found among all
+// the copies.
+void BM_CopiesOfAnApplication(benchmark::State& state) {
+    const auto count = static_cast<int>(state.range(0));
+    zv::FormIndex index;
+    std::vector<std::string> paths;
+    for (int i = 0; i < count; ++i) {
+        const std::string app = "app" + std::to_string(i) + "/";
+        paths.push_back(app + "base/Base.dfm");
+        index.Add(zv::IndexedForm{paths.back(), Block("object Base: TBase\nend\n"), {}, {}, {}});
+        paths.push_back(app + "reports/Child.dfm");
+        index.Add(zv::IndexedForm{
+            paths.back(), Block("inherited Child: TChild\nend\n"), "TBase", {}, {}});
+    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(zv::AncestorsFirst(index, paths));
+    state.SetComplexityN(count);
+}
+BENCHMARK(BM_CopiesOfAnApplication)->RangeMultiplier(10)->Range(100, 10000)->Complexity();
 
 } // namespace
 
