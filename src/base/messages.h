@@ -200,11 +200,23 @@ inline constexpr const char* ReviewPositionedObject =
     "%s (%s) has the position %s of a descendant form and was not converted; the class was kept "
     "as it is";
 inline constexpr const char* ReviewCarriedValue = "%s (%s): %s = %s went to %s (line %s)";
-inline constexpr const char* ReviewToExpression = "the expression of %s";
 inline constexpr const char* ReviewToSubDetail = "band %s through detail link %s";
-inline constexpr const char* ReviewToGroupExpression = "the expression of group %s";
 inline constexpr const char* ReviewLostValue =
     "%s (%s): %s = %s was removed and reached no expression; write the expression by hand";
+inline constexpr const char* ReviewNoOwnField =
+    "%s (%s): %s = %s was removed; the component has no DataField of its own, so it got no "
+    "expression (none is taken from another component); write the expression by hand";
+inline constexpr const char* ReviewBandType =
+    "%s (%s): BandType = %s is a band type no Zorvane 3 band takes; %s";
+inline constexpr const char* UseSubDetail =
+    "no detail link names this band, so it did not become a TZVSubDetail: make it one, with a "
+    "Master, by hand";
+inline constexpr const char* UseSummary = "use rbSummary";
+inline constexpr const char* ReviewOutsideBands =
+    "%s (%s) lies on %s, outside every band: it was never printed, and is not now; put it on a "
+    "band or delete it";
+inline constexpr const char* ReviewPaperSizeKept =
+    "%s (%s): PaperSize = %s has no zvp prefix to drop and was kept as it is, now Page.PaperSize";
 inline constexpr const char* ReviewLinkMoved =
     "%s (%s) was removed; its settings went to band %s (line %s), now a TZVSubDetail";
 inline constexpr const char* ReviewLinkWithoutBand =
@@ -246,6 +258,15 @@ inline constexpr const char* ReviewNoUses =
 inline constexpr const char* ReviewHeadingNotFound =
     "%s: no heading %s%s found for the report's %s event; change its parameter list to %s by "
     "hand";
+inline constexpr const char* ReviewEarlierReportHeading =
+    "%s: its headings now read %s%s, as the %s event of report %s needs (the form has more "
+    "than one report)";
+inline constexpr const char* ReviewUnitNamedTwice =
+    "uses clause: %s was named before, on line %s; removed here, as Delphi stops at a unit "
+    "named twice";
+inline constexpr const char* ReviewUnitNamedTwiceConditional =
+    "uses clause: %s is also named on line %s, one of them under a compiler directive; make "
+    "sure that no set of defines names it twice";
 inline constexpr const char* ReviewFieldDroppedBand =
     "field %s: the header band was removed from the form; delete this declaration";
 inline constexpr const char* ReviewFieldDetailLink =

@@ -28,7 +28,7 @@ struct OpenObject {
 } // namespace
 
 std::vector<UnknownProperty> FindUnknownProperties(const StringList& text, const RuleSet* rules,
-                                                   RuleHits* hits) {
+                                                   RuleHits* hits, const RulesWrote& rulesWrote) {
     std::vector<UnknownProperty> out;
     std::vector<OpenObject> open;
     for (std::size_t i = 0; i < text.Count();) {
@@ -53,7 +53,8 @@ std::vector<UnknownProperty> FindUnknownProperties(const StringList& text, const
             const std::size_t eq = line.find('=');
             const std::string name = eq == std::string_view::npos ? "" : Trim(line.substr(0, eq));
             if (object.Vocabulary && !name.empty() && !Publishes(*object.Vocabulary, name) &&
-                !RulesWrite(object.Id.Class, name) &&
+                !(RulesWrite(object.Id.Class, name) &&
+                  (!rulesWrote || rulesWrote(object.Id.Name, object.Id.Class, name))) &&
                 !(rules && rules->Keeps(object.Id.Class, name, hits)))
                 out.push_back({object.Id.Name, object.Id.Class, object.Line, name, i, count});
             i += count;
@@ -119,8 +120,13 @@ void CheckDestinationForm(ConversionContext& ctx,
     StringList& text = ctx.FConvert.DfmOut;
     if (ctx.Rules)
         ctx.RuleHits.resize(ctx.Rules->Rules.size(), 0);
-    const std::vector<UnknownProperty> unknown =
-        FindUnknownProperties(text, ctx.Rules, ctx.Rules ? &ctx.RuleHits : nullptr);
+    // What the source carried is checked like any other name, also where
+    // the rules would write it on other objects of the class.
+    const std::vector<UnknownProperty> unknown = FindUnknownProperties(
+        text, ctx.Rules, ctx.Rules ? &ctx.RuleHits : nullptr,
+        [&](std::string_view object, std::string_view, std::string_view property) {
+            return PassesWrote(ctx, object, property);
+        });
     if (unknown.empty())
         return;
     auto lineOf = [&](const UnknownProperty& u) {

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace zv {
@@ -22,14 +23,22 @@ struct UnknownProperty {
     std::size_t Count; // its lines, those that go on with its value included
 };
 
+// Whether a name the conversion's own rules write on the class (RulesWrite)
+// counts as published on this object: given its name, its class and the
+// property's name.
+using RulesWrote = std::function<bool(std::string_view, std::string_view, std::string_view)>;
+
 // Every such property of every object of a class the vocabulary lists, in
 // the order of the form text; names the conversion's own rules write on the
-// class count as published. Objects of other classes are not looked at.
-// The text is walked as it is, without a copy, since it may be large. What
-// rules keep counts as published too, each time in hits when given.
+// class count as published, on the objects rulesWrote says (without it, on
+// every object: a form converted before, whose conversion is not known).
+// Objects of other classes are not looked at. The text is walked as it is,
+// without a copy, since it may be large. What rules keep counts as
+// published too, each time in hits when given.
 std::vector<UnknownProperty> FindUnknownProperties(const StringList& text,
                                                    const RuleSet* rules = nullptr,
-                                                   RuleHits* hits = nullptr);
+                                                   RuleHits* hits = nullptr,
+                                                   const RulesWrote& rulesWrote = {});
 
 // The check command's warning about one of them, filed against file at line.
 Finding UnknownPropertyFinding(const UnknownProperty& unknown, const std::string& file, int line);

@@ -55,6 +55,7 @@ void ConvertTree(ConversionContext& ctx, IConvertWindow& win, const StringList& 
         ConversionContext& ctx;
         ~PassText() { std::vector<ConversionContext::ObjectLine>().swap(ctx.FPassObjectLines); }
     } passText{ctx};
+    ctx.FWrittenProperties.clear();
     BuildReadTree(ctx, win, lines, nesting);
     // The passes read the tree only, whose lines keep the text's bytes.
     if (!ctx.KeepSourceForm)
@@ -93,6 +94,8 @@ void ConvertTree(ConversionContext& ctx, IConvertWindow& win, const StringList& 
     ConvertDetailLinks(ctx);
     ConvertGroups(ctx);
     ReviewRemovedReferences(ctx, std::move(links));
+    ReviewBandTypes(ctx);
+    ReviewPrintablesOutsideBands(ctx);
     win.ExpandTree(ctx.Tree);
 }
 

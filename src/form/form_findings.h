@@ -91,6 +91,15 @@ ComponentNames DetailLinkNames(const ComponentTree& tree);
 // (FDroppedBands) that no component left in the tree is named.
 void ReviewRemovedReferences(ConversionContext& ctx, ComponentNames removed);
 
+// Warns of every band whose BandType is one no Zorvane 3 band takes
+// (rbSubDetail on a band no detail link made a sub-detail band,
+// rbEOFSummary), saying what to use instead.
+void ReviewBandTypes(ConversionContext& ctx);
+
+// Notes every printable that no band holds, on the form or the report:
+// it never printed.
+void ReviewPrintablesOutsideBands(ConversionContext& ctx);
+
 // Files the objects kept as they are: those opened with "inherited" or
 // "inline", and those of a Zorvane class that no pass converts and Zorvane 3
 // does not publish.

@@ -10,7 +10,9 @@
 #include "base/messages.h"
 #include "base/text.h"
 #include "form/form_findings.h"
+#include "form/own_expression.h"
 #include "form/preserve.h"
+#include "form/written_names.h"
 
 #include <algorithm>
 #include <bit>
@@ -154,6 +156,7 @@ void InsertSetting(ConversionContext& ctx, const ComponentId& linkId, const Tree
                    TreeNode* band, const char* name, const std::string& value) {
     if (!value.empty()) {
         band->Lines.Insert(band->Lines.Count() - 1, PropertyLine(name, value));
+        NoteWritten(ctx, band, name);
         return;
     }
     AddFormFinding(ctx, Finding::Severity::Note, linkId, SourceLineOf(link->Lines, 0),
@@ -298,8 +301,10 @@ void ConvertDetailLinks(ConversionContext& ctx) {
             });
             // A line without a value would make the form unreadable.
             InsertSetting(ctx, id, n, band, "Master", master);
-            if (!dataSet.empty())
+            if (!dataSet.empty()) {
                 lines.Insert(lines.Count() - 1, "  DataSet = " + dataSet);
+                NoteWritten(ctx, band, "DataSet");
+            }
             InsertSetting(ctx, id, n, band, "PrintBefore", printBefore);
             subDetails.push_back(band);
         }
@@ -437,10 +442,6 @@ void ConvertGroups(ConversionContext& ctx) {
     TreeNode* first = ctx.Tree.NodeAt(1);
     GroupPass pass{ctx, nullptr, {}, {}, {}};
     TreeNode* report = ctx.FReportNode;
-    // Held for the whole pass, not cleared between groups.
-    std::string fieldText;
-    // Where it came from, for the review list.
-    HeldValue fieldFrom;
     std::vector<TreeNode*> groups;
     for (TreeNode* g = first; g; g = g->Next()) {
         if (g->Kind != ckGroup)
@@ -449,41 +450,54 @@ void ConvertGroups(ConversionContext& ctx) {
         pass.headerAfterPrint.clear();
         pass.headerHeight.clear();
         StringList& lines = g->Lines;
+        // Only the group's own field makes its expression.
+        const OwnExpressionLines own = FindOwnExpressionLines(lines);
+        const bool make = own.Make(false);
         VisitBodyLines(lines, [&](std::size_t i, const Property& p) {
             if (p.Name == "Level") {
                 // Without a report there is nothing to name.
-                if (report)
+                if (report) {
                     lines[i] = "  Master = " + std::string(report->Text);
+                    NoteWritten(ctx, g, "Master");
+                }
             } else if (p.Name == "HeaderBand") {
                 pass.MergeHeaderBand(p.Value, g);
                 lines.Delete(i);
-            } else if (p.Name == "OnNeedData") {
+            } else if (p.Name == "OnNeedData" || SameTextCI(p.Name, "Left") ||
+                       SameTextCI(p.Name, "Top")) {
+                // Left and Top place the old component on the form, not a band.
                 ReviewDroppedLine(ctx, IdOf(ctx, lines), SourceLineOf(lines, i), p);
                 lines.Delete(i);
-            } else if (p.Name == "DataField") {
-                fieldFrom.Hold(ctx, g, SourceLineOf(lines, i), p);
-                fieldText = Unquoted(p.Value);
-                lines.Delete(i);
-            } else if (p.Name == "DataSource") {
-                std::string dataSet = ctx.FDataSources.Values(p.Value);
+            } else if (p.Name == "DataSource" && make) {
+                std::string field = own.FieldText();
+                const std::string dataSet = ctx.FDataSources.Values(p.Value);
                 if (!dataSet.empty())
-                    fieldText = dataSet + "." + fieldText;
+                    field = dataSet + "." + field;
                 ctx.FCodeFacts.GroupDataSets.emplace_back(std::string(g->Text), dataSet);
-                lines[i] = "  Expression = '" + fieldText + "'";
-                fieldFrom.Reach(ctx, g, SourceLineOf(lines, i), [&] {
-                    return FillMessage(msg::ReviewToGroupExpression, {IdOf(ctx, lines).Name});
-                });
+                lines[i] = "  Expression = '" + field + "'";
+                NoteWritten(ctx, g, "Expression");
+            } else if (p.Name == "DataField" || p.Name == "DataSource") {
+                // Code may still give the group its field.
+                if (p.Name == "DataSource")
+                    ctx.FCodeFacts.GroupDataSets.emplace_back(std::string(g->Text),
+                                                              ctx.FDataSources.Values(p.Value));
+                if (!make)
+                    ReviewUnusedExpressionLine(ctx, IdOf(ctx, lines), SourceLineOf(lines, i), p,
+                                               own);
+                lines.Delete(i);
             }
         });
         groups.push_back(g);
-        if (!pass.headerBeforePrint.empty())
-            lines.Insert(1, "  BeforePrint = " + pass.headerBeforePrint);
-        if (!pass.headerAfterPrint.empty())
-            lines.Insert(1, "  AfterPrint = " + pass.headerAfterPrint);
-        if (!pass.headerHeight.empty())
-            lines.Insert(1, "  Height = " + pass.headerHeight);
+        auto insert = [&](const char* name, const std::string& value) {
+            if (value.empty())
+                return;
+            lines.Insert(1, PropertyLine(name, value));
+            NoteWritten(ctx, g, name);
+        };
+        insert("BeforePrint", pass.headerBeforePrint);
+        insert("AfterPrint", pass.headerAfterPrint);
+        insert("Height", pass.headerHeight);
     }
-    fieldFrom.Drop(ctx);
     if (!report)
         return;
     for (TreeNode* g : groups)

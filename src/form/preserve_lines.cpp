@@ -5,6 +5,7 @@
 #include "base/text.h"
 #include "form/form_passes.h"
 #include "form/preserve.h"
+#include "form/written_names.h"
 
 namespace zv {
 
@@ -67,6 +68,7 @@ void PutLinkLines(ConversionContext& ctx, const HeldLinkLines& held, const Compo
             continue;
         }
         band->Lines.Insert(band->Lines.Count() - 1, PropertyLine(p.Name, p.Value));
+        NoteWritten(ctx, band, p.Name);
         const std::string where =
             FillMessage(msg::KeptOnSubDetail, {ObjectNameOf(band->Lines[0]),
                                                std::to_string(SourceLineOf(band->Lines, 0))});

@@ -5,7 +5,9 @@
 #include "base/messages.h"
 #include "base/text.h"
 #include "form/form_findings.h"
+#include "form/own_expression.h"
 #include "form/preserve.h"
+#include "form/written_names.h"
 
 namespace zv {
 
@@ -34,8 +36,10 @@ void ConvertPrintables(ConversionContext& ctx) {
         StringList& lines = n->Lines;
         bool rightJustify = false;
         VisitBodyLines(lines, [&](std::size_t i, const Property& p) {
-            if (p.Name == "Visible")
+            if (p.Name == "Visible") {
                 lines[i] = PropertyLine("Enabled", p.Value);
+                NoteWritten(ctx, n, "Enabled");
+            }
             if (p.Value == "taRightJustify")
                 rightJustify = true;
             if (p.Name == "DataSource") {
@@ -48,6 +52,7 @@ void ConvertPrintables(ConversionContext& ctx) {
                     lines.Delete(i);
                 } else {
                     lines[i] = PropertyLine("Dataset", dataSet);
+                    NoteWritten(ctx, n, "Dataset");
                 }
             }
             if (p.Name == "TabStop") {
@@ -57,6 +62,7 @@ void ConvertPrintables(ConversionContext& ctx) {
         });
         if (!rightJustify)
             continue;
+        NoteWritten(ctx, n, "AutoSize");
         // The lowest AutoSize line, if any, switches automatic sizing off.
         bool found = false;
         for (std::size_t i = lines.Count() - 1; !found && i-- > 1;) {
@@ -71,45 +77,34 @@ void ConvertPrintables(ConversionContext& ctx) {
 }
 
 void ConvertCalcs(ConversionContext& ctx) {
-    // Both carry over from one calculation node to the next.
-    std::string operation;
-    std::string expression;
-    // Where each came from, for the review list.
-    HeldValue operationFrom, expressionFrom;
     for (TreeNode* n = ctx.Tree.NodeAt(1); n; n = n->Next()) {
         if (n->Kind != ckCalc || n->Lines.Count() <= 1)
             continue;
         StringList& lines = n->Lines;
         lines[0] = ReplaceFirst(lines[0], "TZVDBCalc", "TZVExpr");
+        // Only the node's own lines make its expression: one taken from the
+        // calculation before it would name another component's field.
+        const OwnExpressionLines own = FindOwnExpressionLines(lines);
+        const bool make = own.Make(true);
         VisitBodyLines(lines, [&](std::size_t i, const Property& p) {
-            if (p.Name == "Operation") {
-                operationFrom.Hold(ctx, n, SourceLineOf(lines, i), p);
-                operation = p.Value;
+            const bool used = p.Name == "Operation" || p.Name == "DataField";
+            if (p.Name == "DataSource" && make) {
+                std::string field = own.FieldText();
+                if (std::string dataSet = ctx.FDataSources.Values(p.Value); !dataSet.empty())
+                    field = dataSet + "." + field;
+                const std::string operation = own.Operation ? own.Operation->Value : "";
+                lines[i] = "  expression = '" + ApplyOperation(operation, field) + "'";
+                NoteWritten(ctx, n, "Expression");
+            } else if (used || p.Name == "DataSource") {
+                if (!make)
+                    ReviewUnusedExpressionLine(ctx, IdOf(ctx, lines), SourceLineOf(lines, i), p,
+                                               own);
                 lines.Delete(i);
-            } else if (p.Name == "DataField") {
-                expressionFrom.Hold(ctx, n, SourceLineOf(lines, i), p);
-                expression = Unquoted(p.Value);
-                lines.Delete(i);
-            } else if (p.Name == "DataSource") {
-                std::string dataSet = ctx.FDataSources.Values(p.Value);
-                if (!dataSet.empty())
-                    expression = dataSet + "." + expression;
-                expression = ApplyOperation(operation, expression);
-                lines[i] = "  expression = '" + expression + "'";
-                const int line = SourceLineOf(lines, i);
-                auto to = [&] {
-                    return FillMessage(msg::ReviewToExpression, {IdOf(ctx, lines).Name});
-                };
-                operationFrom.Reach(ctx, n, line, to);
-                expressionFrom.Reach(ctx, n, line, to);
-                expressionFrom.Hold(ctx, n, line, {"expression", "'" + expression + "'"}, true);
-            } else {
-                KeepCalcLine(ctx, n, i, p);
+            } else if (KeepCalcLine(ctx, n, i, p)) {
+                NoteWritten(ctx, n, "Mask");
             }
         });
     }
-    operationFrom.Drop(ctx);
-    expressionFrom.Drop(ctx);
 }
 
 void ConvertImages(ConversionContext& ctx) {

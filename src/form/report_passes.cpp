@@ -9,6 +9,7 @@
 #include "form/form_text_lexer.h"
 #include "form/preserve.h"
 #include "form/tree_build.h"
+#include "form/written_names.h"
 
 namespace zv {
 
@@ -108,13 +109,28 @@ void BuildDataSourceMap(ConversionContext& ctx) {
 
 void ConvertReports(ConversionContext& ctx) {
     ctx.FReportNode = nullptr;
+    ctx.FEarlierReportHandlers.clear();
+    // The report converted last, whose handler names the table holds.
+    std::string last;
+    bool converted = false;
     for (TreeNode* n = ctx.Tree.NodeAt(0); n; n = n->Next()) {
         if (n->Kind != ckReport)
             continue;
         if (!ctx.FReportNode)
             ctx.FReportNode = n;
-        if (n->Lines.Count() > 1)
+        if (n->Lines.Count() > 1) {
+            // The next report empties the table: what the last one named is
+            // kept for the unit.
+            if (converted)
+                for (std::size_t row = 0; row < ctx.EventTable.size(); ++row)
+                    if (const std::string& name = ctx.EventTable[row].HandlerName; !name.empty())
+                        ctx.FEarlierReportHandlers.push_back({row, last, name});
+            converted = true;
+            last = IdOf(ctx, n->Lines).Name;
             ConvertReportNode(ctx, n->Lines);
+            // Every line that stays is one the table wrote.
+            NoteWrittenLines(ctx, n);
+        }
     }
 }
 
@@ -139,8 +155,14 @@ void ConvertReportNode(ConversionContext& ctx, StringList& lines) {
         const std::string& name = row->NewName();
         if (name == "Dataset")
             p.Value = ctx.FDataSources.Values(p.Value);
-        if (name == "Page.PaperSize")
-            p.Value = Copy(p.Value, 4, 99);
+        // Only an old name loses the old prefix; a Zorvane 3 one stays.
+        if (name == "Page.PaperSize") {
+            if (SameTextCI(std::string_view(p.Value).substr(0, 3), "zvp"))
+                p.Value = Copy(p.Value, 4, 99);
+            else if (!p.Value.empty())
+                AddFormFinding(ctx, Finding::Severity::Note, id, SourceLineOf(lines, i),
+                               FillMessage(msg::ReviewPaperSizeKept, {id.Name, id.Class, p.Value}));
+        }
         if (p.Value.empty()) {
             if (name == "Dataset" && !old.Value.empty())
                 AddFormFinding(ctx, Finding::Severity::Warning, id, SourceLineOf(lines, i),
@@ -191,6 +213,8 @@ void ConvertBands(ConversionContext& ctx) {
             [&](std::size_t i, const Property& p) {
                 return KeepBandLine(ctx, n, SourceLineOf(n->Lines, i), p);
             });
+        // The table wrote what stays, or --preserve kept it.
+        NoteWrittenLines(ctx, n);
     }
 }
 

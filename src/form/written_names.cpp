@@ -1,6 +1,7 @@
 #include "form/written_names.h"
 
 #include "base/text.h"
+#include "form/form_findings.h"
 #include "form/form_passes.h"
 #include "form/preserve.h"
 
@@ -32,6 +33,29 @@ bool BandLine(std::string_view property) {
 }
 
 } // namespace
+
+namespace {
+
+std::string WrittenKey(std::string_view object, std::string_view property) {
+    return UpperAZ(object) + '\n' + UpperAZ(property);
+}
+
+} // namespace
+
+void NoteWritten(ConversionContext& ctx, const TreeNode* node, std::string_view property) {
+    ctx.FWrittenProperties.insert(WrittenKey(node->Text.View(), property));
+}
+
+void NoteWrittenLines(ConversionContext& ctx, const TreeNode* node) {
+    const StringList& lines = node->Lines;
+    for (std::size_t i = 1; i + 1 < lines.Count(); ++i)
+        if (const Property p = SplitProperty(lines[i]); BeginsProperty(p))
+            NoteWritten(ctx, node, p.Name);
+}
+
+bool PassesWrote(const ConversionContext& ctx, std::string_view object, std::string_view property) {
+    return ctx.FWrittenProperties.count(WrittenKey(object, property)) > 0;
+}
 
 bool RulesWrite(std::string_view className, std::string_view property) {
     if (SameTextCI(className, "TZorvan"))

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -75,9 +76,22 @@ struct ConversionContext {
     StringList FBandImages;
     StringList FSubDetails;
     StringList FDataSources;
+    // The properties the form passes wrote, each as the component's name and
+    // the property's, upper case, joined by a line feed: a name the rules
+    // write counts as published only on the objects where they wrote it.
+    std::unordered_set<std::string> FWrittenProperties;
     // The first report node of the current form conversion; not owned.
     TreeNode* FReportNode = nullptr;
     TEventTable EventTable = MakeEventTable();
+    // The report event handlers of every report component of the form but
+    // the last (whose handlers HandlerName holds): their headings change
+    // too. Set by each form conversion that converts a report.
+    struct ReportHandler {
+        std::size_t Row; // in EventTable
+        std::string Report;
+        std::string Name;
+    };
+    std::vector<ReportHandler> FEarlierReportHandlers;
     // The component tree of the last form conversion.
     ComponentTree Tree;
     // Whether Tree outlives the writing of the converted form, for a window

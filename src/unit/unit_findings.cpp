@@ -143,10 +143,33 @@ void ReviewFieldDeclarations(ConversionContext& ctx, const StringList& marked) {
     }
 }
 
-void ReviewEventHeadings(ConversionContext& ctx, const std::vector<const TEventRec*>& missing) {
+namespace {
+
+// The index of the first source line that names the handler, or the count.
+std::size_t FirstLineNaming(const StringList& source, const std::string& handler) {
+    const std::string name = UpperAZ(handler);
+    for (std::size_t i = 0; i < source.Count(); ++i)
+        if (ContainsCI(source[i], name))
+            return i;
+    return source.Count();
+}
+
+} // namespace
+
+void ReviewEventHeadings(ConversionContext& ctx, const std::vector<ReportHeading>& missing,
+                         const std::vector<ReportHeading>& earlier) {
     const StringList& source = ctx.FConvert.PasIn;
-    for (const TEventRec* row : missing) {
-        const std::string name = UpperAZ(row->HandlerName);
+    for (const ReportHeading& h : earlier) {
+        const std::size_t first = FirstLineNaming(source, h.Name);
+        const int line = first < source.Count() ? static_cast<int>(first) + 1 : 0;
+        ctx.Review.Add(
+            {Finding::Severity::Note, ctx.FSrcPasName, line, "", "",
+             FillMessage(msg::ReviewEarlierReportHeading,
+                         {h.Name, h.Name, h.Row->NewParams, h.Row->EventName, h.Report})});
+    }
+    for (const ReportHeading& h : missing) {
+        const TEventRec* row = h.Row;
+        const std::string name = UpperAZ(h.Name);
         std::size_t first = source.Count();
         bool continued = false;
         for (std::size_t i = 0; i < source.Count(); ++i) {
@@ -161,9 +184,8 @@ void ReviewEventHeadings(ConversionContext& ctx, const std::vector<const TEventR
             continue;
         const int line = first < source.Count() ? static_cast<int>(first) + 1 : 0;
         ctx.Review.Add({Finding::Severity::Warning, ctx.FSrcPasName, line, "", "",
-                        FillMessage(msg::ReviewHeadingNotFound,
-                                    {row->HandlerName, row->HandlerName, row->OldParams,
-                                     row->EventName, row->NewParams})});
+                        FillMessage(msg::ReviewHeadingNotFound, {h.Name, h.Name, row->OldParams,
+                                                                 row->EventName, row->NewParams})});
     }
 }
 

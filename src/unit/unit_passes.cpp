@@ -4,6 +4,7 @@ namespace zv {
 
 void RunUnitPasses(ConversionContext& ctx) {
     ConvertUnitHeader(ctx);
+    DropRepeatedUnits(ctx);
     ConvertTypeSection(ctx);
     KeepHandlerHeadings(ctx);
     ConvertEventSignatures(ctx);

@@ -10,6 +10,11 @@ void RunUnitPasses(ConversionContext& ctx);
 
 // The unit passes, in the order RunUnitPasses runs them, after the form passes.
 void ConvertUnitHeader(ConversionContext& ctx);
+// Then no uses clause names a unit twice: of two entries outside compiler
+// directives that name one unit, in one clause or in the interface and
+// the implementation clause, the later goes, with a note; the lines keep
+// their numbers.
+void DropRepeatedUnits(ConversionContext& ctx);
 void ConvertTypeSection(ConversionContext& ctx);
 // With --preserve: the headings of the band and detail-link handlers the
 // form passes kept.

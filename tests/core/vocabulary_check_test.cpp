@@ -114,6 +114,47 @@ TEST_F(CheckRun, DropUnknownRemovesThemWithANote) {
                                     "end\r\n");
 }
 
+// A name the rules write on a class (a shape's Dataset and AutoSize, a
+// report's Frame.Style) counts as published where this conversion wrote it,
+// not where the source form carried it.
+TEST(CheckRunWritten, NamesTheRulesWriteCountOnlyWhereTheRulesWroteThem) {
+    test::TempDir dir;
+    QuietWindow win;
+    ConversionContext ctx;
+    dir.Write("Rep1.dfm", "object Rep1: TRep1\r\n"
+                          "  object ds: TDataSource\r\n"
+                          "    DataSet = tbl\r\n"
+                          "  end\r\n"
+                          "  object R: TZorvane\r\n"
+                          "    PageFrame.Style = psDot\r\n"
+                          "    object B: TZVBand\r\n"
+                          "      object Written: TZVShape\r\n"
+                          "        DataSource = ds\r\n"
+                          "        Alignment = taRightJustify\r\n"
+                          "      end\r\n"
+                          "      object Carried: TZVShape\r\n"
+                          "        Dataset = tbl\r\n"
+                          "        AutoSize = True\r\n"
+                          "      end\r\n"
+                          "    end\r\n"
+                          "  end\r\n"
+                          "end\r\n");
+    dir.Write("Rep1.pas", "unit Rep1;\r\ninterface\r\nuses Zorvan;\r\nimplementation\r\nend.\r\n");
+    win.Source = dir.File("Rep1");
+    win.Dest = dir.File("New1");
+    ASSERT_EQ(btnConvertClick(ctx, win), RunOutcome::Converted);
+    std::vector<std::string> unknown;
+    for (const Finding& f : ctx.Review.Findings())
+        if (f.Message.find("Zorvane 3 has no propert") != std::string::npos)
+            for (const char* name : {"Dataset", "AutoSize", "Frame.Style"})
+                if (f.Message.find(name) != std::string::npos)
+                    unknown.push_back(f.Component + " " + name);
+    EXPECT_EQ(unknown, (std::vector<std::string>{"Carried Dataset", "Carried AutoSize"}));
+    const std::string out = dir.Read("New1.dfm");
+    EXPECT_NE(out.find("    Frame.Style = psDot\r\n"), std::string::npos);
+    EXPECT_NE(out.find("AutoSize = False\r\n        Dataset = tbl\r\n"), std::string::npos);
+}
+
 // The vocabulary never saw these on the class, but the conversion's own
 // rules write them for the newer library: no warning, and --drop-unknown
 // never unwires a handler the rules carried over.

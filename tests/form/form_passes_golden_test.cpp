@@ -75,7 +75,7 @@ INSTANTIATE_TEST_SUITE_P(
                    {},
                    {},
                    {"", "Report2EndPage", "", ""}},
-        // Printables, calculations with carried-over texts, images on and off
+        // Printables, calculations from their own lines only, images on and off
         // bands.
         GoldenCase{"printables", {"dsItems=Items"}, {}, {"Image1"}, {}, {"", "", "", ""}},
         // Detail links with carried-over values, a missing band, two links on
@@ -87,8 +87,9 @@ INSTANTIATE_TEST_SUITE_P(
                    {},
                    {"", "", "", ""}},
         // Groups: header merges (a band, whose event lines the band pass
-        // dropped, and another component), carried-over field text, header
-        // bands naming the group itself, the report and another group.
+        // dropped, and another component), header
+        // bands naming the group itself, the report and another group; each
+        // group's expression from its own field only, its old position gone.
         GoldenCase{"groups", {"dsCust=tblCust"}, {}, {}, {"GroupHdr1", "Hdr3"}, {"", "", "", ""}},
         // Groups without a report: Level stays, nothing moves.
         GoldenCase{"no_report", {}, {}, {}, {"Hdr1"}, kPrevious}),

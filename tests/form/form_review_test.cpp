@@ -70,6 +70,8 @@ TEST(FormReview, FindingsOfTheFormPasses) {
          // A class that Zorvane 3 publishes (TZorvan) is no unknown class.
          {"F.dfm(2): Warning: Frame1 (TFrame1) is opened with \"inline\" and was kept as it is; "
           "convert the ancestor form, then review the overrides",
+          "F.dfm(6): Note: T (TZVDBText) lies on F, outside every band: it was never printed, "
+          "and is not now; put it on a band or delete it",
           "F.dfm(7): Warning: T (TZVDBText): DataSource = dsNone was removed, no data source of "
           "that name is in this form; set the data set by hand",
           "F.dfm(8): Note: T (TZVDBText): property TabStop = True was removed",
@@ -156,7 +158,7 @@ TEST(FormReview, FindingsOfTheFormPasses) {
           "(line 8), now a TZVSubDetail",
           "F.dfm(27): Warning: G (TZVGroup): FooterBand = LinkNowhere names a component that this "
           "conversion removed; set it by hand"}},
-        {"groups: header band merged, handler dropped, field text held for the next group",
+        {"groups: header band merged, handler dropped, no field taken from another group",
          "object F: TForm\n"
          "  object R: TZorvane\n"
          "  end\n"
@@ -181,12 +183,60 @@ TEST(FormReview, FindingsOfTheFormPasses) {
          {"F.dfm(4): Note: H (TZVBand) was merged into group G1 (line 9) and removed; its "
           "components and height moved to the group",
           "F.dfm(6): Note: H (TZVBand): property Color = clRed was removed",
-          "F.dfm(10): Note: G1 (TZVGroup): DataField = 'Key1' went to the expression of group "
-          "G2 (line 16)",
           "F.dfm(12): Warning: G1 (TZVGroup): the OnNeedData event handler G1NeedData was "
           "removed; re-attach it by hand",
+          "F.dfm(16): Warning: G2 (TZVGroup): DataSource = dsNone was removed; the component has "
+          "no DataField of its own, so it got no expression (none is taken from another "
+          "component); write the expression by hand",
           "F.dfm(19): Warning: G3 (TZVGroup): DataField = 'Key3' was removed and reached no "
           "expression; write the expression by hand"}},
+        {"values Zorvane 3 does not take: band types, a paper size, a group's place on the form, "
+         "a label outside the bands",
+         "object F: TForm\n"
+         "  object R: TZorvane\n"
+         "    PaperSize = Custom\n"
+         "    object Loose: TZVLabel\n"
+         "    end\n"
+         "    object Sub: TZVBand\n"
+         "      BandType = rbSubDetail\n"
+         "    end\n"
+         "    object Linked: TZVBand\n"
+         "      BandType = rbSubDetail\n"
+         "    end\n"
+         "    object Tail: TZVBand\n"
+         "      BandType = rbeofsummary\n"
+         "      object Kept: TZVLabel\n"
+         "      end\n"
+         "    end\n"
+         "    object Total: TZVBand\n"
+         "      BandType = rbSummary\n"
+         "    end\n"
+         "  end\n"
+         "  object Link: TZVDetailLink\n"
+         "    DetailBand = Linked\n"
+         "    Master = R\n"
+         "    PrintBefore = False\n"
+         "  end\n"
+         "  object G: TZVGroup\n"
+         "    Left = 420\n"
+         "    Top = 712\n"
+         "    object InGroup: TZVDBText\n"
+         "    end\n"
+         "  end\n"
+         "end\n",
+         {"F.dfm(3): Note: R (TZorvane): PaperSize = Custom has no zvp prefix to drop and was "
+          "kept as it is, now Page.PaperSize",
+          "F.dfm(4): Note: Loose (TZVLabel) lies on R, outside every band: it was never "
+          "printed, and is not now; put it on a band or delete it",
+          "F.dfm(7): Warning: Sub (TZVBand): BandType = rbSubDetail is a band type no Zorvane 3 "
+          "band takes; no detail link names this band, so it did not become a TZVSubDetail: "
+          "make it one, with a Master, by hand",
+          "F.dfm(13): Warning: Tail (TZVBand): BandType = rbeofsummary is a band type no "
+          "Zorvane 3 band takes; use rbSummary",
+          "F.dfm(21): Note: Link (TZVDetailLink) was removed; its settings went to band Linked "
+          "(line 9), now a TZVSubDetail",
+          "F.dfm(27): Note: G (TZVGroup): property Left = 420 was removed",
+          "F.dfm(28): Note: G (TZVGroup): property Top = 712 was removed"}},
     };
     for (const auto& c : cases)
         EXPECT_EQ(Review(c.form), c.printed) << c.what;

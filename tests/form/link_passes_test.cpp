@@ -156,17 +156,30 @@ TEST(ConvertGroups, MergesHeaderBandsInTheOrderOfAWalkOverTheChangingTree) {
     }
 }
 
-TEST(ConvertGroups, FieldTextCarriesOverAndGroupsEndUnderTheReportInOrder) {
+// Each group's expression comes from its own lines, in whatever order they
+// stand; a group without a field of its own gets none, never the field of
+// the group before it. The old position on the form goes.
+TEST(ConvertGroups, EachGroupTakesOnlyItsOwnFieldAndGroupsEndUnderTheReportInOrder) {
     ConversionContext ctx;
     ConvertForm(ctx, "object F: TForm\n  object ds: TDataSource\n    DataSet = T\n  end\n"
-                     "  object G1: TZVGroup\n    DataSource = ds\n    DataField = 'A'\n  end\n"
+                     "  object G1: TZVGroup\n    DataSource = ds\n    DataField = 'A'\n"
+                     "    Left = 420\n    Top = 712\n  end\n"
                      "  object R: TZorvane\n    object B: TZVBand\n    end\n  end\n"
                      "  object G2: TZVGroup\n    DataField = 'B'\n    DataSource = nope\n  end\n"
-                     "  object G3: TZVGroup\n    DataSource = DS\n  end\nend\n");
-    EXPECT_EQ(test::Shape(ctx.Tree), "F\n  ds\n  R\n    B\n    G1\n    G2\n    G3\n");
-    EXPECT_EQ(test::Find(ctx.Tree, "G1")->Lines[1], "  Expression = 'T.A'");
-    EXPECT_EQ(test::Find(ctx.Tree, "G2")->Lines[1], "  Expression = 'T.A'");
-    EXPECT_EQ(test::Find(ctx.Tree, "G3")->Lines[1], "  Expression = 'T.B'");
+                     "  object G3: TZVGroup\n    DataSource = DS\n  end\n"
+                     "  object G4: TZVGroup\n    DataField = ''\n    DataSource = ds\n  end\n"
+                     "  object G5: TZVGroup\n    DataField = 'E'\n    Level = 1\n  end\nend\n");
+    EXPECT_EQ(test::Shape(ctx.Tree),
+              "F\n  ds\n  R\n    B\n    G1\n    G2\n    G3\n    G4\n    G5\n");
+    const std::vector<std::pair<const char*, std::vector<std::string>>> groups{
+        {"G1", {"object G1: TZVGroup", "  Expression = 'T.A'", "end"}},
+        {"G2", {"object G2: TZVGroup", "  Expression = 'B'", "end"}},
+        {"G3", {"object G3: TZVGroup", "end"}},
+        {"G4", {"object G4: TZVGroup", "end"}},
+        {"G5", {"object G5: TZVGroup", "  Master = R", "end"}},
+    };
+    for (const auto& [name, lines] : groups)
+        EXPECT_EQ(test::Find(ctx.Tree, name)->Lines.Strings(), lines) << name;
 }
 
 } // namespace

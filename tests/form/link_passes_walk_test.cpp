@@ -81,13 +81,24 @@ void WalkDetailLinks(ConversionContext& ctx) {
 
 void WalkGroups(ConversionContext& ctx) {
     TreeNode* report = ctx.FReportNode;
-    std::string field, before, after, height;
+    std::string before, after, height;
     std::vector<TreeNode*> groups;
     for (TreeNode* g = ctx.Tree.NodeAt(1); g; g = g->Next()) {
         if (g->Kind != ckGroup)
             continue;
         before.clear(), after.clear(), height.clear();
         StringList& lines = g->Lines;
+        // The group's own field, the upper line of two.
+        std::string field;
+        bool source = false;
+        for (std::size_t i = 1; i + 1 < lines.Count(); ++i) {
+            const Property p = SplitProperty(lines[i]);
+            if (p.Name == "DataSource")
+                source = true;
+            if (p.Name == "DataField" && field.empty())
+                field = p.Value.size() > 2 ? p.Value.substr(1, p.Value.size() - 2) : "";
+        }
+        const bool make = source && !field.empty();
         VisitBodyLines(lines, [&](std::size_t i, const Property& p) {
             if (p.Name == "Level") {
                 if (report)
@@ -115,16 +126,12 @@ void WalkGroups(ConversionContext& ctx) {
                     m = next;
                 }
                 lines.Delete(i);
-            } else if (p.Name == "OnNeedData") {
-                lines.Delete(i);
-            } else if (p.Name == "DataField") {
-                field = p.Value.size() > 2 ? p.Value.substr(1, p.Value.size() - 2) : "";
+            } else if (p.Name == "OnNeedData" || p.Name == "Left" || p.Name == "Top" ||
+                       p.Name == "DataField" || (p.Name == "DataSource" && !make)) {
                 lines.Delete(i);
             } else if (p.Name == "DataSource") {
                 std::string ds = ctx.FDataSources.Values(p.Value);
-                if (!ds.empty())
-                    field = ds + "." + field;
-                lines[i] = "  Expression = '" + field + "'";
+                lines[i] = "  Expression = '" + (ds.empty() ? field : ds + "." + field) + "'";
             }
         });
         groups.push_back(g);
@@ -155,8 +162,8 @@ std::string RandomForm(std::mt19937& rng) {
         for (int j = 0; j < props; ++j) {
             const char* keys[] = {"HeaderBand",  "DetailBand", "Height", "Master",
                                   "DataSource",  "DataField",  "Level",  "BandType",
-                                  "PrintBefore", "AfterPrint"};
-            std::string key = keys[pick(10)];
+                                  "PrintBefore", "AfterPrint", "Left"};
+            std::string key = keys[pick(11)];
             std::string value = key == "DataField" ? "'f'" : names[pick(5)];
             form += pad + "  " + key + " = " + value + "\n";
         }

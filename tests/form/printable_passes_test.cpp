@@ -67,9 +67,47 @@ TEST(ConvertCalcs, AppliesEachOperation) {
     }
 }
 
-TEST(ConvertCalcs, ShortFieldValuesGiveAnEmptyField) {
-    EXPECT_EQ(RunOnComponent("TZVDBCalc", "DataSource = dsNone\nDataField = ''\n", ConvertCalcs),
-              "object X: TZVExpr\nexpression = ''\nend\n");
+// Only the node's own lines make the expression, in any order; without
+// them it gets none.
+TEST(ConvertCalcs, MakesTheExpressionFromTheNodesOwnLinesOnly) {
+    const std::vector<NodeCase> cases{
+        {"field and operation above the data source",
+         "DataField = 'Q'\nOperation = zvcMAX\n"
+         "DataSource = dsMain\nTop = 1\n",
+         "object X: TZVExpr\nexpression = 'MAX(tblMain.Q)'\nTop = 1\nend\n"},
+        {"no operation", "DataSource = dsMain\nDataField = 'Q'\n",
+         "object X: TZVExpr\nexpression = 'tblMain.Q'\nend\n"},
+        {"a field too short to hold a name", "DataSource = dsNone\nDataField = ''\n",
+         "object X: TZVExpr\nend\n"},
+        {"a count needs no field", "Operation = zvcCOUNT\nDataSource = dsMain\n",
+         "object X: TZVExpr\nexpression = 'COUNT'\nend\n"},
+        {"a sum without a field", "Operation = zvcSUM\nDataSource = dsMain\n",
+         "object X: TZVExpr\nend\n"},
+        {"no data source", "DataField = 'Q'\nOperation = zvcSUM\n", "object X: TZVExpr\nend\n"},
+        {"an expression of its own stays",
+         "Expression = 'A + B'\nDataSource = dsMain\n"
+         "DataField = 'Q'\n",
+         "object X: TZVExpr\nExpression = 'A + B'\nend\n"},
+    };
+    for (const NodeCase& c : cases)
+        EXPECT_EQ(RunOnComponent("TZVDBCalc", c.body, ConvertCalcs), c.out) << c.what;
+}
+
+// A calculation that lacks a line takes nothing from the one before it.
+TEST(ConvertCalcs, TakesNothingFromThePreviousCalculation) {
+    ConversionContext ctx;
+    test::LoadTree(ctx, "object F: TForm\n"
+                        "  object A: TZVDBCalc\n    DataField = 'Amount'\n    Operation = zvcSUM\n"
+                        "    DataSource = dsMain\n  end\n"
+                        "  object B: TZVDBCalc\n    DataSource = dsMain\n  end\n"
+                        "  object C: TZVDBCalc\n    DataSource = dsMain\n    DataField = 'Qty'\n"
+                        "  end\nend\n");
+    ctx.FDataSources.Add("dsMain=tblMain");
+    ConvertCalcs(ctx);
+    EXPECT_EQ(test::Find(ctx.Tree, "A")->Lines[1], "  expression = 'SUM(tblMain.Amount)'");
+    EXPECT_EQ(test::Find(ctx.Tree, "B")->Lines.Strings(),
+              (std::vector<std::string>{"object B: TZVExpr", "end"}));
+    EXPECT_EQ(test::Find(ctx.Tree, "C")->Lines[1], "  expression = 'tblMain.Qty'");
 }
 
 } // namespace

@@ -85,6 +85,10 @@ TEST(ConvertReportNode, KeepsRenamesAndDropsLines) {
         {"  reporttitle = 'Sales'", ""},
         {"  PaperSize = zvpA4", "  Page.PaperSize = A4"},
         {"  PaperSize = zvp", ""},
+        // Only the old prefix goes; a Zorvane 3 size stays whole.
+        {"  PaperSize = ZVPLetter", "  Page.PaperSize = Letter"},
+        {"  PaperSize = Custom", "  Page.PaperSize = Custom"},
+        {"  PaperSize = A4", "  Page.PaperSize = A4"},
         {"  DataSource = DSMAIN", "  Dataset = tblMain"},
         {"  DataSource = dsOther", ""},
         {"  PageFrame.Width = 2", "  Frame.Width = 2"},
@@ -115,7 +119,9 @@ TEST(ConvertBandNode, KeepsRenamesAndDropsLines) {
         EXPECT_EQ(ConvertOneLine(false, c.in), c.out) << c.in;
 }
 
-TEST(ConvertReportNode, CapturesHandlersOfTheLastReportOnly) {
+// The table holds the last report's handlers; those of the reports before
+// it are kept beside it, with their report.
+TEST(ConvertReportNode, CapturesHandlersOfTheLastReportAndKeepsTheOthers) {
     ConversionContext ctx;
     test::LoadTree(ctx, "object F: TForm\n"
                         "  object R1: TZorvane\n    BeforePrint = R1Before\n"
@@ -128,6 +134,10 @@ TEST(ConvertReportNode, CapturesHandlersOfTheLastReportOnly) {
     EXPECT_EQ(ctx.EventTable[0].HandlerName, "");
     EXPECT_EQ(ctx.EventTable[1].HandlerName, "R2End");
     EXPECT_EQ(ctx.EventTable[3].HandlerName, "");
+    std::vector<std::string> earlier;
+    for (const auto& h : ctx.FEarlierReportHandlers)
+        earlier.push_back(std::to_string(h.Row) + " " + h.Report + " " + h.Name);
+    EXPECT_EQ(earlier, (std::vector<std::string>{"0 R1 R1Before", "1 R1 R1End"}));
 }
 
 // The tree after the report pass and the band move.

@@ -62,6 +62,41 @@ TEST(ConvertEventSignatures, LineRules) {
         EXPECT_EQ(RunSignatures({"begin", c.in, "end."}), (Lines{"begin", c.out, "end."})) << c.in;
 }
 
+// A form with several reports: the handlers of each get the new headings,
+// each name once; those of a report but the last are noted, and a heading
+// not found is a warning whichever report names it.
+TEST(ConvertEventSignatures, EveryReportsHandlersGetTheNewHeadings) {
+    ConversionContext ctx;
+    ctx.FSrcPasName = "U.pas";
+    ctx.EventTable[1].HandlerName = "R2EndPage";
+    ctx.FEarlierReportHandlers = {{0, "R1", "R1BeforePrint"},
+                                  {2, "R1", "R1NeedData"},
+                                  {1, "R1", "r2endpage"},
+                                  {0, "R0", "Gone"}};
+    ctx.FConvert.PasIn.Assign({"procedure R1BeforePrint(var PrintReport: Boolean);",
+                               "procedure R1NeedData(var MoreData: Boolean);",
+                               "procedure R2EndPage(Sender: TObject);"});
+    ctx.FConvert.PasOut = ctx.FConvert.PasIn;
+    ConvertEventSignatures(ctx);
+    EXPECT_EQ(ctx.FConvert.PasOut.Strings(),
+              (Lines{"procedure R1BeforePrint(Sender: TCustomZorvan; var PrintReport: Boolean);",
+                     "procedure R1NeedData(Sender: TObject; var MoreData: Boolean);",
+                     "procedure R2EndPage(Sender: TCustomZorvan);"}));
+    Lines printed;
+    for (const Finding& f : ctx.Review.Findings())
+        printed.push_back(FormatFinding(f));
+    EXPECT_EQ(printed,
+              (Lines{"U.pas(1): Note: R1BeforePrint: its headings now read R1BeforePrint(Sender: "
+                     "TCustomZorvan; var PrintReport: Boolean), as the BeforePrint event of "
+                     "report R1 needs (the form has more than one report)",
+                     "U.pas(2): Note: R1NeedData: its headings now read R1NeedData(Sender: "
+                     "TObject; var MoreData: Boolean), as the OnNeedData event of report R1 "
+                     "needs (the form has more than one report)",
+                     "U.pas(0): Warning: Gone: no heading Gone(var PrintReport: Boolean) found for "
+                     "the report's BeforePrint event; change its parameter list to (Sender: "
+                     "TCustomZorvan; var PrintReport: Boolean) by hand"}));
+}
+
 TEST(ConvertEventSignatures, WithoutHandlersOnlyOpenStringAndCompletionApply) {
     ConversionContext ctx;
     ctx.FConvert.PasOut.Assign({"procedure A(var PrintReport: Boolean);",

@@ -1,0 +1,50 @@
+#include "form/own_expression.h"
+
+#include "base/errors.h"
+#include "base/messages.h"
+#include "base/text.h"
+#include "form/form_passes.h"
+
+namespace zv {
+
+std::string OwnExpressionLines::FieldText() const {
+    return Field ? Unquoted(Field->Value) : std::string();
+}
+
+bool OwnExpressionLines::Make(bool countsOnly) const {
+    if (!Source || Expression)
+        return false;
+    return !FieldText().empty() || (countsOnly && Operation && Operation->Value == "zvcCOUNT");
+}
+
+OwnExpressionLines FindOwnExpressionLines(const StringList& lines) {
+    OwnExpressionLines own;
+    for (std::size_t i = lines.Count() > 0 ? lines.Count() - 1 : 0; i-- > 1;) {
+        Property p = SplitProperty(lines[i]);
+        if (p.Name == "DataSource")
+            own.Source = std::move(p);
+        else if (p.Name == "DataField")
+            own.Field = std::move(p);
+        else if (p.Name == "Operation")
+            own.Operation = std::move(p);
+        else if (SameTextCI(p.Name, "Expression"))
+            own.Expression = std::move(p);
+    }
+    return own;
+}
+
+void ReviewUnusedExpressionLine(ConversionContext& ctx, const ComponentId& id, int line,
+                                const Property& p, const OwnExpressionLines& own) {
+    if (own.Expression) {
+        ReviewDroppedLine(ctx, id, line, p);
+    } else if (p.Name == "DataSource") {
+        AddFormFinding(ctx, Finding::Severity::Warning, id, line,
+                       FillMessage(msg::ReviewNoOwnField, {id.Name, id.Class, p.Name, p.Value}));
+    } else if (!p.Value.empty() && !(p.Name == "Operation" && own.Source)) {
+        // An operation beside a data source is named by the warning on it.
+        AddFormFinding(ctx, Finding::Severity::Warning, id, line,
+                       FillMessage(msg::ReviewLostValue, {id.Name, id.Class, p.Name, p.Value}));
+    }
+}
+
+} // namespace zv
