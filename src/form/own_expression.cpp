@@ -17,19 +17,18 @@ bool OwnExpressionLines::Make(bool countsOnly) const {
     return !FieldText().empty() || (countsOnly && Operation && Operation->Value == "zvcCOUNT");
 }
 
-OwnExpressionLines FindOwnExpressionLines(const StringList& lines) {
+OwnExpressionLines FindOwnExpressionLines(StringList& lines) {
     OwnExpressionLines own;
-    for (std::size_t i = lines.Count() > 0 ? lines.Count() - 1 : 0; i-- > 1;) {
-        Property p = SplitProperty(lines[i]);
+    VisitBodyLines(lines, [&](std::size_t, const Property& p) {
         if (p.Name == "DataSource")
-            own.Source = std::move(p);
+            own.Source = p;
         else if (p.Name == "DataField")
-            own.Field = std::move(p);
+            own.Field = p;
         else if (p.Name == "Operation")
-            own.Operation = std::move(p);
+            own.Operation = p;
         else if (SameTextCI(p.Name, "Expression"))
-            own.Expression = std::move(p);
-    }
+            own.Expression = p;
+    });
     return own;
 }
 

@@ -25,8 +25,9 @@ struct OwnExpressionLines {
 };
 
 // Where a name occurs twice the upper line counts, as the passes read lines
-// from the bottom up.
-OwnExpressionLines FindOwnExpressionLines(const StringList& lines);
+// from the bottom up; a string over lines is read whole. The lines are
+// left as they are.
+OwnExpressionLines FindOwnExpressionLines(StringList& lines);
 
 // Files one of those lines that a pass removes without making an expression
 // of it: the data source of a component without a field of its own, a field
