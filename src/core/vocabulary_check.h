@@ -33,8 +33,8 @@ using RulesWrote = std::function<bool(std::string_view, std::string_view, std::s
 // class count as published, on the objects rulesWrote says (without it, on
 // every object: a form converted before, whose conversion is not known).
 // Objects of other classes are not looked at. The text is walked as it is,
-// without a copy, since it may be large. What rules keep counts as
-// published too, each time in hits when given.
+// without a copy, since it may be large. What the rules of a rules file
+// keep counts as published too, each time in hits when given.
 std::vector<UnknownProperty> FindUnknownProperties(const StringList& text,
                                                    const RuleSet* rules = nullptr,
                                                    RuleHits* hits = nullptr,

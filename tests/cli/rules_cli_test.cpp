@@ -72,7 +72,7 @@ TEST(CliRules, MigrateReportsTheRulesFileAndHowOftenEachRuleApplied) {
     EXPECT_EQ(rules.at("sha256"), Sha256Hex(t.dir.Read("rules.toml")));
     ASSERT_EQ(rules.at("rules").size(), 11u);
     EXPECT_EQ(rules.at("rules")[2],
-              (nlohmann::json{{"rule", "Gone -> \"\""}, {"line", 5}, {"applied", 2}}));
+              (nlohmann::json{{"rule", "Gone -> \"\""}, {"line", 5}, {"applied", 1}}));
     EXPECT_EQ(rules.at("rules")[10].at("applied"), 0);
     ASSERT_EQ(rules.at("findings").size(), 1u);
     EXPECT_EQ(rules.at("findings")[0].at("kind"), "rule_stale");

@@ -67,7 +67,8 @@ TEST(RulesRun, TheRulesOfEverySectionApplyToWhatThePassesWrote) {
                       "  end\r\n"
                       "end\r\n");
     // The copy of the library's unit is converted as that unit; the others
-    // are replaced or removed after the conversion, in both uses clauses.
+    // are replaced or removed after the conversion. The implementation's
+    // uses clause named Gone a second time, which the conversion removed.
     EXPECT_NE(c.Unit.find("uses\r\n  Windows, Zorvax, ZVExpr, Zvctrls, NewHelpers;\r\n\r\ntype"),
               std::string::npos)
         << c.Unit;
@@ -88,12 +89,13 @@ TEST(RulesRun, TheRulesOfEverySectionApplyToWhatThePassesWrote) {
           "Note 14: rule TZVLigne -> TZVShape: Rule1 (TZVLigne): field declared as TZVShape",
           "Note 6: rule hzorvrp -> Zorvan: HZorvRP converted as Zorvan",
           "Note 7: rule Gone -> \"\": Gone was removed from the uses clause",
-          "Note 19: rule Gone -> \"\": Gone was removed from the uses clause"})
+          "Note 19: uses clause: Gone was named before, on line 7; removed here, as Delphi "
+          "stops at a unit named twice"})
         EXPECT_TRUE(Has(c.Findings, note)) << note;
 
     // Each rule counted where it applied; the one for a class the tree
     // lacks is stale.
-    EXPECT_EQ(c.Hits, (RuleHits{1, 1, 2, 2, 1, 1, 1, 1, 1, 1, 0}));
+    EXPECT_EQ(c.Hits, (RuleHits{1, 1, 1, 2, 1, 1, 1, 1, 1, 1, 0}));
     const std::vector<Finding> stale = StaleRules(rules, c.Hits);
     ASSERT_EQ(stale.size(), 1u);
     EXPECT_EQ(stale[0].Line, 21);
