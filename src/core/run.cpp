@@ -86,6 +86,7 @@ RunOutcome RunSteps(ConversionContext& ctx, IConvertWindow& win) {
     ctx.Review.Clear();
     ctx.RuleHits.clear();
     ctx.FRuleClassChanges.clear();
+    ctx.FCodeRules = {};
     RefuseFolderDestination(win.DestText());
     const auto destGuard = GuardDestFolder(ctx, win);
     if (!ValidateFileNames(ctx, win))
@@ -275,6 +276,7 @@ void ConvertPas(ConversionContext& ctx, IConvertWindow& win) {
     ApplyUnitAliases(ctx);
     RunUnitPasses(ctx);
     ApplyUnitRules(ctx);
+    ApplyMemberRules(ctx);
     CheckUnitCode(ctx);
     win.ShowInMemo(ctx.FConvert.PasOut, Pane::DestPas);
 }

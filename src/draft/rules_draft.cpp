@@ -8,6 +8,7 @@
 #include "inherit/form_blocks.h"
 #include "rules/rule_set.h"
 #include "rules/uses_clauses.h"
+#include "state/finding_kinds.h"
 #include "vocabulary/vocabulary.h"
 
 #include <algorithm>
@@ -88,11 +89,23 @@ void RulesDraft::AddProjectUnit(const std::string& name) {
 void RulesDraft::Add(const std::string& report, const ConversionContext& ctx) {
     const StringList& form = ctx.FConvert.DfmOut;
     const std::vector<UnknownProperty> unknown = FindUnknownProperties(form, ctx.Rules);
-    // Classes no rule converts, as the review names them.
+    // Classes no rule converts, and members the code check does not know,
+    // as the review names them.
     std::set<std::string> kept;
-    for (const Finding f : ctx.Review.Findings())
+    std::vector<std::pair<std::string, int>> members;
+    const std::string_view memberKind = KindOf(msg::ReviewCodeUnknownMember).Id;
+    for (const Finding f : ctx.Review.Findings()) {
         if (f.Message == FillMessage(msg::ReviewUnconvertedClass, {f.Component, f.Class}))
             kept.insert(f.Class);
+        else if (KindOf(f.Message).Id == memberKind) {
+            const std::string_view text = f.Message;
+            const std::size_t from = text.find(" has no member ");
+            const std::size_t to = text.find(" on this class", from);
+            if (from != std::string_view::npos && to != std::string_view::npos)
+                members.emplace_back(
+                    f.Class + "." + std::string(text.substr(from + 15, to - from - 15)), 1);
+        }
+    }
     // The properties of their objects, for the closest Zorvane 3 class.
     std::map<std::string, std::set<std::string>> props;
     std::map<std::string, int> objects;
@@ -145,6 +158,11 @@ void RulesDraft::Add(const std::string& report, const ConversionContext& ctx) {
         for (const std::string& p : props[cls])
             classProperties_[Key(cls)].insert(spell(p));
     }
+    for (const auto& [member, n] : members) {
+        Seen& seen = members_[spell(member)];
+        seen.Objects += n;
+        seen.Reports.insert(report);
+    }
     for (const UsesEntry& e : uses.Entries) {
         if (Listed(e.Name, Zorvane3Units) || Listed(e.Name, PlatformUnits) ||
             (ctx.Rules && ctx.Rules->Decides(e.Name)))
@@ -179,6 +197,16 @@ std::string RulesDraft::Text(const std::string& rulesFile) const {
         out += "\n[units]\n# A copy of a Zorvane 1 unit: \"Zorvan\"; any other: its new name, or "
                "\"\" to remove it.\n" +
                units;
+
+    if (!members_.empty()) {
+        out += "\n[members]\n# Members of Zorvane 3 classes that code names and Zorvane 3 lacks: "
+               "\"keep\" (the\n# project's components have them), \"remove\" (the statement "
+               "goes) or a new name.\n";
+        for (const auto& [key, seen] : members_)
+            out += "# " + Quoted(name(key)) + " = \"keep\"  # " +
+                   Counted(seen.Objects, "line", "lines") + " in " +
+                   Counted(static_cast<int>(seen.Reports.size()), "report", "reports") + "\n";
+    }
 
     std::set<std::string> sections;
     for (const auto& [key, props] : unknown_)

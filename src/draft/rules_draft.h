@@ -41,6 +41,8 @@ class RulesDraft {
     std::map<std::string, Seen> classes_;
     std::map<std::string, std::set<std::string>> classProperties_;
     std::map<std::string, Seen> units_;
+    // Members the code check does not know, by "CLASS.MEMBER".
+    std::map<std::string, Seen> members_;
 };
 
 } // namespace zv

@@ -22,6 +22,13 @@ void ApplyFormRules(ConversionContext& ctx, StringList& text,
 // copies of a Zorvane 1 unit by that unit's name.
 void ApplyUnitAliases(ConversionContext& ctx);
 
+// On PasOut after the unit passes and before the code check: what the rules
+// keep made known to the check (ctx.FCodeRules); the members the rules
+// remove or rename, where code names them on a component of their class
+// (a removed one's statement goes); the classes a rule changes, wherever
+// code names them.
+void ApplyMemberRules(ConversionContext& ctx);
+
 // On PasOut after the unit passes: the other units of the uses clauses
 // replaced or removed, and the field declarations of the objects whose
 // class a rule changed.

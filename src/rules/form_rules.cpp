@@ -98,8 +98,13 @@ class FormRules {
             return;
         std::string name = Trim(raw.substr(0, eq));
         std::string value = Trim(raw.substr(eq + 1));
+        // What a class's own section keeps, a drop of every class leaves.
+        bool kept = false;
+        for (const std::size_t r : Matching(o, Rule::Kind::Keep))
+            kept |= rules_.Rules[r].Section != "*" && SameTextCI(rules_.Rules[r].Name, name);
         for (const std::size_t r : Matching(o, Rule::Kind::Drop))
-            if (SameTextCI(rules_.Rules[r].Name, name)) {
+            if (SameTextCI(rules_.Rules[r].Name, name) &&
+                !(kept && rules_.Rules[r].Section == "*")) {
                 Hit(r);
                 Note(o.Header, o.Object, rules_.Rules[r],
                      "property " + name + (count == 1 ? " = " + value : "") + " was removed");

@@ -70,7 +70,7 @@ TEST(CliRules, MigrateReportsTheRulesFileAndHowOftenEachRuleApplied) {
     const nlohmann::json& rules = report.at("rules");
     EXPECT_EQ(test::Slashes(rules.at("file")), test::Slashes(t.File("rules.toml")));
     EXPECT_EQ(rules.at("sha256"), Sha256Hex(t.dir.Read("rules.toml")));
-    ASSERT_EQ(rules.at("rules").size(), 11u);
+    ASSERT_EQ(rules.at("rules").size(), 14u);
     EXPECT_EQ(rules.at("rules")[2],
               (nlohmann::json{{"rule", "Gone -> \"\""}, {"line", 5}, {"applied", 1}}));
     EXPECT_EQ(rules.at("rules")[10].at("applied"), 0);
@@ -112,6 +112,13 @@ TEST(CliRules, TheDraftListsWhatNoRuleDecidesYet) {
               "unit\n"
               "# OldHelpers = \"OldHelpers\"  # in 1 report\n"
               "\n"
+              "[members]\n"
+              "# Members of Zorvane 3 classes that code names and Zorvane 3 lacks: \"keep\" (the\n"
+              "# project's components have them), \"remove\" (the statement goes) or a new name.\n"
+              "# \"TZorvan.EnRupture\" = \"keep\"  # 1 line in 1 report\n"
+              "# \"TZorvan.OldTitle\" = \"keep\"  # 1 line in 1 report\n"
+              "# \"TZorvan.ZVPrinter.OnSynZoom\" = \"keep\"  # 2 lines in 1 report\n"
+              "\n"
               "[classes.TZVLabel]\n"
               "# OldName: 1 object in 1 report; 4\n"
               "# SynLigne: 1 object in 1 report; 2\n"
@@ -130,7 +137,8 @@ TEST(CliRules, TheDraftListsWhatNoRuleDecidesYet) {
     // A unit of the tree is the project's own; what the file decides is gone.
     t.dir.Write("src/OldHelpers.pas", "unit OldHelpers;\r\n");
     t.dir.Write("part.toml", "[units]\nHZorvRP = \"Zorvan\"\n[classes.TZVLabel]\n"
-                             "drop = [\"SynLigne\"]\nkeep = [\"SynTitreCol\"]\n");
+                             "drop = [\"SynLigne\"]\nkeep = [\"SynTitreCol\"]\n"
+                             "[members]\n\"TZorvan.EnRupture\" = \"keep\"\n");
     r = RunCli("rules --rules " + t.File("part.toml") + " " + t.File("src"), t.dir);
     EXPECT_EQ(r.code, 0) << r.err;
     EXPECT_NE(r.out.find("# Only what " + t.File("part.toml") + " does not decide yet.\n"),
@@ -138,7 +146,8 @@ TEST(CliRules, TheDraftListsWhatNoRuleDecidesYet) {
         << r.out;
     EXPECT_NE(r.out.find("# Gone = "), std::string::npos);
     EXPECT_NE(r.out.find("# drop = [\"OldName\"]\n"), std::string::npos) << r.out;
-    for (const char* decided : {"HZorvRP", "OldHelpers", "SynLigne", "SynTitreCol"})
+    EXPECT_NE(r.out.find("# \"TZorvan.OldTitle\" = \"keep\""), std::string::npos);
+    for (const char* decided : {"HZorvRP", "OldHelpers", "SynLigne", "SynTitreCol", "EnRupture"})
         EXPECT_EQ(r.out.find(decided), std::string::npos) << decided;
 }
 

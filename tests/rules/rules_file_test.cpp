@@ -20,13 +20,15 @@ TEST(RulesFile, ReadsEverySectionInTheOrderOfTheFile) {
         labels.push_back(r.Label());
         lines.push_back(r.Line);
     }
-    EXPECT_EQ(labels, (std::vector<std::string>{
-                          "hzorvrp -> Zorvan", "OldHelpers -> NewHelpers", "Gone -> \"\"",
-                          "* drop SynLigne", "tzvlabel keep SynTitreCol", "tzvlabel OldName -> Tag",
-                          "tzvlabel Alignment taLeftJustify -> taRightJustify",
-                          "TZVLigne -> TZVShape", "TZVLigne set Shape = zvsVertLine",
-                          "TZVLigne drop Epaisseur", "TZVMemo drop NeverThere"}));
-    EXPECT_EQ(lines, (std::vector<int>{3, 4, 5, 8, 11, 12, 13, 16, 17, 18, 21}));
+    EXPECT_EQ(labels,
+              (std::vector<std::string>{
+                  "hzorvrp -> Zorvan", "OldHelpers -> NewHelpers", "Gone -> \"\"",
+                  "* drop SynLigne", "tzvlabel keep SynTitreCol", "tzvlabel OldName -> Tag",
+                  "tzvlabel Alignment taLeftJustify -> taRightJustify", "TZVLigne -> TZVShape",
+                  "TZVLigne set Shape = zvsVertLine", "TZVLigne drop Epaisseur",
+                  "TZVMemo drop NeverThere", "TZorvan.ZVPrinter.OnSynZoom -> remove",
+                  "tzorvan.EnRupture -> keep", "TZorvan.OldTitle -> ReportTitle"}));
+    EXPECT_EQ(lines, (std::vector<int>{3, 4, 5, 8, 11, 12, 13, 16, 17, 18, 21, 24, 25, 26}));
     EXPECT_EQ(rules.Rules[0].What, Rule::Kind::UnitAlias);
     EXPECT_EQ(rules.Rules[1].What, Rule::Kind::UnitReplace);
     // Names compare without regard to case.
@@ -34,10 +36,7 @@ TEST(RulesFile, ReadsEverySectionInTheOrderOfTheFile) {
     EXPECT_FALSE(rules.Keeps("TZVMemo", "SynTitreCol"));
     EXPECT_EQ(rules.ForUnit("HZORVRP"), 0);
     EXPECT_EQ(rules.ClassRule("tzvligne"), 7);
-
-    const RuleSet members = ParseRules("[members]\n\"TZorvan.Printer.OnZoom\" = \"remove\"\n", "m");
-    ASSERT_EQ(members.Rules.size(), 1u);
-    EXPECT_EQ(members.ForMember("tzorvan.printer.onzoom"), 0);
+    EXPECT_EQ(rules.ForMember("TZORVAN.enrupture"), 12);
 }
 
 TEST(RulesFile, BadFilesNameTheLineTheColumnAndWhatWasExpected) {

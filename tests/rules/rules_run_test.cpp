@@ -74,6 +74,17 @@ TEST(RulesRun, TheRulesOfEverySectionApplyToWhatThePassesWrote) {
         << c.Unit;
     EXPECT_NE(c.Unit.find("    Rule1: TZVShape;\r\n"), std::string::npos);
     EXPECT_EQ(c.Unit.find("Gone"), std::string::npos);
+    // Members: a removed one's statement goes (an empty one is left where
+    // the statement stands alone), a renamed one is named anew, a kept one
+    // stays; the changed class is changed in code too.
+    EXPECT_NE(c.Unit.find("begin\r\n"
+                          "  if Ready then ;\r\n"
+                          "  Report1.EnRupture := True;\r\n"
+                          "  Report1.ReportTitle := 'Ledger';\r\n"
+                          "  TZVShape(FindComponent('Rule1')).Tag := 1;\r\n"
+                          "end;\r\n"),
+              std::string::npos)
+        << c.Unit;
 
     // Nothing is left to warn of: the dropped, the kept and the renamed.
     for (const std::string& f : c.Findings)
@@ -90,12 +101,16 @@ TEST(RulesRun, TheRulesOfEverySectionApplyToWhatThePassesWrote) {
           "Note 6: rule hzorvrp -> Zorvan: HZorvRP converted as Zorvan",
           "Note 7: rule Gone -> \"\": Gone was removed from the uses clause",
           "Note 19: uses clause: Gone was named before, on line 7; removed here, as Delphi "
-          "stops at a unit named twice"})
+          "stops at a unit named twice",
+          "Note 24: rule TZorvan.ZVPrinter.OnSynZoom -> remove: the statement with "
+          "Report1.ZVPrinter.OnSynZoom was removed",
+          "Note 26: rule TZorvan.OldTitle -> ReportTitle: Report1.OldTitle now names ReportTitle",
+          "Note 27: rule TZVLigne -> TZVShape: TZVLigne in code is now TZVShape"})
         EXPECT_TRUE(Has(c.Findings, note)) << note;
 
     // Each rule counted where it applied; the one for a class the tree
     // lacks is stale.
-    EXPECT_EQ(c.Hits, (RuleHits{1, 1, 1, 2, 1, 1, 1, 1, 1, 1, 0}));
+    EXPECT_EQ(c.Hits, (RuleHits{1, 1, 1, 2, 1, 1, 1, 2, 1, 1, 0, 2, 1, 1}));
     const std::vector<Finding> stale = StaleRules(rules, c.Hits);
     ASSERT_EQ(stale.size(), 1u);
     EXPECT_EQ(stale[0].Line, 21);
@@ -108,6 +123,10 @@ TEST(RulesRun, WithoutRulesOrWithRulesThatMatchNothingTheOutputIsTheSame) {
                     "Warning 14: Rule1 (TZVLigne): no conversion rule for this class; the class "
                     "was kept as it is"));
     EXPECT_NE(plain.Form.find("SynLigne = 2"), std::string::npos);
+    EXPECT_TRUE(Has(plain.Findings,
+                    "Warning 25: Report1 (TZorvan): Zorvane 3 has no member EnRupture on this "
+                    "class (neither published nor seen in Zorvane 3 code); Delphi stops compiling "
+                    "here. Change the line by hand"));
     const RuleSet unused = ParseRules("[classes.TZVMemo]\ndrop = [\"SynLigne\"]\n"
                                       "[units]\nNowhere = \"\"\n",
                                       "unused.toml");
@@ -145,6 +164,35 @@ TEST(RulesRun, UsesClausesStayValidWhateverUnitGoes) {
         ctx.Rules = &rules;
         ctx.FConvert.PasOut.LoadFromText(c.Unit);
         ApplyUnitRules(ctx);
+        EXPECT_EQ(ctx.FConvert.PasOut.Text(), std::string(c.After) + "\r\n");
+    }
+}
+
+TEST(RulesRun, ARemovedMemberTakesItsWholeStatementOnlyWhereItIsOne) {
+    const RuleSet rules = ParseRules("[members]\n\"TZorvan.Z.On\" = \"remove\"\n", "m");
+    struct Case {
+        const char* Unit;
+        const char* After;
+    } cases[] = {
+        {"begin\r\n  R.Z.On := nil;\r\nend;", "begin\r\nend;"},
+        {"begin\r\n  r.z.on :=\r\n    Handler(1, [2]);\r\n  X := 1;\r\nend;",
+         "begin\r\n  X := 1;\r\nend;"},
+        {"begin R.Z.On := nil end;", "begin  end;"},
+        {"if A then R.Z.On := nil else B;", "if A then  else B;"},
+        // In an expression, through another object or a with statement:
+        // left to the code check.
+        {"if R.Z.On = nil then X := 1;", "if R.Z.On = nil then X := 1;"},
+        {"begin Q.Z.On := nil; end;", "begin Q.Z.On := nil; end;"},
+        {"with R do Z.On := nil;", "with R do Z.On := nil;"},
+        {"{ R.Z.On := nil; } S := 'R.Z.On := nil;';", "{ R.Z.On := nil; } S := 'R.Z.On := nil;';"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Unit);
+        ConversionContext ctx;
+        ctx.Rules = &rules;
+        ctx.FCodeFacts.Components = {{"R", "TZorvan", false}, {"Q", "TZVLabel", true}};
+        ctx.FConvert.PasOut.LoadFromText(c.Unit);
+        ApplyMemberRules(ctx);
         EXPECT_EQ(ctx.FConvert.PasOut.Text(), std::string(c.After) + "\r\n");
     }
 }
