@@ -87,6 +87,19 @@ std::string Form(const std::string& title, std::size_t piece, bool platformLayou
            Quoted(field, piece, "          ") +
            "\r\n"
            "      end\r\n"
+           "      object L: TZVLabel\r\n"
+           "        Caption = " +
+           Quoted(title, piece, "          ") +
+           "\r\n"
+           "        Visible = True\r\n"
+           "      end\r\n"
+           "    end\r\n"
+           "    object G: TZVGroup\r\n"
+           "      Level = 1\r\n"
+           "      DataSource = DS\r\n"
+           "      DataField = " +
+           Quoted(field, piece, "        ") +
+           "\r\n"
            "    end\r\n"
            "  end\r\n"
            "end\r\n";
@@ -124,6 +137,8 @@ TEST(LongStrings, ConvertWholeTextOrBinaryOneLineOrOver) {
                 ASSERT_NO_THROW(ObjectTextToResource(FormFileText(written)));
                 EXPECT_EQ(StringProperty(written, "ReportTitle"), title);
                 EXPECT_EQ(StringProperty(written, "expression"), "Orders." + field);
+                EXPECT_EQ(StringProperty(written, "Caption"), title);
+                EXPECT_EQ(StringProperty(written, "Expression"), "Orders." + field);
                 EXPECT_TRUE(ctx.Review.Findings().empty() ||
                             ctx.Review.Findings().front().Message.find("ReportTitle") ==
                                 std::string::npos);
