@@ -16,6 +16,11 @@ std::size_t ContinuedStart(const StringList& lines, std::size_t last);
 
 // One string value over lines first to last, seen by a pass as one property
 // whose value is the whole string as one quoted text.
+// A string value longer than 64 characters that a pass gave body line i,
+// written over lines as long strings are written; a line that was not
+// changed (was is still its text) or holds no such string stays.
+void WrapLongString(StringList& lines, std::size_t i, const char* was);
+
 class ContinuedValue {
   public:
     ContinuedValue(const StringList& lines, std::size_t first, std::size_t last);

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstddef>
 #include <functional>
+#include <utility>
 
 namespace zv {
 
@@ -28,12 +29,17 @@ std::string Unquoted(const std::string& value);
 // one up to line 1, so that deleting the visited line leaves the lines still
 // to visit in place. A node with fewer than three lines has none. A string
 // value over lines is visited once, at its first line, whole; deleting or
-// rewriting that line takes its other lines along.
+// rewriting that line takes its other lines along. A long string a pass
+// writes goes over lines as long strings are written.
 template <class Visit> void VisitBodyLines(StringList& lines, Visit visit) {
     for (std::size_t i = lines.Count() > 0 ? lines.Count() - 1 : 0; i-- > 1;) {
         const std::size_t first = ContinuedStart(lines, i);
         if (first == i) {
-            visit(i, SplitProperty(lines[i]));
+            const std::size_t count = lines.Count();
+            const std::string_view line = std::as_const(lines)[i];
+            visit(i, SplitProperty(line));
+            if (lines.Count() == count)
+                WrapLongString(lines, i, line.data());
             continue;
         }
         const ContinuedValue value(lines, first, i);
