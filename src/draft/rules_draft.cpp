@@ -5,6 +5,7 @@
 #include "base/text.h"
 #include "core/source_lines.h"
 #include "core/vocabulary_check.h"
+#include "form/written_names.h"
 #include "inherit/form_blocks.h"
 #include "rules/rule_set.h"
 #include "rules/uses_clauses.h"
@@ -88,7 +89,12 @@ void RulesDraft::AddProjectUnit(const std::string& name) {
 
 void RulesDraft::Add(const std::string& report, const ConversionContext& ctx) {
     const StringList& form = ctx.FConvert.DfmOut;
-    const std::vector<UnknownProperty> unknown = FindUnknownProperties(form, ctx.Rules);
+    // As the run's check of the form sees them.
+    const std::vector<UnknownProperty> unknown = FindUnknownProperties(
+        form, ctx.Rules, nullptr,
+        [&](std::string_view object, std::string_view, std::string_view property) {
+            return PassesWrote(ctx, object, property);
+        });
     // Classes no rule converts, and members the code check does not know,
     // as the review names them.
     std::set<std::string> kept;

@@ -149,6 +149,18 @@ TEST(CliRules, TheDraftListsWhatNoRuleDecidesYet) {
     EXPECT_NE(r.out.find("# \"TZorvan.OldTitle\" = \"keep\""), std::string::npos);
     for (const char* decided : {"HZorvRP", "OldHelpers", "SynLigne", "SynTitreCol", "EnRupture"})
         EXPECT_EQ(r.out.find(decided), std::string::npos) << decided;
+
+    // A name the conversion writes on other objects of the class, carried
+    // over from the source, is as unknown as the run says.
+    std::filesystem::create_directories(t.dir.Path() / "shapes");
+    t.dir.Write("shapes/Rep2.pas", test::ReadFixture("rules/tree/Rep1.pas"));
+    t.dir.Write("shapes/Rep2.dfm", "object Form1: TForm1\r\n  object Report1: TZorvane\r\n"
+                                   "    object Frame1: TZVShape\r\n      AutoSize = False\r\n"
+                                   "    end\r\n  end\r\nend\r\n");
+    r = RunCli("rules " + t.File("shapes"), t.dir);
+    EXPECT_NE(r.out.find("[classes.TZVShape]\n# AutoSize: 1 object in 1 report; False\n"),
+              std::string::npos)
+        << r.out;
 }
 
 } // namespace
