@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "codecheck/code_check.h"
 #include "unit/unit_passes.h"
@@ -41,6 +42,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string_view input(reinterpret_cast<const char*>(data), size);
     zv::ConversionContext ctx;
     ctx.FDestPasName = "Dest.pas";
+    // Kept once the unit's fields are known.
+    std::vector<std::pair<zv::CodeFacts::Kind, std::pair<std::string, std::string>>> facts;
     while (!input.empty()) {
         const std::string_view line = NextLine(input);
         if (line.empty())
@@ -66,19 +69,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             ctx.FDestPasName = value;
             break;
         case 'C':
-        case 'c': {
-            const auto [name, cls] = Pair(value);
-            ctx.FCodeFacts.Components.push_back({name, cls, line[0] == 'c'});
+            facts.emplace_back(zv::CodeFacts::Kind::Converted, Pair(value));
             break;
-        }
+        case 'c':
+            facts.emplace_back(zv::CodeFacts::Kind::Printable, Pair(value));
+            break;
         case 'L':
-            ctx.FCodeFacts.Links.push_back(Pair(value));
+            facts.emplace_back(zv::CodeFacts::Kind::Link, Pair(value));
             break;
         case 'H':
-            ctx.FCodeFacts.HeaderBands.push_back(Pair(value));
+            facts.emplace_back(zv::CodeFacts::Kind::HeaderBand, Pair(value));
             break;
         case 'G':
-            ctx.FCodeFacts.GroupDataSets.push_back(Pair(value));
+            facts.emplace_back(zv::CodeFacts::Kind::GroupDataSet, Pair(value));
             break;
         case '+':
             ctx.Preserve = true;
@@ -91,6 +94,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     while (!input.empty())
         lines.Add(std::string(NextLine(input)));
     ctx.FConvert.PasIn = lines;
+    zv::CollectUnitFields(ctx);
+    for (const auto& [kind, fact] : facts)
+        ctx.FCodeFacts.Add(kind, fact.first, fact.second);
     zv::RunUnitPasses(ctx);
     zv::CheckUnitCode(ctx);
     return 0;

@@ -14,7 +14,6 @@
 
 #include <algorithm>
 #include <array>
-#include <bitset>
 #include <optional>
 #include <set>
 #include <unordered_map>
@@ -128,15 +127,50 @@ using NameSet = std::unordered_set<std::string, CaseFoldHash, CaseFoldEqual>;
 constexpr std::size_t Behind = 512;
 constexpr std::size_t Ahead = 2048;
 
+// Names by the hash of their letters, added as a unit declares them and
+// looked up rarely: a few bytes each for the many fields of a large unit.
+class HashSet {
+  public:
+    void emplace(std::string_view name) {
+        tail_.push_back(CodeFacts::HashOf(name));
+        if (tail_.size() >= 4096)
+            Merge();
+    }
+    bool count(std::string_view name) const {
+        const std::uint64_t hash = CodeFacts::HashOf(name);
+        return std::binary_search(sorted_.begin(), sorted_.end(), hash) ||
+               std::find(tail_.begin(), tail_.end(), hash) != tail_.end();
+    }
+
+  private:
+    void Merge() {
+        std::sort(tail_.begin(), tail_.end());
+        const std::size_t middle = sorted_.size();
+        sorted_.insert(sorted_.end(), tail_.begin(), tail_.end());
+        std::inplace_merge(sorted_.begin(), sorted_.begin() + static_cast<std::ptrdiff_t>(middle),
+                           sorted_.end());
+        tail_.clear();
+    }
+    std::vector<std::uint64_t> sorted_;
+    std::vector<std::uint64_t> tail_;
+};
+
 class UnitCheck {
   public:
     explicit UnitCheck(ConversionContext& ctx) : ctx_(ctx), t_(ctx.FConvert.PasOut) {}
 
     void Run() {
-        IndexFacts();
-        CollectFields(ctx_.FConvert.PasIn);
-        for (const StringList& ancestor : ctx_.FAncestorUnits)
-            CollectFields(ancestor);
+        CodeFacts& facts = ctx_.FCodeFacts;
+        facts.Seal();
+        for (const std::string& cls : facts.KeptClasses())
+            keptClasses_.insert(cls);
+        // Sized so that most words of a unit find their bit unset.
+        std::size_t bits = 4096;
+        while (bits < 8 * facts.Entries().size())
+            bits *= 2;
+        named_.assign(bits, false);
+        for (const CodeFacts::Entry& e : facts.Entries())
+            named_[e.Hash & (bits - 1)] = true;
         Walk();
         ApplyEdits();
     }
@@ -144,14 +178,12 @@ class UnitCheck {
   private:
     ConversionContext& ctx_;
     UnitTokens t_;
-    NameMap<Target> components_;
     NameSet keptClasses_;
-    NameSet fields_;
-    NameSet declared_;
+    HashSet declared_;
     NameMap<Target> locals_;
     // A bit per hash of every name above: most words of a unit are none,
     // and are passed over by one bit.
-    std::bitset<4096> named_;
+    std::vector<bool> named_;
     std::set<std::pair<int, std::string>> filed_;
     struct Edit {
         std::size_t Line;
@@ -168,61 +200,6 @@ class UnitCheck {
         // False when a target is not one the check can read.
         bool Readable;
     };
-
-    void IndexFacts() {
-        const CodeFacts& facts = ctx_.FCodeFacts;
-        for (const CodeFacts::Component& c : facts.Components) {
-            Target& target = components_[c.Name];
-            Name(c.Name);
-            target.Is = Target::What::Converted;
-            target.Name = c.Name;
-            target.Class = c.Class;
-            target.Printable = c.Printable;
-            const std::string upper = UpperAZ(c.Class);
-            if ((StartsWith(upper, "TZV") || StartsWith(upper, "TZORV")) && !KnownClass(c.Class))
-                keptClasses_.insert(c.Class);
-        }
-        for (const auto& [group, dataSet] : facts.GroupDataSets)
-            if (auto found = components_.find(group); found != components_.end())
-                found->second.DataSet = dataSet;
-        // Removed last: a name the tree no longer has.
-        for (const auto& [link, band] : facts.Links) {
-            Name(link);
-            components_[link] = {Target::What::Link, link, "TZVDetailLink", false, band, {}};
-        }
-        for (const auto& [band, group] : facts.HeaderBands) {
-            Name(band);
-            components_[band] = {Target::What::HeaderBand, band, "TZVBand", false, group, {}};
-        }
-    }
-
-    // A ":" that ends the names of a declaration, not ":=".
-    static bool DeclarationColon(UnitTokens& t, std::size_t i) {
-        return t[i].Is(':') && i > 0 && t[i - 1].IsWord() && !t[i + 1].Is('=') && t.Has(i + 1);
-    }
-
-    template <class Each>
-    static void ForEachDeclaredName(UnitTokens& t, std::size_t colon, Each each) {
-        for (std::size_t k = colon; k-- > 0;) {
-            if (!t[k].IsWord())
-                break;
-            each(t[k].Text);
-            if (k == 0 || !t[k - 1].Is(','))
-                break;
-            --k;
-        }
-    }
-
-    // The names declared "A, B: T" in the interface part of a unit: the form
-    // class's fields among them.
-    void CollectFields(const StringList& unit) {
-        UnitTokens t(unit);
-        for (std::size_t i = 0; t.Has(i) && !t[i].Is("implementation"); ++i) {
-            t.Release(i > Behind ? i - Behind : 0);
-            if (DeclarationColon(t, i))
-                ForEachDeclaredName(t, i, [&](std::string_view name) { fields_.emplace(name); });
-        }
-    }
 
     void File(std::size_t token, const std::string& component, const std::string& cls,
               std::string message, Finding::Severity level = Finding::Severity::Warning) {
@@ -360,7 +337,7 @@ class UnitCheck {
                 CheckMember(Typed(SpanText(i, close), tok.Text), close + 2);
             return;
         }
-        if (const Target* target = Component(tok.Text)) {
+        if (std::optional<Target> target = Component(tok.Text)) {
             CheckNamed(*target, i);
             return;
         }
@@ -368,17 +345,49 @@ class UnitCheck {
             CheckBare(i, withs.back());
     }
 
-    void Name(std::string_view name) { named_.set(CaseFoldHash{}(name) & (named_.size() - 1)); }
+    void Name(std::string_view name) {
+        named_[CodeFacts::HashOf(name) & (named_.size() - 1)] = true;
+    }
 
-    const Target* Component(std::string_view word) const {
-        if (!named_.test(CaseFoldHash{}(word) & (named_.size() - 1)))
-            return nullptr;
+    // What a word names: a local of a library class, or a component the
+    // unit declares as a field; a removed component before a converted one
+    // of the same name.
+    std::optional<Target> Component(std::string_view word) const {
+        if (!named_[CodeFacts::HashOf(word) & (named_.size() - 1)])
+            return std::nullopt;
         if (auto local = locals_.find(word); local != locals_.end())
-            return &local->second;
-        auto found = components_.find(word);
-        if (found == components_.end() || !fields_.count(word))
-            return nullptr;
-        return &found->second;
+            return local->second;
+        const CodeFacts& facts = ctx_.FCodeFacts;
+        std::optional<Target> found;
+        std::string_view dataSet;
+        facts.ForEachOf(word, [&](const CodeFacts::Entry& e) {
+            const std::string name(facts.NameOf(e));
+            const std::string value(facts.ValueOf(e));
+            switch (e.What) {
+            case CodeFacts::Kind::Converted:
+            case CodeFacts::Kind::Printable:
+                if (!found)
+                    found = Target{Target::What::Converted,
+                                   name,
+                                   value,
+                                   e.What == CodeFacts::Kind::Printable,
+                                   {},
+                                   {}};
+                break;
+            case CodeFacts::Kind::Link:
+                found = Target{Target::What::Link, name, "TZVDetailLink", false, value, {}};
+                break;
+            case CodeFacts::Kind::HeaderBand:
+                found = Target{Target::What::HeaderBand, name, "TZVBand", false, value, {}};
+                break;
+            case CodeFacts::Kind::GroupDataSet:
+                dataSet = facts.ValueOf(e);
+                break;
+            }
+        });
+        if (found && found->Is == Target::What::Converted)
+            found->DataSet = std::string(dataSet);
+        return found;
     }
 
     static Target Typed(std::string_view name, std::string_view cls) {
@@ -456,7 +465,7 @@ class UnitCheck {
     // component, a local, or a cast to a library class.
     std::optional<Target> WithTarget(std::size_t first, std::size_t last) {
         if (last == first + 1 && t_[first].IsWord()) {
-            if (const Target* target = Component(t_[first].Text))
+            if (std::optional<Target> target = Component(t_[first].Text))
                 return *target;
             return std::nullopt;
         }
@@ -483,7 +492,7 @@ class UnitCheck {
             const bool end = t_[k].Is("do");
             if (parens == 0 && (end || t_[k].Is(','))) {
                 if (k == first + 1 && t_[first].IsWord())
-                    if (const Target* target = Component(t_[first].Text);
+                    if (std::optional<Target> target = Component(t_[first].Text);
                         target && (target->Is == Target::What::Link ||
                                    target->Is == Target::What::HeaderBand))
                         FileRemoved(first, *target);

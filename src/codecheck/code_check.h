@@ -4,9 +4,14 @@
 
 namespace zv {
 
-// Keeps, for the code check, each component of the converted tree with the
-// class the converted form gives it. Runs after the form passes, while the
-// tree is still there.
+// Tells the code check which names the unit declares as fields (with a
+// descendant's ancestors' units): only facts about these are kept. Runs
+// before the form passes, once PasIn and FAncestorUnits are there.
+void CollectUnitFields(ConversionContext& ctx);
+
+// Keeps, for the code check, each component of the converted tree that is
+// a field, with the class the converted form gives it. Runs after the form
+// passes, while the tree is still there.
 void RecordConvertedComponents(ConversionContext& ctx);
 
 // The code check of the converted unit (PasOut), after the unit passes:

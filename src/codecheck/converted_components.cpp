@@ -1,5 +1,9 @@
 #include "base/text.h"
+#include "codecheck/class_members.h"
 #include "codecheck/code_check.h"
+#include "codecheck/unit_tokens.h"
+
+#include <algorithm>
 
 namespace zv {
 
@@ -15,19 +19,48 @@ std::string_view ClassOfObjectLine(std::string_view line) {
     return end == std::string_view::npos ? rest : rest.substr(0, end);
 }
 
+// How far back a declaration is read: "A, B, ...: T".
+constexpr std::size_t Behind = 512;
+
+void AddFields(const StringList& unit, std::vector<std::uint64_t>& hashes) {
+    UnitTokens t(unit);
+    for (std::size_t i = 0; t.Has(i) && !t[i].Is("implementation"); ++i) {
+        t.Release(i > Behind ? i - Behind : 0);
+        if (DeclarationColon(t, i))
+            ForEachDeclaredName(
+                t, i, [&](std::string_view name) { hashes.push_back(CodeFacts::HashOf(name)); });
+    }
+}
+
 } // namespace
 
+void CollectUnitFields(ConversionContext& ctx) {
+    std::vector<std::uint64_t> hashes;
+    AddFields(ctx.FConvert.PasIn, hashes);
+    for (const StringList& ancestor : ctx.FAncestorUnits)
+        AddFields(ancestor, hashes);
+    ctx.FCodeFacts.SetFields(std::move(hashes));
+}
+
 void RecordConvertedComponents(ConversionContext& ctx) {
-    std::vector<CodeFacts::Component>& components = ctx.FCodeFacts.Components;
-    components.clear();
+    CodeFacts& facts = ctx.FCodeFacts;
+    // The few classes of a form, each judged once.
+    std::vector<std::string> judged;
     // The root is the form itself.
     for (const TreeNode* n = ctx.Tree.NodeAt(1); n; n = n->Next()) {
-        const std::string_view name = n->Text;
-        if (name.empty() || n->Lines.Empty())
+        if (n->Lines.Empty())
             continue;
-        components.push_back({std::string(name), std::string(ClassOfObjectLine(n->Lines[0])),
-                              n->Kind == ckPrintable});
+        const std::string_view cls = ClassOfObjectLine(n->Lines[0]);
+        if (std::find(judged.begin(), judged.end(), cls) == judged.end()) {
+            judged.emplace_back(cls);
+            const std::string upper = UpperAZ(cls.substr(0, 5));
+            if ((StartsWith(upper, "TZV") || StartsWith(upper, "TZORV")) && !KnownClass(cls))
+                facts.AddKeptClass(cls);
+        }
+        facts.Add(n->Kind == ckPrintable ? CodeFacts::Kind::Printable : CodeFacts::Kind::Converted,
+                  n->Text, cls);
     }
+    facts.Seal();
 }
 
 } // namespace zv

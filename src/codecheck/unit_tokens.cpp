@@ -42,6 +42,10 @@ void UnitTokens::Release(std::size_t k) {
     }
 }
 
+bool DeclarationColon(UnitTokens& t, std::size_t i) {
+    return t[i].Is(':') && i > 0 && t[i - 1].IsWord() && !t[i + 1].Is('=') && t.Has(i + 1);
+}
+
 int UnitTokens::SourceLine(std::size_t line) const {
     const int number = lines_.Number(line);
     return number > 0 ? number : static_cast<int>(line) + 1;

@@ -61,4 +61,21 @@ class UnitTokens {
     CodeToken none_;
 };
 
+// Whether token i is a ":" that ends the names of a declaration ("A, B: T"),
+// not ":=".
+bool DeclarationColon(UnitTokens& t, std::size_t i);
+
+// Calls each(name) for each name that the declaration colon at colon ends,
+// from the last one back.
+template <class Each> void ForEachDeclaredName(UnitTokens& t, std::size_t colon, Each each) {
+    for (std::size_t k = colon; k-- > 0;) {
+        if (!t[k].IsWord())
+            break;
+        each(t[k].Text);
+        if (k == 0 || !t[k - 1].Is(','))
+            break;
+        --k;
+    }
+}
+
 } // namespace zv

@@ -203,6 +203,7 @@ void ConvertDfm(ConversionContext& ctx, IConvertWindow& win) {
     // A descendant is converted as its ancestor with it applied, and written
     // back as a descendant of the converted ancestor.
     const std::optional<DescendantJob> descendant = StartDescendant(ctx);
+    CollectUnitFields(ctx);
     RefuseZorvane3Form(ctx, descendant ? descendant->MergedText : ctx.FConvert.DfmIn);
     const std::size_t passFindings = ctx.Review.Findings().size();
     if (descendant)

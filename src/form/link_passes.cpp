@@ -311,7 +311,8 @@ void ConvertDetailLinks(ConversionContext& ctx) {
         PutLinkLines(ctx, held, id, band);
         if (!id.Name.empty())
             removedLinks.Add(id.Name, band ? std::string_view(bandName) : std::string_view());
-        ctx.FCodeFacts.Links.emplace_back(std::string(n->Text), band ? bandName : std::string());
+        ctx.FCodeFacts.Add(CodeFacts::Kind::Link, n->Text,
+                           band ? std::string_view(bandName) : std::string_view());
         bands.Forget(n);
         if (SubtreeHolds(n, ctx.FReportNode))
             ctx.FReportNode = nullptr;
@@ -403,7 +404,7 @@ struct GroupPass {
                 ReviewDroppedLine(ctx, id, SourceLineOf(band->Lines, i), p);
         });
         ctx.FDroppedBands.Add(band->Text);
-        ctx.FCodeFacts.HeaderBands.emplace_back(std::string(band->Text), std::string(group->Text));
+        ctx.FCodeFacts.Add(CodeFacts::Kind::HeaderBand, band->Text, group->Text);
         TreeNode* next = band->Next();
         names->Remove(band);
         ctx.Tree.Delete(band);
@@ -473,14 +474,14 @@ void ConvertGroups(ConversionContext& ctx) {
                 const std::string dataSet = ctx.FDataSources.Values(p.Value);
                 if (!dataSet.empty())
                     field = dataSet + "." + field;
-                ctx.FCodeFacts.GroupDataSets.emplace_back(std::string(g->Text), dataSet);
+                ctx.FCodeFacts.Add(CodeFacts::Kind::GroupDataSet, g->Text, dataSet);
                 lines[i] = "  Expression = '" + field + "'";
                 NoteWritten(ctx, g, "Expression");
             } else if (p.Name == "DataField" || p.Name == "DataSource") {
                 // Code may still give the group its field.
                 if (p.Name == "DataSource")
-                    ctx.FCodeFacts.GroupDataSets.emplace_back(std::string(g->Text),
-                                                              ctx.FDataSources.Values(p.Value));
+                    ctx.FCodeFacts.Add(CodeFacts::Kind::GroupDataSet, g->Text,
+                                       ctx.FDataSources.Values(p.Value));
                 if (!make)
                     ReviewUnusedExpressionLine(ctx, IdOf(ctx, lines), SourceLineOf(lines, i), p,
                                                own);

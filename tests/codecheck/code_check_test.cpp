@@ -84,14 +84,17 @@ std::string UnitWith(const std::string& body) {
 }
 
 // What the form passes left: NotField is on the form but not declared.
-CodeFacts OrdersFacts() {
-    CodeFacts facts;
-    facts.Components = {{"Lbl", "TZVLabel", true},    {"Band", "TZVBand", false},
-                        {"G", "TZVGroup", false},     {"G2", "TZVGroup", false},
-                        {"Report", "TZorvan", false}, {"NotField", "TZVLabel", true}};
-    facts.GroupDataSets = {{"G", "DS"}};
-    facts.Links = {{"Link", "Sub"}, {"Lost", ""}};
-    return facts;
+void AddOrdersFacts(CodeFacts& facts) {
+    using Kind = CodeFacts::Kind;
+    facts.Add(Kind::Printable, "Lbl", "TZVLabel");
+    facts.Add(Kind::Converted, "Band", "TZVBand");
+    facts.Add(Kind::Converted, "G", "TZVGroup");
+    facts.Add(Kind::GroupDataSet, "G", "DS");
+    facts.Add(Kind::Converted, "G2", "TZVGroup");
+    facts.Add(Kind::Converted, "Report", "TZorvan");
+    facts.Add(Kind::Printable, "NotField", "TZVLabel");
+    facts.Add(Kind::Link, "Link", "Sub");
+    facts.Add(Kind::Link, "Lost", "");
 }
 
 struct Checked {
@@ -104,7 +107,8 @@ Checked Check(const std::string& body, bool preserve, CodeRules rules = {}) {
     ctx.FSrcPasName = "U.pas";
     ctx.FConvert.PasIn.LoadFromText(UnitWith(body));
     ctx.FConvert.PasOut = ctx.FConvert.PasIn;
-    ctx.FCodeFacts = OrdersFacts();
+    CollectUnitFields(ctx);
+    AddOrdersFacts(ctx.FCodeFacts);
     ctx.FCodeRules = std::move(rules);
     ctx.Preserve = preserve;
     CheckUnitCode(ctx);
