@@ -53,8 +53,10 @@ class MemberEdit {
   public:
     explicit MemberEdit(ConversionContext& ctx)
         : ctx_(ctx), rules_(*ctx.Rules), lines_(ctx.FConvert.PasOut) {
-        for (const auto& c : ctx.FCodeFacts.Components)
-            components_.emplace(UpperAZ(c.Name), c.Class);
+        const CodeFacts& facts = ctx.FCodeFacts;
+        for (const CodeFacts::Entry& e : facts.Entries())
+            if (e.What == CodeFacts::Kind::Converted || e.What == CodeFacts::Kind::Printable)
+                components_.emplace(UpperAZ(facts.NameOf(e)), std::string(facts.ValueOf(e)));
         for (std::size_t i = 0; i < rules_.Rules.size(); ++i) {
             const Rule& r = rules_.Rules[i];
             if (r.What == Rule::Kind::Member) {

@@ -190,7 +190,9 @@ TEST(RulesRun, ARemovedMemberTakesItsWholeStatementOnlyWhereItIsOne) {
         SCOPED_TRACE(c.Unit);
         ConversionContext ctx;
         ctx.Rules = &rules;
-        ctx.FCodeFacts.Components = {{"R", "TZorvan", false}, {"Q", "TZVLabel", true}};
+        ctx.FCodeFacts.SetFields({CodeFacts::HashOf("R"), CodeFacts::HashOf("Q")});
+        ctx.FCodeFacts.Add(CodeFacts::Kind::Converted, "R", "TZorvan");
+        ctx.FCodeFacts.Add(CodeFacts::Kind::Printable, "Q", "TZVLabel");
         ctx.FConvert.PasOut.LoadFromText(c.Unit);
         ApplyMemberRules(ctx);
         EXPECT_EQ(ctx.FConvert.PasOut.Text(), std::string(c.After) + "\r\n");
