@@ -78,6 +78,7 @@ class YesPrompts : public zv::IPrompts {
     void Error(QWidget*, const QString&) override {}
     bool Warning(QWidget*, const QString&) override { return true; }
     void Failure(QWidget*, const QString& text) override { failure = text.toStdString(); }
+    void Notice(QWidget*, const QString&) override {}
     bool ChooseFile(QFileDialog&) override { return false; }
     std::string failure;
 };

@@ -214,6 +214,10 @@ void ConvertController::ShowError(const std::string& message) {
     prompts_.Error(message);
 }
 
+void ConvertController::ShowNotice(const std::string& message) {
+    prompts_.Notice(message);
+}
+
 bool ConvertController::AskOverwrite(const std::string& question) {
     return prompts_.Warning(question);
 }

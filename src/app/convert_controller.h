@@ -78,6 +78,7 @@ class ConvertController : private IConvertWindow {
     std::string DestText() const override;
     bool SaveDfmAsText() const override;
     void ShowError(const std::string& message) override;
+    void ShowNotice(const std::string& message) override;
     bool AskOverwrite(const std::string& question) override;
 
     void EndRun();

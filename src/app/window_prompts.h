@@ -35,6 +35,8 @@ class IWindowPrompts {
     virtual void Error(const std::string& text) = 0;
     // Caption "Warning", "OK" (the default) and "Cancel"; true only for "OK".
     virtual bool Warning(const std::string& text) = 0;
+    // Caption "Information", one "OK" button.
+    virtual void Notice(const std::string& text) = 0;
     // A failure that ended what the user asked for.
     virtual void Failure(const std::string& text) = 0;
     // The full path of the file the user confirmed; none when cancelled.

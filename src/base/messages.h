@@ -28,6 +28,23 @@ inline constexpr const char* CommitFinished = "Finished the interrupted commit o
 inline constexpr const char* CommitRolledBack = "Rolled back the interrupted commit of %s";
 inline constexpr const char* JournalUnreadable =
     "Cannot finish the interrupted commit recorded in %s; its files are left as they are";
+// A journal that recovery will not act on, and why.
+inline constexpr const char* JournalRefused =
+    "Refused the journal %s: %s; nothing in its folder was recovered or changed";
+inline constexpr const char* JournalRefusedHere =
+    "its folder holds the journal %s, which was refused (%s); move it away, then run again";
+inline constexpr const char* JournalIsLink = "it is a symbolic link";
+inline constexpr const char* JournalNotRegular = "it is not a regular file";
+inline constexpr const char* JournalTooLarge = "it is larger than any journal zvconvert writes";
+inline constexpr const char* JournalOtherOwner = "it belongs to another user";
+inline constexpr const char* JournalCannotRead = "it cannot be read (%s)";
+inline constexpr const char* JournalMalformed = "it is not a journal zvconvert writes";
+inline constexpr const char* JournalForeignName =
+    "it names %s, which is not a file of its own folder";
+inline constexpr const char* JournalNotSideName =
+    "it names %s as a staged or kept file, which the file layer never names so";
+inline constexpr const char* JournalEntryLink = "%s is a symbolic link";
+inline constexpr const char* JournalEntryNotRegular = "%s is not a regular file";
 inline constexpr const char* WaitingForRun = "Waiting for another zvconvert run on %s to finish...";
 // A source saved again after the run read it, found before it is replaced.
 inline constexpr const char* SourceChanged = "%s changed while it was being converted; run again";
@@ -97,6 +114,7 @@ inline constexpr const char* FailedToGetData = "Failed to get data for '%s'";
 inline constexpr const char* FailedToSetData = "Failed to set data for '%s'";
 inline constexpr const char* ErrorCaption = "Error";
 inline constexpr const char* WarningCaption = "Warning";
+inline constexpr const char* InformationCaption = "Information";
 inline constexpr const char* SourceUnitMissing =
     "The source unit %s does not exist; nothing was converted";
 

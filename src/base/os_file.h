@@ -39,6 +39,18 @@ struct FileStamp {
 // Follows symbolic links; not Exists when the file cannot be told.
 FileStamp Stamp(const std::string& path);
 
+// The name itself, not what a link there leads to.
+struct EntryStatus {
+    bool Exists = false;
+    bool Link = false;    // a symbolic link (a reparse point on Windows)
+    bool Regular = false; // a plain file, neither link, folder nor special
+};
+EntryStatus LinkStatus(const std::string& path);
+
+// Whether name is one plain entry of a folder: no separator, not "." or
+// "..", and on Windows neither a device name (NUL, COM1...) nor a stream.
+bool IsPlainFileName(const std::string& name);
+
 // The system's reason for the last failed call of this thread, in words.
 std::string ErrorText();
 // Makes ErrorText say "input/output error" (in the system's words): the
@@ -51,6 +63,8 @@ class File {
     // Invalid when the file cannot be opened for reading. The open never
     // blocks: a FIFO, device or socket is not opened.
     static File OpenRead(const std::string& path);
+    // The same, but a symbolic link there is not opened.
+    static File OpenReadNoLink(const std::string& path);
     // Opens an existing file to write into it as it is, neither made nor
     // emptied: a device or FIFO given as an output (a FIFO waits for its
     // reader). Invalid on any failure.
@@ -71,6 +85,9 @@ class File {
     bool IsDirectory() const;
     // The size the file has now, or 0 when it cannot be told.
     std::size_t Size() const;
+    // Whether the file belongs to the user the process runs as; always so
+    // where the system has no owners that a run could be misled by.
+    bool OwnedByUser() const;
     // Bytes read, 0 at the end, -1 on failure.
     long long Read(char* buffer, std::size_t size);
     // Writes all of it, or fails.

@@ -48,6 +48,18 @@ FileStamp Stamp(const std::string& path) {
             static_cast<std::uint64_t>(st.st_ino)};
 }
 
+EntryStatus LinkStatus(const std::string& path) {
+    struct stat st {};
+    if (path.empty() || ::lstat(path.c_str(), &st) != 0)
+        return {};
+    return {true, S_ISLNK(st.st_mode), S_ISREG(st.st_mode)};
+}
+
+bool IsPlainFileName(const std::string& name) {
+    return !name.empty() && name != "." && name != ".." &&
+           name.find_first_of(std::string_view("/\0", 2)) == std::string::npos;
+}
+
 std::string ErrorText() {
     return std::strerror(errno);
 }
@@ -56,22 +68,34 @@ void SetIoError() {
     errno = EIO;
 }
 
-File File::OpenRead(const std::string& path) {
+namespace {
+
+int OpenForReading(const std::string& path, int flags) {
     if (path.empty())
-        return File();
+        return -1;
     // Non-blocking, so that opening a FIFO cannot wait for a writer; only a
     // file or folder is kept open, and then reads block as usual.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | flags);
     if (fd < 0)
-        return File();
+        return -1;
     struct stat st {};
     if (::fstat(fd, &st) != 0 || IsSpecial(st.st_mode)) {
         ::close(fd);
         errno = EINVAL;
-        return File();
+        return -1;
     }
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    return File(fd);
+    return fd;
+}
+
+} // namespace
+
+File File::OpenRead(const std::string& path) {
+    return File(OpenForReading(path, 0));
+}
+
+File File::OpenReadNoLink(const std::string& path) {
+    return File(OpenForReading(path, O_NOFOLLOW));
 }
 
 File File::OpenWriteInto(const std::string& path) {
@@ -100,6 +124,11 @@ std::size_t File::Size() const {
     return Valid() && ::fstat(Fd(handle_), &st) == 0 && st.st_size > 0
                ? static_cast<std::size_t>(st.st_size)
                : 0;
+}
+
+bool File::OwnedByUser() const {
+    struct stat st {};
+    return Valid() && ::fstat(Fd(handle_), &st) == 0 && st.st_uid == ::geteuid();
 }
 
 long long File::Read(char* buffer, std::size_t size) {

@@ -100,6 +100,34 @@ FileStamp Stamp(const std::string& path) {
             (std::uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow};
 }
 
+EntryStatus LinkStatus(const std::string& path) {
+    std::wstring wide;
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    if (!Wide(path, wide) || !::GetFileAttributesExW(wide.c_str(), GetFileExInfoStandard, &data))
+        return {};
+    const bool link = (data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+    const bool folder = (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    return {true, link, !link && !folder};
+}
+
+bool IsPlainFileName(const std::string& name) {
+    if (name.empty() || name == "." || name == ".." || name.back() == '.' || name.back() == ' ' ||
+        name.find_first_of(std::string_view("/\\:\0", 4)) != std::string::npos)
+        return false;
+    // CON, NUL, COM1... name devices whatever their extension.
+    std::string stem = name.substr(0, name.find('.'));
+    while (!stem.empty() && stem.back() == ' ')
+        stem.pop_back();
+    for (char& c : stem)
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+    for (const char* device : {"CON", "PRN", "AUX", "NUL", "CONIN$", "CONOUT$"})
+        if (stem == device)
+            return false;
+    return !(stem.size() == 4 && (stem.starts_with("COM") || stem.starts_with("LPT")) &&
+             stem[3] >= '0' && stem[3] <= '9');
+}
+
 void SetIoError() {
     ::SetLastError(ERROR_WRITE_FAULT);
 }
@@ -128,6 +156,23 @@ File File::OpenRead(const std::string& path) {
     if (file.Valid() && ::GetFileType(Handle(file.handle_)) != FILE_TYPE_DISK) {
         file.Close();
         ::SetLastError(ERROR_INVALID_PARAMETER);
+    }
+    return file;
+}
+
+File File::OpenReadNoLink(const std::string& path) {
+    std::wstring wide;
+    if (!Wide(path, wide))
+        return File();
+    // The reparse point itself is opened, and refused.
+    File file(Raw(::CreateFileW(wide.c_str(), GENERIC_READ, ShareAll, nullptr, OPEN_EXISTING,
+                                FILE_FLAG_OPEN_REPARSE_POINT, nullptr)));
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (file.Valid() && (::GetFileType(Handle(file.handle_)) != FILE_TYPE_DISK ||
+                         !::GetFileInformationByHandle(Handle(file.handle_), &info) ||
+                         (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0)) {
+        file.Close();
+        ::SetLastError(ERROR_CANT_ACCESS_FILE);
     }
     return file;
 }
@@ -163,6 +208,12 @@ std::size_t File::Size() const {
     return Valid() && ::GetFileSizeEx(Handle(handle_), &size) && size.QuadPart > 0
                ? static_cast<std::size_t>(size.QuadPart)
                : 0;
+}
+
+bool File::OwnedByUser() const {
+    // Files take their access rights from their folder; a folder others may
+    // write into is the user's to choose.
+    return Valid();
 }
 
 long long File::Read(char* buffer, std::size_t size) {

@@ -171,7 +171,10 @@ std::vector<std::exception_ptr> StagedFiles::CommitEach(const std::vector<Staged
         std::vector<Staged> staged;
         std::vector<SourceStamp> sources;
         std::vector<JournalEntry> entries;
-        std::string journal;
+        // The entries by folder, each folder's in a journal there: a journal
+        // names only files beside it.
+        std::vector<std::vector<JournalEntry>> byFolder;
+        std::vector<std::string> journals;
         std::exception_ptr failure;
     };
     std::vector<Set> commits(sets.size());
@@ -212,6 +215,11 @@ std::vector<std::exception_ptr> StagedFiles::CommitEach(const std::vector<Staged
                               [](const Staged& s) { return s.newOnly; });
         for (const Staged& s : set.staged) {
             const auto status = os::Status(s.target);
+            if (const std::string refused = RefusedJournalIn(ExtractFilePath(s.target));
+                !refused.empty()) {
+                fail(set, WithReason(FormatMessage(msg::CannotCreateFile, s.target), refused));
+                break;
+            }
             if (status.Directory || status.Special || (s.newOnly && status.Exists)) {
                 fail(set, WithReason(FormatMessage(msg::CannotCreateFile, s.target),
                                      status.Directory ? msg::ReasonIsFolder
@@ -230,34 +238,53 @@ std::vector<std::exception_ptr> StagedFiles::CommitEach(const std::vector<Staged
                 e.Kept = SideName(e.Target, ".keep");
             set.entries.push_back(std::move(e));
         }
-        if (!set.failure && !set.entries.empty())
-            journals.push_back(&set.entries);
+        if (set.failure)
+            continue;
+        for (const JournalEntry& e : set.entries) {
+            auto group = std::find_if(set.byFolder.begin(), set.byFolder.end(), [&](auto& g) {
+                return ExtractFilePath(g.front().Target) == ExtractFilePath(e.Target);
+            });
+            if (group == set.byFolder.end())
+                group = set.byFolder.emplace(set.byFolder.end());
+            group->push_back(e);
+        }
+        for (const std::vector<JournalEntry>& group : set.byFolder)
+            journals.push_back(&group);
     }
     std::vector<std::string> reasons;
     const std::vector<std::string> names = WriteJournals(journals, &reasons);
     for (std::size_t i = 0, j = 0; i < commits.size(); ++i) {
         Set& set = commits[i];
-        if (set.failure || set.entries.empty())
+        if (set.failure)
             continue;
-        set.journal = names[j];
-        if (set.journal.empty())
-            fail(set, WithReason(FormatMessage(msg::CannotCreateFile, set.staged.front().target),
-                                 reasons[j]));
-        ++j;
+        std::string why;
+        bool made = true;
+        for (std::size_t g = 0; g < set.byFolder.size(); ++g, ++j) {
+            if (names[j].empty()) {
+                made = false;
+                why = reasons[j];
+            } else {
+                set.journals.push_back(names[j]);
+            }
+        }
+        // The journals made for its other folders go with the round's.
+        if (!made)
+            fail(set,
+                 WithReason(FormatMessage(msg::CannotCreateFile, set.staged.front().target), why));
     }
 
     std::vector<JournalEntry> placed;
     // Journals a failed rollback keeps for the next run to finish.
     std::set<std::string> kept;
     for (Set& set : commits) {
-        if (set.failure || set.journal.empty())
+        if (set.failure)
             continue;
         // Puts every target back as it was and removes every side file;
         // should that fail, the journal stays for the next run to finish.
         auto rollBack = [&](const std::string& failed) {
             const std::string why = os::ErrorText();
             if (!RollBackEntries(set.entries))
-                kept.insert(set.journal);
+                kept.insert(set.journals.begin(), set.journals.end());
             set.failure = std::make_exception_ptr(
                 Error(WithReason(FormatMessage(msg::CannotCreateFile, failed), why)));
         };
@@ -269,7 +296,7 @@ std::vector<std::exception_ptr> StagedFiles::CommitEach(const std::vector<Staged
         for (const SourceStamp& source : set.sources) {
             if (!StillAsRead(source)) {
                 if (!RollBackEntries(set.entries))
-                    kept.insert(set.journal);
+                    kept.insert(set.journals.begin(), set.journals.end());
                 set.failure =
                     std::make_exception_ptr(Error(FormatMessage(msg::SourceChanged, source.Path)));
                 ok = false;
@@ -301,8 +328,9 @@ std::vector<std::exception_ptr> StagedFiles::CommitEach(const std::vector<Staged
     std::set<std::string> done;
     std::vector<std::exception_ptr> failures;
     for (Set& set : commits) {
-        if (!set.journal.empty() && !kept.count(set.journal))
-            done.insert(set.journal);
+        for (const std::string& journal : set.journals)
+            if (!kept.count(journal))
+                done.insert(journal);
         failures.push_back(set.failure);
     }
     for (const std::string& journal : done)

@@ -29,6 +29,10 @@ void ConsoleWindow::ShowError(const std::string& message) {
     err_ << "zvconvert-cli: " << cli::NativeSeparators(message) << '\n';
 }
 
+void ConsoleWindow::ShowNotice(const std::string& message) {
+    err_ << "zvconvert-cli: " << cli::NativeSeparators(message) << '\n';
+}
+
 bool ConsoleWindow::AskOverwrite(const std::string& question) {
     if (options_.Force)
         return true;

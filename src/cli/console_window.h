@@ -27,6 +27,7 @@ class ConsoleWindow : public QuietWindow {
     void SetProgress(int position) override;
     bool SaveDfmAsText() const override { return !options_.Binary; }
     void ShowError(const std::string& message) override;
+    void ShowNotice(const std::string& message) override;
     bool AskOverwrite(const std::string& question) override;
 
     // Whether the overwrite question was refused for want of a terminal.

@@ -47,7 +47,11 @@ std::unique_ptr<RunLock> GuardDestFolder(ConversionContext& ctx, IConvertWindow&
             win.SetStatus(FormatMessage(msg::WaitingForRun, f));
         });
     std::vector<std::string> recovered;
-    RecoverFolder(folder, recovered);
+    const bool trusted = RecoverFolder(folder, recovered);
+    if (!trusted)
+        throw Error(recovered.front());
+    for (const std::string& message : recovered)
+        win.ShowNotice(message);
     return lock;
 }
 

@@ -24,6 +24,7 @@ class QuietWindow : public IConvertWindow {
     std::string DestText() const override { return Dest; }
     bool SaveDfmAsText() const override { return true; }
     void ShowError(const std::string&) override {}
+    void ShowNotice(const std::string&) override {}
     bool AskOverwrite(const std::string&) override { return true; }
 };
 

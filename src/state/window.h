@@ -41,6 +41,9 @@ class IConvertWindow {
 
     // Modal error box with one "OK" button, caption "Error".
     virtual void ShowError(const std::string& message) = 0;
+    // Says what the run did besides the conversion (a commit that a killed
+    // run left, finished or rolled back); modal box, caption "Information".
+    virtual void ShowNotice(const std::string& message) = 0;
     // Modal warning box, caption "Warning", "OK" (default) and "Cancel";
     // true only when "OK" was chosen.
     virtual bool AskOverwrite(const std::string& question) = 0;

@@ -24,6 +24,10 @@ void MessageBoxPrompts::Failure(QWidget* parent, const QString& text) {
     QMessageBox::critical(parent, ui_text::ApplicationName, text, QMessageBox::Ok);
 }
 
+void MessageBoxPrompts::Notice(QWidget* parent, const QString& text) {
+    QMessageBox::information(parent, msg::InformationCaption, text, QMessageBox::Ok);
+}
+
 bool MessageBoxPrompts::ChooseFile(QFileDialog& dialog) {
     return dialog.exec() == QDialog::Accepted;
 }
@@ -38,6 +42,10 @@ bool QtWindowPrompts::Warning(const std::string& text) {
 
 void QtWindowPrompts::Failure(const std::string& text) {
     prompts_.Failure(parent_, DecodeMessage(text));
+}
+
+void QtWindowPrompts::Notice(const std::string& text) {
+    prompts_.Notice(parent_, DecodeMessage(text));
 }
 
 std::optional<std::string> QtWindowPrompts::ChooseFile(const FileDialogSpec& dialog) {

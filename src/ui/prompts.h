@@ -21,6 +21,8 @@ class IPrompts {
     virtual bool Warning(QWidget* parent, const QString& text) = 0;
     // The application's display of a failure that reached it.
     virtual void Failure(QWidget* parent, const QString& text) = 0;
+    // Caption "Information", one "OK" button.
+    virtual void Notice(QWidget* parent, const QString& text) = 0;
     // Shows a prepared file dialog; true when the user confirmed a file.
     virtual bool ChooseFile(QFileDialog& dialog) = 0;
 };
@@ -31,6 +33,7 @@ class MessageBoxPrompts : public IPrompts {
     void Error(QWidget* parent, const QString& text) override;
     bool Warning(QWidget* parent, const QString& text) override;
     void Failure(QWidget* parent, const QString& text) override;
+    void Notice(QWidget* parent, const QString& text) override;
     bool ChooseFile(QFileDialog& dialog) override;
 };
 
@@ -43,6 +46,7 @@ class QtWindowPrompts : public IWindowPrompts {
     void Error(const std::string& text) override;
     bool Warning(const std::string& text) override;
     void Failure(const std::string& text) override;
+    void Notice(const std::string& text) override;
     std::optional<std::string> ChooseFile(const FileDialogSpec& dialog) override;
 
   private:

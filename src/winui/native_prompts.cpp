@@ -39,6 +39,11 @@ void NativePrompts::Failure(const std::string& text) {
                 MB_OK | MB_ICONERROR);
 }
 
+void NativePrompts::Notice(const std::string& text) {
+    MessageBoxW(owner_, Shown(text).c_str(), Wide(msg::InformationCaption).c_str(),
+                MB_OK | MB_ICONINFORMATION);
+}
+
 std::optional<std::string> NativePrompts::ChooseFolder(const FileDialogSpec& dialog) {
     // The folder dialog needs COM on this thread.
     const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);

@@ -14,6 +14,7 @@ class NativePrompts : public IWindowPrompts {
     void Error(const std::string& text) override;
     bool Warning(const std::string& text) override;
     void Failure(const std::string& text) override;
+    void Notice(const std::string& text) override;
     std::optional<std::string> ChooseFile(const FileDialogSpec& dialog) override;
 
   private:

@@ -110,7 +110,7 @@ class FakeFolderView : public IFolderView {
 };
 
 // Answers the prompts and records them: "error: TEXT", "warning: TEXT",
-// "failure: TEXT", "file: NAME".
+// "failure: TEXT", "notice: TEXT", "file: NAME".
 class FakePrompts : public IWindowPrompts {
   public:
     std::vector<std::string> Events;
@@ -124,6 +124,7 @@ class FakePrompts : public IWindowPrompts {
         return WarningAnswer;
     }
     void Failure(const std::string& text) override { Events.push_back("failure: " + text); }
+    void Notice(const std::string& text) override { Events.push_back("notice: " + text); }
     std::optional<std::string> ChooseFile(const FileDialogSpec& dialog) override {
         Events.push_back("file: " + dialog.Name);
         LastDialog = dialog;

@@ -100,7 +100,8 @@ struct BatchScene {
                 const fs::path backup = dir.Path() / Name(p, ext, true);
                 expected[file.parent_path()].insert("bk");
                 expected[backup.parent_path()];
-                if (pairNew) {
+                // After a kill, a pair left old may have its backups made.
+                if (pairNew || fs::exists(backup)) {
                     expected[backup.parent_path()].insert(backup.filename().string());
                     EXPECT_EQ(dir.Read(Name(p, ext, true)),
                               dir.Read(Name(p, ext)).replace(0, 3, "old"))

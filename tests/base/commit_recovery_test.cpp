@@ -75,9 +75,18 @@ struct CommitScene {
         } else {
             EXPECT_EQ(dir.Read("X.pas"), "old unit") << where;
             EXPECT_EQ(dir.Read("X.dfm"), "old form") << where;
-            EXPECT_TRUE(Listing(dir.Path() / "bk").empty()) << where;
+            // A backup's journal is in its own folder, in place before the
+            // pair's: a kill between the two leaves copies of the originals.
+            for (const std::string& name : Listing(dir.Path() / "bk"))
+                EXPECT_EQ(dir.Read("bk/" + name), dir.Read(name)) << where;
         }
         return isNew;
+    }
+
+    // A new run puts its backups in a folder of its own.
+    void NewBackupFolder() const {
+        fs::remove_all(dir.Path() / "bk");
+        fs::create_directories(dir.Path() / "bk");
     }
 };
 
@@ -146,6 +155,7 @@ TEST(CommitRecovery, AKillAtAnyStepIsFinishedOrRolledBackByTheNextRun) {
             (isNew ? finished : rolledBack) += killed ? 1 : 0;
             if (!isNew) {
                 // The second run completes the job.
+                scene.NewBackupFolder();
                 scene.Commit();
                 EXPECT_TRUE(scene.CheckWhole(where + ", then committed again"));
             }
@@ -166,9 +176,10 @@ TEST(CommitRecovery, AJournalWithADamagedStagedFileRollsBack) {
     std::vector<JournalEntry> entries;
     for (const char* name : {"X.pas", "X.dfm"}) {
         JournalEntry e;
+        const std::string n = entries.empty() ? "1" : "2";
         e.Target = scene.dir.File(name);
-        e.Temp = scene.dir.File(std::string(".zvconvert-1") + name + ".tmp");
-        e.Kept = scene.dir.File(std::string(".zvconvert-1") + name + ".keep");
+        e.Temp = scene.dir.File(".zvconvert-1" + n + ".tmp");
+        e.Kept = scene.dir.File(".zvconvert-2" + n + ".keep");
         e.Existed = true;
         ContentHash hash;
         hash.Add("new");
@@ -180,7 +191,7 @@ TEST(CommitRecovery, AJournalWithADamagedStagedFileRollsBack) {
     // file lost its contents.
     fs::rename(entries[0].Target, entries[0].Kept);
     scene.dir.Write("X.pas", "new");
-    scene.dir.Write(".zvconvert-1X.dfm.tmp", "ne");
+    scene.dir.Write(".zvconvert-12.tmp", "ne");
     WriteJournal(entries);
     scene.Recover();
     EXPECT_FALSE(scene.CheckWhole("damaged"));

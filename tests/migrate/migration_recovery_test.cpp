@@ -76,8 +76,9 @@ Tree Backups(const std::string& root) {
         if (path.find('/', run + 1) == std::string::npos &&
             (path.ends_with("/report.json") || path.ends_with("/report.html")))
             continue;
-        EXPECT_EQ(out.count(path.substr(run + 1)), 0u) << "backed up twice: " << path;
-        out[path.substr(run + 1)] = bytes;
+        // A run killed before it replaced a pair may have backed it up.
+        const auto [at, added] = out.emplace(path.substr(run + 1), bytes);
+        EXPECT_TRUE(added || at->second == bytes) << "backed up twice, differently: " << path;
     }
     return out;
 }

@@ -18,7 +18,7 @@ class RecordingWindow : public IConvertWindow {
     bool OverwriteAnswer = true;
 
     // "status: TEXT", "progress: N", "show: PANE", "scroll: PANE", "clear: PANE",
-    // "cleartree", "expand", "page3", "enabled: 0/1", "error: TEXT", "ask: TEXT".
+    // "cleartree", "expand", "page3", "enabled: 0/1", "error: TEXT", "notice: TEXT", "ask: TEXT".
     std::vector<std::string> Events;
     std::map<Pane, StringList> Panes;
 
@@ -41,6 +41,7 @@ class RecordingWindow : public IConvertWindow {
     std::string DestText() const override { return Dest; }
     bool SaveDfmAsText() const override { return AsText; }
     void ShowError(const std::string& m) override { Events.push_back("error: " + m); }
+    void ShowNotice(const std::string& m) override { Events.push_back("notice: " + m); }
     bool AskOverwrite(const std::string& q) override {
         Events.push_back("ask: " + q);
         return OverwriteAnswer;

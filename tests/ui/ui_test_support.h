@@ -37,6 +37,9 @@ class FakePrompts : public IPrompts {
     void Failure(QWidget*, const QString& text) override {
         Events.push_back("failure: " + text.toStdString());
     }
+    void Notice(QWidget*, const QString& text) override {
+        Events.push_back("notice: " + text.toStdString());
+    }
     bool ChooseFile(QFileDialog& dialog) override {
         Events.push_back("file: " + dialog.windowTitle().toStdString());
         return OnFile && OnFile(dialog);
