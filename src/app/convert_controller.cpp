@@ -73,6 +73,9 @@ void ConvertController::btnConvertClick() {
     }
     context_->Rules = rules_.get();
     RunOutcome outcome = RunOutcome::Refused;
+    // Shown once the handler is left: a run that ran out of memory has
+    // freed it by then.
+    std::exception_ptr failure;
     try {
         outcome = ::zv::btnConvertClick(*context_, *this);
         if (rules_ && outcome == RunOutcome::Converted) {
@@ -81,14 +84,17 @@ void ConvertController::btnConvertClick() {
             for (const Finding& f : StaleRules(*rules_, context_->RuleHits))
                 context_->Review.Add(f);
         }
-    } catch (const std::exception& e) {
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure) {
         // The tree as far as the run got; the destination panes show nothing
         // of this pair or of the one before.
         view_.ShowTree(&context_->Tree);
         view_.ShowLines(Pane::DestDfm, {});
         view_.ShowLines(Pane::DestPas, {});
         EndRun();
-        prompts_.Failure(e.what());
+        prompts_.Failure(FailureText(failure));
         return;
     }
     if (outcome == RunOutcome::NoSourceUnit)

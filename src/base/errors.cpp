@@ -1,5 +1,9 @@
 #include "base/errors.h"
 
+#include "base/messages.h"
+
+#include <new>
+
 namespace zv {
 
 namespace {
@@ -13,6 +17,21 @@ std::string ReplaceToken(std::string_view text, std::string_view token, std::str
 }
 
 } // namespace
+
+std::string FailureText(const std::exception_ptr& failure) noexcept {
+    try {
+        std::rethrow_exception(failure);
+    } catch (const std::bad_alloc&) {
+    } catch (const std::exception& e) {
+        try {
+            return e.what();
+        } catch (...) {
+        }
+    } catch (...) {
+        return "unknown failure";
+    }
+    return msg::OutOfMemory;
+}
 
 std::string FormatMessage(std::string_view text, std::string_view arg) {
     return ReplaceToken(text, "%s", arg);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <exception>
 #include <initializer_list>
 #include <stdexcept>
 #include <string>
@@ -29,5 +30,11 @@ std::string FillMessage(std::string_view text, std::initializer_list<std::string
 
 // A number with its noun: "1 warning", "2 warnings", "0 warnings".
 std::string CountOf(long long n, std::string_view one, std::string_view many);
+
+// The message of a failure: its own text, or "Out of memory" for an
+// allocation that failed, or when the text cannot be copied for want of
+// memory (short enough to need none). Call it once the handler that caught
+// the failure is left and the failed work's memory is freed.
+std::string FailureText(const std::exception_ptr& failure) noexcept;
 
 } // namespace zv

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 // The program's user-visible texts, kept in one place.
 namespace zv::msg {
 
@@ -45,6 +47,9 @@ inline constexpr const char* JournalNotSideName =
     "it names %s as a staged or kept file, which the file layer never names so";
 inline constexpr const char* JournalEntryLink = "%s is a symbolic link";
 inline constexpr const char* JournalEntryNotRegular = "%s is not a regular file";
+// Short enough to be copied without memory: it is the message when none is left.
+inline constexpr const char* OutOfMemory = "Out of memory";
+static_assert(std::char_traits<char>::length(OutOfMemory) < 16);
 inline constexpr const char* WaitingForRun = "Waiting for another zvconvert run on %s to finish...";
 // A source saved again after the run read it, found before it is replaced.
 inline constexpr const char* SourceChanged = "%s changed while it was being converted; run again";

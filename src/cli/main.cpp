@@ -19,8 +19,10 @@
 #include <algorithm>
 #include <atomic>
 #include <csignal>
+#include <cstdio>
 #include <exception>
 #include <iostream>
+#include <new>
 #include <optional>
 #include <string>
 #include <thread>
@@ -340,9 +342,7 @@ int Migrate(MigrateArgs& args) {
     return code == zv::MigrateInterrupted ? ExitInterrupted : code;
 }
 
-} // namespace
-
-int main(int argc, char** argv) {
+int RunCommand(int argc, char** argv) {
     std::vector<std::string> args = Arguments(argc, argv);
     if (args.empty())
         return BadUsage("no command given");
@@ -432,47 +432,65 @@ int main(int argc, char** argv) {
         return BadUsage(ParseErrorText(e, args), named);
     }
 
-    try {
-        for (CLI::App* command : app.get_subcommands()) {
-            if (commandHelp) {
-                std::cout << zv::cli::CommandHelp(command->get_name());
-                return ExitOk;
-            }
-        }
-        if (help) {
-            std::cout << zv::cli::GeneralHelp();
+    // A failure of the command is said by main.
+    for (CLI::App* command : app.get_subcommands()) {
+        if (commandHelp) {
+            std::cout << zv::cli::CommandHelp(command->get_name());
             return ExitOk;
         }
-        if (version) {
-            std::cout << "zvconvert-cli " << ZV_VERSION << "\n";
-            return ExitOk;
-        }
-        if (*convert)
-            return Convert(*convert, convertArgs);
-        if (*check) {
-            if (!check->remaining().empty())
-                return BadUsage("unknown option " + check->remaining().front(), "check");
-            return Check(checkPaths, checkRules);
-        }
-        if (*draft) {
-            if (!draft->remaining().empty())
-                return BadUsage("unknown option " + draft->remaining().front(), "rules");
-            return Draft(draftArgs);
-        }
-        if (*toText)
-            return FormTool(*toText, toTextNames, true);
-        if (*toBinary)
-            return FormTool(*toBinary, toBinaryNames, false);
-        if (*migrate) {
-            if (!migrate->remaining().empty())
-                return BadUsage("unknown option " + migrate->remaining().front(), "migrate");
-            return Migrate(migrateArgs);
-        }
-        if (!app.remaining().empty())
-            return BadUsage("unknown command " + app.remaining().front());
-        return BadUsage("no command given");
-    } catch (const std::exception& e) {
-        std::cerr << "zvconvert-cli: " << zv::cli::NativeSeparators(e.what()) << "\n";
-        return ExitFailure;
     }
+    if (help) {
+        std::cout << zv::cli::GeneralHelp();
+        return ExitOk;
+    }
+    if (version) {
+        std::cout << "zvconvert-cli " << ZV_VERSION << "\n";
+        return ExitOk;
+    }
+    if (*convert)
+        return Convert(*convert, convertArgs);
+    if (*check) {
+        if (!check->remaining().empty())
+            return BadUsage("unknown option " + check->remaining().front(), "check");
+        return Check(checkPaths, checkRules);
+    }
+    if (*draft) {
+        if (!draft->remaining().empty())
+            return BadUsage("unknown option " + draft->remaining().front(), "rules");
+        return Draft(draftArgs);
+    }
+    if (*toText)
+        return FormTool(*toText, toTextNames, true);
+    if (*toBinary)
+        return FormTool(*toBinary, toBinaryNames, false);
+    if (*migrate) {
+        if (!migrate->remaining().empty())
+            return BadUsage("unknown option " + migrate->remaining().front(), "migrate");
+        return Migrate(migrateArgs);
+    }
+    if (!app.remaining().empty())
+        return BadUsage("unknown command " + app.remaining().front());
+    return BadUsage("no command given");
+}
+
+} // namespace
+
+// The last chance: a failure that got this far (memory ran out, even while
+// saying why something else failed) is said without taking any more memory.
+int main(int argc, char** argv) {
+    std::exception_ptr failure;
+    try {
+        return RunCommand(argc, argv);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    std::string text = zv::FailureText(failure);
+    try {
+        text = zv::cli::NativeSeparators(text);
+    } catch (const std::bad_alloc&) {
+    }
+    std::fputs("zvconvert-cli: ", stderr);
+    std::fputs(text.c_str(), stderr);
+    std::fputs("\n", stderr);
+    return ExitFailure;
 }

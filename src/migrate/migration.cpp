@@ -259,6 +259,26 @@ std::vector<std::string> WrittenRoots(const MigrateOptions& options) {
     return roots;
 }
 
+// Runs work on each of up to jobs threads, no more than tasks, and waits for
+// them; with one, on this thread. A thread the system cannot start is done
+// without: those started share the work, or this thread does it all.
+template <typename Work> void RunOnThreads(unsigned jobs, std::size_t tasks, const Work& work) {
+    if (jobs <= 1 || tasks <= 1) {
+        work();
+        return;
+    }
+    std::vector<std::jthread> threads;
+    for (unsigned j = 0; j < jobs && j < tasks; ++j) {
+        try {
+            threads.emplace_back(work);
+        } catch (const std::exception&) {
+            break;
+        }
+    }
+    if (threads.empty())
+        work();
+}
+
 // Runs work(i) for every i below count on up to jobs threads; the first
 // failure is thrown again once all are done. With more than one job, the
 // calling thread only waits: a new thread starts on its maker's core, and a
@@ -279,13 +299,7 @@ template <typename Work> void ForEachOnThreads(std::size_t count, unsigned jobs,
             }
         }
     };
-    if (jobs <= 1 || count <= 1) {
-        run();
-    } else {
-        std::vector<std::jthread> threads;
-        for (unsigned j = 0; j < jobs && j < count; ++j)
-            threads.emplace_back(run);
-    }
+    RunOnThreads(jobs, count, run);
     if (failure)
         std::rethrow_exception(failure);
 }
@@ -498,7 +512,11 @@ int RunMigration(const MigrateOptions& options, std::ostream& out, std::ostream&
     // disk takes their flushes in one round; the pairs under way when the
     // run is interrupted are committed too.
     const std::size_t pairsPerCommit = PairsPerCommit(jobs);
-    auto work = [&] {
+    // What stopped a worker (no memory left to hold a pair): the run ends
+    // with it once the others are done.
+    std::exception_ptr stopped;
+    std::mutex stoppedMutex;
+    auto pairs = [&] {
         std::vector<StagedPair> batch;
         std::vector<std::size_t> indexes;
         auto commit = [&] {
@@ -521,13 +539,18 @@ int RunMigration(const MigrateOptions& options, std::ostream& out, std::ostream&
         }
         commit();
     };
-    if (jobs == 1) {
-        work();
-    } else {
-        std::vector<std::jthread> workers;
-        for (unsigned j = 0; j < jobs && j < found.Pairs.size(); ++j)
-            workers.emplace_back(work);
-    }
+    auto work = [&]() noexcept {
+        try {
+            pairs();
+        } catch (...) {
+            const std::lock_guard lock(stoppedMutex);
+            if (!stopped)
+                stopped = std::current_exception();
+        }
+    };
+    RunOnThreads(jobs, found.Pairs.size(), work);
+    if (stopped)
+        std::rethrow_exception(stopped);
     const std::size_t notStarted = order.size() - std::min(order.size(), started.load());
     output.Flush();
     try {

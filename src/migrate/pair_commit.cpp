@@ -19,15 +19,9 @@ void CommitPairs(std::vector<StagedPair>& pairs) {
     for (StagedPair& pair : pairs)
         sets.push_back(&pair.Files);
     const std::vector<std::exception_ptr> failures = StagedFiles::CommitEach(sets);
-    for (std::size_t i = 0; i < pairs.size(); ++i) {
-        if (!failures[i])
-            continue;
-        try {
-            std::rethrow_exception(failures[i]);
-        } catch (const std::exception& e) {
-            MarkFailed(pairs[i].Result, e.what());
-        }
-    }
+    for (std::size_t i = 0; i < pairs.size(); ++i)
+        if (failures[i])
+            MarkFailed(pairs[i].Result, FailureText(failures[i]));
 }
 
 void RefuseExisting(const std::vector<std::string>& destinations) {

@@ -21,6 +21,7 @@
 #include <exception>
 #include <filesystem>
 #include <map>
+#include <new>
 #include <optional>
 #include <system_error>
 
@@ -180,16 +181,6 @@ void Convert(const FormPair& pair, const MigrateOptions& options, const FormInde
     result.State = PairResult::Status::Converted;
 }
 
-std::string FailureText(const std::exception_ptr& failure) {
-    try {
-        std::rethrow_exception(failure);
-    } catch (const std::exception& e) {
-        return e.what();
-    } catch (...) {
-        return "unknown failure";
-    }
-}
-
 } // namespace
 
 PairResult ConvertPair(const FormPair& pair, const MigrateOptions& options,
@@ -213,6 +204,9 @@ StagedPair StagePair(const FormPair& pair, const MigrateOptions& options,
         return staged;
     }
     PathMap paths;
+    // Only kept in the handler: a failure for want of memory leaves no
+    // memory to say so there, until the conversion's memory is freed.
+    std::exception_ptr failure;
     try {
         // In place, the pair replaces its sources: each must still be as it
         // was read when the commit comes.
@@ -238,8 +232,17 @@ StagedPair StagePair(const FormPair& pair, const MigrateOptions& options,
         Convert(pair, options, formIndex, backups, formBytes, unitBytes, result, staged.Files,
                 paths);
     } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure) {
         staged.Files.Discard();
-        MarkFailed(result, paths.Apply(FailureText(std::current_exception())));
+        std::string message = FailureText(failure);
+        try {
+            message = paths.Apply(std::move(message));
+        } catch (const std::bad_alloc&) {
+            message = msg::OutOfMemory;
+        }
+        MarkFailed(result, std::move(message));
     }
     return staged;
 }
