@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/escaped_prompts.h"
 #include "app/pair_texts.h"
 #include "app/review_table.h"
 #include "app/window_prompts.h"
@@ -86,7 +87,7 @@ class ConvertController : private IConvertWindow {
     void ClearConvertedPanes();
 
     IMainView& view_;
-    IWindowPrompts& prompts_;
+    EscapedPrompts prompts_;
     ISettingsStore& store_;
     std::unique_ptr<ConversionContext> context_;
     bool running_ = false;

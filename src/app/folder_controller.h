@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/escaped_prompts.h"
 #include "app/folder_view.h"
 #include "app/window_prompts.h"
 #include "app/window_view.h"
@@ -52,7 +53,7 @@ class FolderController {
 
     IMainView& view_;
     IFolderView& folder_;
-    IWindowPrompts& prompts_;
+    EscapedPrompts prompts_;
     ConvertController& convert_;
     bool running_ = false;
     bool inPlace_ = false;

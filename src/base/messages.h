@@ -120,6 +120,9 @@ inline constexpr const char* FailedToSetData = "Failed to set data for '%s'";
 inline constexpr const char* ErrorCaption = "Error";
 inline constexpr const char* WarningCaption = "Warning";
 inline constexpr const char* InformationCaption = "Information";
+inline constexpr const char* UnitNameNotIdentifier =
+    "%s would begin \"unit %s;\", which does not compile: a unit name is a Pascal identifier "
+    "(letters, digits and _, not beginning with a digit); rename the file; nothing was converted";
 inline constexpr const char* SourceUnitMissing =
     "The source unit %s does not exist; nothing was converted";
 

@@ -169,7 +169,8 @@ std::string GeneralHelp() {
     }
     text += "\n"
             "\"zvconvert-cli COMMAND --help\" prints a command's options; the manual page\n"
-            "zvconvert-cli(1) has all of it.\n"
+            "zvconvert-cli(1) has all of it. After \"--\", every argument is a file or\n"
+            "folder, even one that begins with \"-\".\n"
             "\n"
             "Exit codes: 0 done, 1 failure, 2 bad usage, 3 destination not overwritten,\n"
             "4 source unit missing, 130 interrupted.\n";

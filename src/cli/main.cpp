@@ -1,4 +1,5 @@
 // zvconvert-cli: the conversion of the desktop program, for scripts and batches.
+#include "base/control_escape.h"
 #include "base/errors.h"
 #include "base/file_io.h"
 #include "base/messages.h"
@@ -19,7 +20,6 @@
 #include <algorithm>
 #include <atomic>
 #include <csignal>
-#include <cstdio>
 #include <exception>
 #include <iostream>
 #include <new>
@@ -136,6 +136,23 @@ std::string_view CommandNamed(const std::vector<std::string>& args) {
     return {};
 }
 
+// "--" after the command ends its options: what follows are its operands
+// (names of files and folders), whatever they begin with. They are taken
+// off args.
+std::vector<std::string> TakeOperands(std::vector<std::string>& args) {
+    const auto command = std::find_if(args.begin(), args.end(), [](const std::string& arg) {
+        return std::ranges::find(zv::cli::Commands, arg) != std::end(zv::cli::Commands);
+    });
+    if (command == args.end())
+        return {};
+    const auto end = std::find(command + 1, args.end(), "--");
+    if (end == args.end())
+        return {};
+    std::vector<std::string> operands(end + 1, args.end());
+    args.erase(end, args.end());
+    return operands;
+}
+
 // A parser error about an option's value says what the option takes, with
 // the option as it was typed (-j or --jobs).
 std::string ParseErrorText(const CLI::ParseError& e, const std::vector<std::string>& args) {
@@ -209,11 +226,12 @@ void PrintReviewList(const zv::ReviewList& review, bool notes) {
                   << '\n';
 }
 
-int Convert(CLI::App& command, ConvertArgs& args) {
+int Convert(CLI::App& command, ConvertArgs& args, const std::vector<std::string>& operands) {
     if (auto option = UnknownOption(command.remaining()); !option.empty())
         return BadUsage("unknown option " + option, "convert");
     for (const auto& extra : command.remaining())
         args.Names.push_back(extra);
+    args.Names.insert(args.Names.end(), operands.begin(), operands.end());
     if (args.Names.size() != 2)
         return BadUsage("convert takes SOURCE and DEST", "convert");
     args.Window.Source = args.Names[0];
@@ -253,9 +271,13 @@ int Convert(CLI::App& command, ConvertArgs& args) {
     return ExitOk;
 }
 
-int FormTool(CLI::App& command, std::vector<std::string> names, bool toText) {
+int FormTool(CLI::App& command, std::vector<std::string> names,
+             const std::vector<std::string>& operands, bool toText) {
+    if (auto option = UnknownOption(command.remaining()); !option.empty())
+        return BadUsage("unknown option " + option, command.get_name());
     for (const auto& extra : command.remaining())
         names.push_back(extra);
+    names.insert(names.end(), operands.begin(), operands.end());
     if (names.size() != 2)
         return BadUsage(command.get_name() + " takes IN and OUT", command.get_name());
     const std::string input = zv::ReadFileBytes(names[0]);
@@ -346,6 +368,7 @@ int RunCommand(int argc, char** argv) {
     std::vector<std::string> args = Arguments(argc, argv);
     if (args.empty())
         return BadUsage("no command given");
+    const std::vector<std::string> operands = TakeOperands(args);
 
     CLI::App app{"zvconvert-cli"};
     app.set_help_flag();
@@ -448,10 +471,11 @@ int RunCommand(int argc, char** argv) {
         return ExitOk;
     }
     if (*convert)
-        return Convert(*convert, convertArgs);
+        return Convert(*convert, convertArgs, operands);
     if (*check) {
         if (!check->remaining().empty())
             return BadUsage("unknown option " + check->remaining().front(), "check");
+        checkPaths.insert(checkPaths.end(), operands.begin(), operands.end());
         return Check(checkPaths, checkRules);
     }
     if (*draft) {
@@ -460,12 +484,14 @@ int RunCommand(int argc, char** argv) {
         return Draft(draftArgs);
     }
     if (*toText)
-        return FormTool(*toText, toTextNames, true);
+        return FormTool(*toText, toTextNames, operands, true);
     if (*toBinary)
-        return FormTool(*toBinary, toBinaryNames, false);
+        return FormTool(*toBinary, toBinaryNames, operands, false);
     if (*migrate) {
         if (!migrate->remaining().empty())
             return BadUsage("unknown option " + migrate->remaining().front(), "migrate");
+        std::vector<std::string>& paths = migrateArgs.Options.Paths;
+        paths.insert(paths.end(), operands.begin(), operands.end());
         return Migrate(migrateArgs);
     }
     if (!app.remaining().empty())
@@ -475,9 +501,35 @@ int RunCommand(int argc, char** argv) {
 
 } // namespace
 
+// Whatever a command prints shows the control characters of names and form
+// text escaped, so that a file cannot drive the terminal.
+class EscapedStandardStreams {
+  public:
+    EscapedStandardStreams()
+        : out_(std::cout.rdbuf()), err_(std::cerr.rdbuf()), outTo_(std::cout.rdbuf(&out_)),
+          errTo_(std::cerr.rdbuf(&err_)) {}
+    ~EscapedStandardStreams() {
+        out_.FlushPending();
+        err_.FlushPending();
+        std::cout.flush();
+        std::cerr.flush();
+        std::cout.rdbuf(outTo_);
+        std::cerr.rdbuf(errTo_);
+    }
+    EscapedStandardStreams(const EscapedStandardStreams&) = delete;
+    EscapedStandardStreams& operator=(const EscapedStandardStreams&) = delete;
+
+  private:
+    zv::ControlEscapingBuffer out_;
+    zv::ControlEscapingBuffer err_;
+    std::streambuf* outTo_;
+    std::streambuf* errTo_;
+};
+
 // The last chance: a failure that got this far (memory ran out, even while
 // saying why something else failed) is said without taking any more memory.
 int main(int argc, char** argv) {
+    const EscapedStandardStreams escaped;
     std::exception_ptr failure;
     try {
         return RunCommand(argc, argv);
@@ -489,8 +541,6 @@ int main(int argc, char** argv) {
         text = zv::cli::NativeSeparators(text);
     } catch (const std::bad_alloc&) {
     }
-    std::fputs("zvconvert-cli: ", stderr);
-    std::fputs(text.c_str(), stderr);
-    std::fputs("\n", stderr);
+    std::cerr << "zvconvert-cli: " << text << "\n";
     return ExitFailure;
 }

@@ -170,6 +170,7 @@ bool ValidateFileNames(ConversionContext& ctx, IConvertWindow& win) {
         win.ShowError(msg::SameFileNames);
         return false;
     }
+    RefuseUnitName(dest);
     if (FileExists(ctx.FDestPasName))
         return win.AskOverwrite(FormatMessage(msg::OverwriteQuestion, ctx.FDestPasName));
     // The form alone would otherwise be replaced without a word.

@@ -34,6 +34,8 @@ bool ValidateFileNames(ConversionContext& ctx, IConvertWindow& win);
 // Fails when the destination the user gave is a folder or ends in a path
 // separator: the run would write files with no name in it.
 void RefuseFolderDestination(const std::string& destText);
+// Fails when the destination unit's name would not compile ("unit -j;").
+void RefuseUnitName(const std::string& destText);
 // Fails with AlreadyZorvane3Error when the form text (a descendant merged
 // with its ancestor) and the unit (PasIn) make a Zorvane 3 report form.
 void RefuseZorvane3Form(const ConversionContext& ctx, const StringList& formText);

@@ -2,8 +2,10 @@
 #include "base/errors.h"
 #include "base/messages.h"
 #include "base/os_file.h"
+#include "base/paths.h"
 #include "core/report_family.h"
 #include "core/run.h"
+#include "unit/unit_passes.h"
 
 namespace zv {
 
@@ -12,6 +14,13 @@ void RefuseFolderDestination(const std::string& destText) {
         !destText.empty() && (destText.back() == '/' || destText.back() == '\\');
     if (endsInSeparator || os::Status(destText).Directory)
         throw Error(FormatMessage(msg::DestinationIsFolder, destText));
+}
+
+void RefuseUnitName(const std::string& destText) {
+    const std::string unit = ChangeFileExt(destText, ".pas");
+    const std::string name = DestUnitBaseName(unit);
+    if (!IsPascalIdentifier(name))
+        throw Error(FillMessage(msg::UnitNameNotIdentifier, {unit, name}));
 }
 
 void RefuseZorvane3Form(const ConversionContext& ctx, const StringList& formText) {

@@ -1,6 +1,7 @@
 #include "migrate/migration.h"
 
 #include "base/commit_journal.h"
+#include "base/control_escape.h"
 #include "base/errors.h"
 #include "base/file_io.h"
 #include "base/messages.h"
@@ -99,8 +100,10 @@ class OrderedOutput {
     }
 
     void Finish(const std::vector<std::string>& walkFailures, std::size_t notStarted) {
-        if (progressInPlace_ && done_ > 0)
-            err_ << "\r\x1b[K" << std::flush;
+        if (progressInPlace_ && done_ > 0) {
+            WriteControlSequence(err_, "\r\x1b[K");
+            err_ << std::flush;
+        }
         // The rules file's own findings: what it names that Zorvane 3 lacks,
         // and the rules that applied nowhere.
         std::vector<Finding> ruleFindings;
@@ -178,9 +181,11 @@ class OrderedOutput {
     void Take(std::size_t index, Prepared result) {
         std::lock_guard lock(mutex_);
         ++done_;
-        if (progressInPlace_)
-            err_ << "\r[" << done_ << "/" << total_ << "] " << Shown(result.Result.Relative)
-                 << "\x1b[K" << std::flush;
+        if (progressInPlace_) {
+            err_ << "\r[" << done_ << "/" << total_ << "] " << Shown(result.Result.Relative);
+            WriteControlSequence(err_, "\x1b[K");
+            err_ << std::flush;
+        }
         pending_.emplace(index, std::move(result));
         for (auto it = pending_.begin(); it != pending_.end() && it->first == next_;
              it = pending_.erase(it), ++next_)
@@ -201,7 +206,7 @@ class OrderedOutput {
                    (r.Message.empty() ? "" : " (" + r.Message + ")");
         if (!line.empty()) {
             if (progressInPlace_)
-                err_ << "\r\x1b[K";
+                WriteControlSequence(err_, "\r\x1b[K");
             err_ << Shown(line) << "\n" << std::flush;
         }
         if (!r.Diff.empty())

@@ -9,15 +9,6 @@ namespace {
 
 constexpr std::string_view Utf8Mark = "\xEF\xBB\xBF";
 
-// The destination file name without its directory, cut before its first ".".
-std::string DestUnitBaseName(const std::string& destPasName) {
-    std::string name = ExtractFileName(destPasName);
-    auto dot = name.find('.');
-    if (dot != std::string::npos)
-        name.resize(dot);
-    return name;
-}
-
 // Files each uses clause in which there was no "Zorvan" to rewrite, and the
 // lack of any uses clause.
 class UsesReview {
@@ -55,6 +46,26 @@ class UsesReview {
 };
 
 } // namespace
+
+std::string DestUnitBaseName(const std::string& destPasName) {
+    std::string name = ExtractFileName(destPasName);
+    auto dot = name.find('.');
+    if (dot != std::string::npos)
+        name.resize(dot);
+    return name;
+}
+
+bool IsPascalIdentifier(std::string_view name) {
+    auto letter = [](unsigned char c) {
+        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || c >= 0x80;
+    };
+    if (name.empty() || !letter(static_cast<unsigned char>(name[0])))
+        return false;
+    for (const char c : name)
+        if (!letter(static_cast<unsigned char>(c)) && !(c >= '0' && c <= '9'))
+            return false;
+    return true;
+}
 
 void ConvertUnitHeader(ConversionContext& ctx) {
     auto& lines = ctx.FConvert.PasOut;

@@ -1,6 +1,7 @@
 #include "app/convert_controller.h"
 #include "app/memo_lines.h"
 #include "app/window_settings.h"
+#include "base/commit_journal.h"
 #include "base/paths.h"
 #include "fake_view.h"
 #include "support/system_reason.h"
@@ -132,6 +133,36 @@ TEST_F(ControllerTest, AFormThatDoesNotReadIsShownAndRefused) {
     EXPECT_FALSE(std::filesystem::exists(dir_.Path() / "NewReport.pas"));
     EXPECT_EQ(view_.Status, "Ready");
     EXPECT_TRUE(view_.ConvertEnabled);
+}
+
+TEST_F(ControllerTest, MessageBoxesShowControlCharactersEscapedAndTellOfARecoveredCommit) {
+    // A destination folder whose name would drive a terminal, and that
+    // holds no folder: the failure names it.
+    view_.Fields[Field::Dest] = dir_.File("no\x1b]0;x\x07such/NewReport");
+    controller_.btnConvertClick();
+    ASSERT_EQ(prompts_.Events.size(), 1u);
+    EXPECT_EQ(prompts_.Events[0].find('\x1b'), std::string::npos) << prompts_.Events[0];
+    EXPECT_NE(prompts_.Events[0].find("no\\x1b]0;x\\x07such"), std::string::npos)
+        << prompts_.Events[0];
+
+    // A commit a killed run left in the destination folder is finished and
+    // said so.
+    dir_.Write(".zvconvert-5.tmp", "new other");
+    dir_.Write(".zvconvert-1.journal",
+               "zvconvert commit 2\nfile\nOther.pas\n.zvconvert-5.tmp\n\n0\n0\n9\n" +
+                   std::to_string([] {
+                       ContentHash h;
+                       h.Add("new other");
+                       return h.Value();
+                   }()) +
+                   "\nend\n");
+    prompts_.Events.clear();
+    view_.Fields[Field::Dest] = dir_.File("NewReport");
+    controller_.btnConvertClick();
+    ASSERT_FALSE(prompts_.Events.empty());
+    EXPECT_EQ(prompts_.Events[0],
+              "notice: " + FormatMessage(msg::CommitFinished, dir_.File("Other.pas")));
+    EXPECT_EQ(dir_.Read("Other.pas"), "new other");
 }
 
 TEST_F(ControllerTest, RefusedRunsChangeNothing) {

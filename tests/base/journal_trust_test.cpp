@@ -342,11 +342,14 @@ TEST(JournalTrust, MigrateWarnsOfARefusedJournalAndFailsOnlyThePairsBesideIt) {
               Journal(Entry("Sales.pas", "../../victim.txt", "", false, "x")));
     const test::CliResult r = test::RunCli("migrate --in-place " + dir.File("tree"), dir);
     EXPECT_EQ(r.code, 1) << r.err;
-    EXPECT_NE(r.err.find("Refused the journal " + dir.File("tree/a/.zvconvert-1.journal")),
+    EXPECT_NE(test::Slashes(r.err).find("Refused the journal " +
+                                        test::Slashes(dir.File("tree/a/.zvconvert-1.journal"))),
               std::string::npos)
         << r.err;
     EXPECT_EQ(dir.Read("victim.txt"), "private");
-    EXPECT_NE(r.out.find("failed: a/Sales.dfm: Cannot create file"), std::string::npos) << r.out;
+    EXPECT_NE(test::Slashes(r.out).find("failed: a/Sales.dfm: Cannot create file"),
+              std::string::npos)
+        << r.out;
     EXPECT_EQ(dir.Read("tree/a/Sales.dfm"), form);
     EXPECT_NE(dir.Read("tree/b/Sales.dfm"), form);
     EXPECT_TRUE(fs::exists(dir.File("tree/a/.zvconvert-1.journal")));
@@ -364,7 +367,8 @@ TEST(JournalTrust, ConvertSaysWhenItFinishedACommitAKilledRunLeft) {
     const test::CliResult r =
         test::RunCli("convert --quiet " + dir.File("Src") + " " + dir.File("out/Y"), dir);
     EXPECT_EQ(r.code, 0) << r.err;
-    EXPECT_NE(r.err.find(FormatMessage(msg::CommitFinished, dir.File("out/Other.pas"))),
+    EXPECT_NE(test::Slashes(r.err).find(
+                  test::Slashes(FormatMessage(msg::CommitFinished, dir.File("out/Other.pas")))),
               std::string::npos)
         << r.err;
     EXPECT_EQ(dir.Read("out/Other.pas"), "new other");

@@ -195,7 +195,12 @@ TEST_F(RunFixture, PathsWithDriveLettersAndNetworkNames) {
 
         win.Source = "X:\\In\\Old";
         win.Dest = c.edit;
-        ASSERT_TRUE(ValidateFileNames(ctx, win)) << c.edit;
+        // "C:.old" and "D:\\" would give the unit no name: refused, once named.
+        const std::string_view edit = c.edit;
+        if (edit == "C:.old" || edit == "D:\\")
+            EXPECT_THROW(ValidateFileNames(ctx, win), Error) << c.edit;
+        else
+            ASSERT_TRUE(ValidateFileNames(ctx, win)) << c.edit;
         EXPECT_EQ(ctx.FDestPasName, c.pas) << c.edit;
         EXPECT_EQ(ctx.FDestDfmName, c.dfm) << c.edit;
     }
