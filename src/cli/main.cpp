@@ -481,6 +481,7 @@ int RunCommand(int argc, char** argv) {
     if (*draft) {
         if (!draft->remaining().empty())
             return BadUsage("unknown option " + draft->remaining().front(), "rules");
+        draftArgs.Paths.insert(draftArgs.Paths.end(), operands.begin(), operands.end());
         return Draft(draftArgs);
     }
     if (*toText)

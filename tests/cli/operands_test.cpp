@@ -54,6 +54,7 @@ TEST(Operands, DoubleDashEndsTheOptionsOfEveryCommand) {
         {"form-to-text -- -bin.dfm -text.dfm", "-text.dfm"},
         {"check -- Out.dfm", nullptr},
         {"migrate --out out -- --quiet", "out/Rep.dfm"},
+        {"rules -- --quiet", nullptr},
     };
     for (const Case& c : cases) {
         const test::CliResult r = test::RunCli(c.args, dir);
