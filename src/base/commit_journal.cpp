@@ -329,10 +329,12 @@ std::vector<std::string> WriteJournals(const std::vector<const std::vector<Journ
     for (Pending& p : pending)
         if (!p.name.empty() && !(durable[next++] && p.file.Close()))
             drop(p);
-    // The journals of backups are in place first: a journal that replaces an
-    // original is never found without the one that puts its copy aside.
+    // The journals of backups are in place first, so that a journal that
+    // replaces an original is never found without the one that puts its
+    // copy aside; the others follow at once, since a run killed between the
+    // two leaves copies of originals it never replaced.
+    std::set<std::string> folders;
     for (const bool backups : {true, false}) {
-        std::set<std::string> folders;
         for (Pending& p : pending) {
             if (p.name.empty() || p.newOnly != backups)
                 continue;
@@ -341,9 +343,9 @@ std::vector<std::string> WriteJournals(const std::vector<const std::vector<Journ
             else
                 folders.insert(FolderOf(p.name));
         }
-        for (const std::string& folder : folders)
-            os::SyncFolder(folder);
     }
+    for (const std::string& folder : folders)
+        os::SyncFolder(folder);
     std::vector<std::string> names;
     for (std::size_t journal : journalOf) {
         names.push_back(pending[journal].name);

@@ -104,10 +104,9 @@ void Convert(const FormPair& pair, const MigrateOptions& options, const FormInde
     const std::string destFolderName = UnusedFolderName();
     win.Dest = destFolderName + base;
     win.FormAsText = options.FormAsText.value_or(IsFormText(formBytes));
-    if (write) {
-        paths.Add(win.Dest + ".pas", result.DestUnit);
-        paths.Add(win.Dest + ".dfm", result.DestForm);
-    }
+    // A dry run's messages name the pair it would replace.
+    paths.Add(win.Dest + ".pas", write ? result.DestUnit : pair.PasPath());
+    paths.Add(win.Dest + ".dfm", write ? result.DestForm : pair.DfmPath());
 
     ConversionContext ctx;
     ctx.KeepTree = false;

@@ -71,9 +71,13 @@ Tree Backups(const fs::path& root, std::string* twice = nullptr) {
             if (!e.is_regular_file() || rel == "backup-list.txt" || rel == "report.json" ||
                 rel == "report.html")
                 continue;
-            if (out.count(rel) && twice)
+            // A run killed between the journal of a pair's backups and the
+            // pair's own may leave copies of originals it never replaced:
+            // only a second backup that differs is one too many.
+            const std::string bytes = Slurp(e.path());
+            if (out.count(rel) && out[rel] != bytes && twice)
                 *twice += rel + " ";
-            out[rel] = Slurp(e.path());
+            out[rel] = bytes;
         }
     return out;
 }
