@@ -10,6 +10,7 @@
 #include "rules/rule_set.h"
 #include "rules/uses_clauses.h"
 #include "state/finding_kinds.h"
+#include "vocabulary/code_vocabulary.h"
 #include "vocabulary/vocabulary.h"
 
 #include <algorithm>
@@ -21,11 +22,7 @@ namespace zv {
 
 namespace {
 
-// Units of Zorvane 3, and of the platform every Delphi program uses: neither
-// is the team's to decide.
-constexpr std::array<std::string_view, 11> Zorvane3Units = {
-    "Zorvax",   "Zvctrls",   "ZVExpr",      "ZVPrntr",  "ZVAnglbl", "ZVExport",
-    "ZVPctrls", "ZVPDFFilt", "ZVPDFFilter", "ZVPrgres", "ZVTee"};
+// Units of the platform every Delphi program uses: not the team's to decide.
 constexpr std::array<std::string_view, 58> PlatformUnits = {
     "System",   "SysUtils",  "Windows",  "Messages", "Classes",  "Graphics", "Controls", "Forms",
     "Dialogs",  "StdCtrls",  "ExtCtrls", "Buttons",  "ComCtrls", "Mask",     "DB",       "DBTables",
@@ -170,8 +167,10 @@ void RulesDraft::Add(const std::string& report, const ConversionContext& ctx) {
         seen.Reports.insert(report);
     }
     for (const UsesEntry& e : uses.Entries) {
-        if (Listed(e.Name, Zorvane3Units) || Listed(e.Name, PlatformUnits) ||
-            (ctx.Rules && ctx.Rules->Decides(e.Name)))
+        // Zorvane 3's units; the code vocabulary lacks ZVExpr, which the
+        // conversion writes.
+        if (Listed(e.Name, CodeVocabularyUnits()) || SameTextCI(e.Name, "ZVExpr") ||
+            Listed(e.Name, PlatformUnits) || (ctx.Rules && ctx.Rules->Decides(e.Name)))
             continue;
         Seen& seen = units_[spell(e.Name)];
         ++seen.Objects;
