@@ -49,7 +49,7 @@ char Lower(char c) {
 
 } // namespace
 
-FormTextLexer::FormTextLexer(std::string_view text) {
+FormTextLexer::FormTextLexer(std::string_view text, bool keepStrings) : keepStrings_(keepStrings) {
     const void* nul = std::memchr(text.data(), 0, text.size());
     p_ = text.data();
     end_ = nul ? static_cast<const char*>(nul) : text.data() + text.size();
@@ -130,7 +130,8 @@ Token FormTextLexer::Str() {
                     Fail(msg::InvalidString);
                 if (*p_ == '\'') {
                     if (p_ + 1 < end_ && p_[1] == '\'') {
-                        string_.push_back(u'\'');
+                        if (keepStrings_)
+                            string_.push_back(u'\'');
                         p_ += 2;
                         continue;
                     }
@@ -141,8 +142,10 @@ Token FormTextLexer::Str() {
                 const char* run = p_;
                 while (p_ < end_ && *p_ != '\'' && *p_ != '\r' && *p_ != '\n')
                     ++p_;
-                for (; run < p_; ++run)
-                    string_.push_back(static_cast<char16_t>(static_cast<unsigned char>(*run)));
+                if (keepStrings_) {
+                    const auto* from = reinterpret_cast<const unsigned char*>(run);
+                    string_.append(from, reinterpret_cast<const unsigned char*>(p_));
+                }
             }
         } else if (p_ < end_ && *p_ == '#') {
             ++p_;
@@ -166,7 +169,8 @@ Token FormTextLexer::Str() {
                 Fail(msg::InvalidString);
             if (code > 255)
                 wide_ = true;
-            string_.push_back(static_cast<char16_t>(code));
+            if (keepStrings_)
+                string_.push_back(static_cast<char16_t>(code));
         } else {
             return Token::String;
         }

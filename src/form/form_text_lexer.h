@@ -18,8 +18,9 @@ enum class Token : unsigned char {
 
 class FormTextLexer {
   public:
-    // The text ends at its first NUL character, if any.
-    explicit FormTextLexer(std::string_view text);
+    // The text ends at its first NUL character, if any. A lexer that keeps
+    // no strings checks them all the same, but StringValue stays empty.
+    explicit FormTextLexer(std::string_view text, bool keepStrings = true);
 
     Token Next();
     Token Current() const { return token_; }
@@ -66,6 +67,7 @@ class FormTextLexer {
     int tokenLine_ = 1;
     int previousLine_ = 0;
     bool started_ = false;
+    bool keepStrings_;
     Token token_ = Token::End;
     std::string_view text_;
     std::u16string string_;

@@ -1,4 +1,5 @@
 // Form text to binary form resource.
+#include <type_traits>
 #include <vector>
 
 #include "form/form_resource_header.h"
@@ -56,7 +57,8 @@ class NoStream {
 
 template <class Writer> class TextToResource {
   public:
-    TextToResource(std::string_view text, FormNesting* nesting) : lex_(text), nesting_(nesting) {
+    TextToResource(std::string_view text, FormNesting* nesting)
+        : lex_(text, !std::is_same_v<Writer, NoStream>), nesting_(nesting) {
         // Untouched reserved pages cost no memory; the stream is rarely larger.
         out_.Reserve(text.size() + text.size() / 2 + 4096);
     }
