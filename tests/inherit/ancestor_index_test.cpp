@@ -279,7 +279,8 @@ TEST(FormIndex, KeepsTheUnitsItReadWhenAsked) {
 // were added in; past the folders searched, the copy nearest in the tree.
 TEST(FormIndex, TakesTheCopyOfAClassNearestToTheDescendant) {
     // Nearest first, as seen from a/b/c/D.dfm; a/b/c/z is below the
-    // descendant's folder, which the search does not look into.
+    // descendant's folder, which the search does not look into. Copies that
+    // claim the class but do not read (A.dfm) are passed over.
     const std::vector<std::string> copies{"a/b/c/Base.dfm", "a/b/Base.dfm", "a/b/x/Base.dfm",
                                           "a/Base.dfm",     "a/y/Base.dfm", "a/b/c/z/Base.dfm",
                                           "Base.dfm"};
@@ -291,16 +292,21 @@ TEST(FormIndex, TakesTheCopyOfAClassNearestToTheDescendant) {
             forms.push_back(copies[k]);
         for (const std::string& d : descendants)
             forms.push_back(d);
+        forms.push_back("a/b/c/A.dfm");
+        forms.push_back("a/b/A.dfm");
         for (const std::string& form : forms) {
             std::filesystem::create_directories((dir.Path() / form).parent_path());
             dir.Write(form, form.ends_with("Base.dfm") ? "object Base: TBase\r\nend\r\n"
+                            : form.ends_with("A.dfm")  ? "object Base: TBase\r\n"
                                                        : "object Other: TOther\r\nend\r\n");
         }
-        // Added farthest first, so that the order added decides nothing.
-        std::vector<std::string> paths;
+        // Added farthest first, so that the order added decides nothing, and
+        // unparsed, as a run adds them.
+        FormIndex index;
         for (auto it = forms.rbegin(); it != forms.rend(); ++it)
-            paths.push_back(dir.File(*it));
-        const FormIndex index(paths);
+            if (std::optional<UnparsedForm> form =
+                    FormIndex::ReadUnparsed(FormSource{dir.File(*it), {}, {}, false}))
+                index.Add(std::move(*form));
         for (const std::string& d : descendants) {
             const std::string at = d + " without the " + std::to_string(removed) + " nearest";
             const IndexedForm* found = index.FindNearest("tbase", dir.File(d));
