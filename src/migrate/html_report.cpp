@@ -5,6 +5,8 @@
 #include "base/text_encoding.h"
 
 #include <algorithm>
+#include <string_view>
+#include <unordered_map>
 
 namespace zv {
 
@@ -12,76 +14,287 @@ namespace {
 
 const char* Style = R"(<style>
 body{font:14px/1.4 system-ui,sans-serif;margin:1.5em;color:#222}
-h1{font-size:1.5em}h2{font-size:1.2em;margin-top:1.5em}h3{font-size:1em;margin:1.2em 0 .3em}
+h1{font-size:1.5em}h2{font-size:1.2em;margin-top:1.5em}
 table{border-collapse:collapse;margin:.3em 0}td,th{border:1px solid #ccc;padding:2px 6px;text-align:left;vertical-align:top}
 th{background:#eee}td.n{text-align:right}
-tr.warning td.sev{color:#a40000;font-weight:bold}tr.note td.sev{color:#555}
-.failed{color:#a40000}.where{white-space:nowrap;font-family:monospace}
-#filters{position:sticky;top:0;background:#fff;padding:.5em 0;border-bottom:1px solid #ccc}
-#filters label{margin-right:1em}#search{width:20em}
-details{margin:.3em 0}summary{cursor:pointer;color:#555}
+.warning .sev{color:#a40000;font-weight:bold}.note .sev{color:#555}
+.failed{color:#a40000}.skipped{color:#555}.where{white-space:nowrap;font-family:monospace}
+td.src{font-family:monospace;white-space:pre-wrap;word-break:break-all;color:#333;background:#f7f7f7}
+#filters{position:sticky;top:0;background:#fff;padding:.5em 0;border-bottom:1px solid #ccc;z-index:1}
+#filters label{margin-right:1em}#search{width:20em}#kind{max-width:28em}
+#summary{white-space:pre-wrap}
+details{margin:.2em 0}summary{cursor:pointer}details.notes>summary{color:#555}
+details.report{content-visibility:auto;contain-intrinsic-size:auto 1.5em}
+details.report>div{margin:0 0 .8em 1.2em}.counts{color:#555}
 </style>
 )";
 
+// Draws the list of reports from the page's data and each report's findings
+// when it is opened; the filters work on the data, not on drawn rows.
 const char* Script = R"(<script>
 (function () {
-  var warnings = document.getElementById('show-warnings');
-  var notes = document.getElementById('show-notes');
-  var kind = document.getElementById('kind');
-  var search = document.getElementById('search');
-  var shown = document.getElementById('shown');
-  function apply() {
-    var q = search.value.toLowerCase(), k = kind.value, count = 0;
-    document.querySelectorAll('tr.finding').forEach(function (tr) {
-      var ok = (tr.classList.contains('warning') ? warnings.checked : notes.checked) &&
-               (!k || tr.getAttribute('data-kind') === k) &&
-               (!q || tr.textContent.toLowerCase().indexOf(q) >= 0);
-      tr.hidden = !ok;
-      if (ok) count++;
+  'use strict';
+  function $(id) { return document.getElementById(id); }
+  var templates = JSON.parse($('zv-templates').textContent);
+  var parts = templates.map(function (t) { return t[1].split('%s'); });
+  var reports = JSON.parse($('zv-data').textContent);
+  var statusNames = ['converted', 'skipped', 'failed'];
+  var warnings = $('show-warnings'), notes = $('show-notes'), kind = $('kind');
+  var status = $('status'), search = $('search'), shown = $('shown'), list = $('reports');
+  // A search opens the first reports it finds, drawing this many rows in
+  // all; an open report draws at most Rows rows until asked for all.
+  var Budget = 60, Rows = 100;
+  function esc(s) {
+    return s.replace(/[&<>"]/g, function (c) {
+      return c === '&' ? '&amp;' : c === '<' ? '&lt;' : c === '>' ? '&gt;' : '&quot;';
     });
-    document.querySelectorAll('details.notes').forEach(function (d) {
-      var any = d.querySelector('tr.finding:not([hidden])');
-      d.hidden = !any;
-      if (any && (k || q)) d.open = true;
-    });
-    document.querySelectorAll('section.report').forEach(function (s) {
-      s.hidden = !!s.querySelector('tr.finding') && !s.querySelector('tr.finding:not([hidden])');
-    });
-    shown.textContent = count + ' findings shown';
   }
-  [warnings, notes, kind].forEach(function (e) { e.addEventListener('change', apply); });
+  function plural(n, one, many) { return n + ' ' + (n === 1 ? one : many); }
+  function message(r, f) {
+    var p = parts[f[1]], v = f[3], out = p[0];
+    for (var i = 1; i < p.length; i++) out += r[7][v[i - 1]] + p[i];
+    return out;
+  }
+  function fileOf(r, f) {
+    var path = f.length > 5 ? (f[5] < 0 ? r[4] : r[7][f[5]]) : r[3];
+    return path.slice(Math.max(path.lastIndexOf('/'), path.lastIndexOf('\\')) + 1);
+  }
+  // Per report: its findings' texts in lower case as one string, and where
+  // each finding's text starts in it; made at the first search.
+  var hay = null, starts = null, names = null;
+  function index() {
+    hay = []; starts = []; names = [];
+    reports.forEach(function (r, i) {
+      var text = '', at = new Int32Array(r[8].length + 1);
+      r[8].forEach(function (f, k) {
+        at[k] = text.length;
+        text += message(r, f) + '\t' + (f[4] >= 0 ? r[7][f[4]] : '') + '\t' + fileOf(r, f) +
+                ':' + f[2] + '\n';
+      });
+      at[r[8].length] = text.length;
+      hay[i] = text.toLowerCase();
+      starts[i] = at;
+      names[i] = (r[0] + '\t' + statusNames[r[1]] + ' ' + r[2]).toLowerCase();
+    });
+  }
+  var q = '', k = '', st = '', sev = [true, true], all = true;
+  // The findings of each report whose text holds the search, and the search
+  // they were found for: a letter more looks only among them.
+  var hits = [], hitsFor = [];
+  function hitsOf(i) {
+    if (hitsFor[i] === q) return hits[i];
+    var h = hay[i], at = starts[i], out = [], j = 0;
+    if (hitsFor[i] && q.indexOf(hitsFor[i]) >= 0) {
+      hits[i].forEach(function (x) { if (h.slice(at[x], at[x + 1]).indexOf(q) >= 0) out.push(x); });
+    } else {
+      // Each hit names one finding; the search goes on after it.
+      for (var p = h.indexOf(q); p >= 0; p = h.indexOf(q, at[j + 1])) {
+        while (at[j + 1] <= p) j++;
+        out.push(j);
+      }
+    }
+    hits[i] = out;
+    hitsFor[i] = q;
+    return out;
+  }
+  function fits(f) { return sev[f[0]] && (!k || templates[f[1]][0] === k); }
+  // The findings of report i the filters let through, up to limit of them,
+  // or only their number when counting.
+  function pick(i, limit, counting) {
+    var r = reports[i], fs = r[8], out = counting ? 0 : [];
+    if (st && statusNames[r[1]] !== st) return out;
+    function take(x) {
+      if (!fits(fs[x])) return true;
+      if (counting) { out++; return true; }
+      out.push(x);
+      return out.length < limit;
+    }
+    if (q && names[i].indexOf(q) < 0) {
+      var found = hitsOf(i);
+      for (var n = 0; n < found.length; n++) if (!take(found[n])) break;
+    } else {
+      for (var x = 0; x < fs.length; x++) if (!take(x)) break;
+    }
+    return out;
+  }
+  function row(r, f) {
+    return '<tr class="' + (f[0] === 0 ? 'warning' : 'note') + '"><td class="sev">' +
+           (f[0] === 0 ? 'Warning' : 'Note') + '</td><td class="where">' + esc(fileOf(r, f)) +
+           ':' + f[2] + '</td><td>' + esc(message(r, f)) + '</td><td class="src">' +
+           (f[4] >= 0 ? esc(r[7][f[4]]) : '') + '</td></tr>';
+  }
+  var Header = '<tr><th>Severity</th><th>Line</th><th>Finding</th><th>Source line</th></tr>';
+  var counts = [], drawn = [], auto = [], generation = 0;
+  function draw(i, limit) {
+    var r = reports[i], d = list.children[i], chosen = pick(i, limit + 1, false);
+    var w = '', n = '', nn = 0, more = chosen.length > limit;
+    if (more) chosen.pop();
+    chosen.forEach(function (x) {
+      var f = r[8][x];
+      if (f[0] === 0) w += row(r, f); else { n += row(r, f); nn++; }
+    });
+    var html = r[1] === 2 ? '<p class="failed">failed: ' + esc(r[2]) + '</p>' :
+               r[1] === 1 ? '<p class="skipped">skipped: ' + esc(r[2]) + '</p>' : '';
+    if (w) html += '<table>' + Header + w + '</table>';
+    if (n) html += '<details class="notes"' + (all ? '' : ' open') + '><summary>' +
+                   plural(nn, 'note', 'notes') + '</summary><table>' + Header + n +
+                   '</table></details>';
+    if (more) html += '<p><button type="button" class="more">Show all ' +
+                      plural(counts[i], 'finding', 'findings') + '</button></p>';
+    if (!html) html = '<p>No findings.</p>';
+    d.lastChild.innerHTML = html;
+    drawn[i] = more ? -1 : generation;
+  }
+  function head(i) {
+    var r = reports[i];
+    if (r[8].length === 0) return r[1] === 0 ? 'no findings' : '';
+    if (all) return plural(r[5], 'warning', 'warnings') + ', ' + plural(r[6], 'note', 'notes');
+    return counts[i] + ' of ' + plural(r[8].length, 'finding', 'findings') + ' shown';
+  }
+  var last = null;
+  function apply() {
+    var before = q;
+    q = search.value.toLowerCase(); k = kind.value; st = status.value;
+    sev = [warnings.checked, notes.checked];
+    all = !(q || k || st) && sev[0] && sev[1];
+    if (q && !hay) index();
+    // A letter typed finds nothing where the search without it found nothing.
+    var key = [k, st, sev[0], sev[1]].join('\n');
+    var narrower = before && q.indexOf(before) >= 0 && last === key;
+    last = key;
+    generation++;
+    var findings = 0, reportsShown = 0, budget = q ? Budget : 0;
+    for (var i = 0; i < reports.length; i++) {
+      var r = reports[i], d = list.children[i];
+      if (narrower && d.hidden) continue;
+      counts[i] = all ? r[8].length : pick(i, 0, true);
+      var visible = all || counts[i] > 0 ||
+          (!k && (!st || statusNames[r[1]] === st) &&
+           (q ? names[i].indexOf(q) >= 0 : r[8].length === 0));
+      if (d.hidden === visible) d.hidden = !visible;
+      if (auto[i] && d.open) { d.open = false; auto[i] = false; }
+      if (!visible) continue;
+      var c = head(i), span = d.firstChild.lastChild;
+      if (span.textContent !== c) span.textContent = c;
+      reportsShown++;
+      findings += counts[i];
+      if (budget > 0 && counts[i] > 0 && !d.open) {
+        draw(i, Math.min(budget, Rows));
+        budget -= Math.min(counts[i], Rows);
+        auto[i] = true;
+        d.open = true;
+      } else if (d.open) {
+        draw(i, Rows);
+      }
+    }
+    shown.textContent = plural(findings, 'finding', 'findings') + ' in ' +
+                        plural(reportsShown, 'report', 'reports') + ' shown';
+  }
+  var rows = '';
+  reports.forEach(function (r) {
+    var cls = statusNames[r[1]];
+    rows += '<details class="report"><summary><b>' + esc(r[0]) + '</b> <span class="' + cls +
+            '">' + esc(r[1] === 0 ? cls : cls + ': ' + r[2]) +
+            '</span> <span class="counts"></span></summary><div></div></details>';
+  });
+  list.innerHTML = rows;
+  function position(d) { return Array.prototype.indexOf.call(list.children, d); }
+  list.addEventListener('toggle', function (e) {
+    var d = e.target;
+    if (d.className !== 'report' || !d.open) return;
+    var i = position(d);
+    auto[i] = false;
+    if (drawn[i] !== generation) draw(i, Rows);
+  }, true);
+  list.addEventListener('click', function (e) {
+    if (e.target.className !== 'more') return;
+    draw(position(e.target.closest('details.report')), Infinity);
+  });
+  [warnings, notes, kind, status].forEach(function (e) { e.addEventListener('change', apply); });
   search.addEventListener('input', apply);
   apply();
+  // Read once the page is drawn, so that the first letter typed is quick.
+  (window.requestIdleCallback || setTimeout)(function () { if (!hay) index(); });
 })();
 </script>
 )";
 
-std::string Cell(std::string_view text, const char* cls = nullptr) {
-    std::string out = cls ? std::string("<td class=\"") + cls + "\">" : std::string("<td>");
-    return out + HtmlText(text) + "</td>";
+std::string Cell(std::string_view text) {
+    return "<td>" + HtmlText(text) + "</td>";
 }
 
 std::string Number(int n) {
     return "<td class=\"n\">" + std::to_string(n) + "</td>";
 }
 
-std::string FileName(const std::string& path) {
-    const std::size_t slash = path.find_last_of("/\\");
-    return slash == std::string::npos ? path : path.substr(slash + 1);
+// A JSON string the page's script reads: "<" escaped, so that no text can
+// end the block it stands in.
+void AppendJson(std::string& out, std::string_view bytes) {
+    static const char* hex = "0123456789abcdef";
+    const std::string text = TextToUtf8(bytes);
+    out += '"';
+    for (char c : text) {
+        const auto u = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (u < 0x20 || c == '<') {
+            out += "\\u00";
+            out += hex[u >> 4];
+            out += hex[u & 15];
+        } else {
+            out += c;
+        }
+    }
+    out += '"';
 }
 
-std::string FindingRow(const Finding& f) {
-    const bool warning = f.Level == Finding::Severity::Warning;
-    const FindingKind& kind = KindOf(f.Message);
-    std::string row = std::string("<tr class=\"finding ") + (warning ? "warning" : "note") +
-                      "\" data-kind=\"" + kind.Id + "\">";
-    row += Cell(warning ? "Warning" : "Note", "sev");
-    row += "<td class=\"where\" title=\"" + HtmlText(f.File) + "\">" + HtmlText(FileName(f.File)) +
-           ":" + std::to_string(f.Line) + "</td>";
-    row += Cell(f.Component.empty() ? std::string() : f.Component + " (" + f.Class + ")");
-    row += Cell(f.Message) + "</tr>\n";
-    return row;
+// The templates findings are made from, each with its kind; the first holds
+// a message made from none.
+struct Template {
+    const char* Kind;
+    const char* Text;
+};
+
+const std::vector<Template>& Templates() {
+    static const std::vector<Template> templates = [] {
+        std::vector<Template> t{{"other", "%s"}};
+        for (const FindingKind& kind : FindingKinds()) {
+            t.push_back({kind.Id, kind.Template});
+            if (kind.ListTemplate)
+                t.push_back({kind.Id, kind.ListTemplate});
+        }
+        return t;
+    }();
+    return templates;
 }
+
+std::size_t TemplateIndex(const char* text) {
+    const auto& t = Templates();
+    for (std::size_t i = 1; i < t.size(); ++i)
+        if (t[i].Text == text)
+            return i;
+    return 0;
+}
+
+// The texts of one report's record, each kept once.
+class Strings {
+  public:
+    int Of(std::string_view text) {
+        const auto [at, added] = index_.emplace(std::string(text), static_cast<int>(index_.size()));
+        if (added) {
+            if (!texts_.empty())
+                texts_ += ',';
+            AppendJson(texts_, text);
+        }
+        return at->second;
+    }
+    const std::string& Json() const { return texts_; }
+
+  private:
+    std::unordered_map<std::string, int> index_;
+    std::string texts_;
+};
 
 } // namespace
 
@@ -117,47 +330,63 @@ void HtmlReport::Add(const PairResult& r, std::size_t index) {
     Add(Prepare(r, KindsOf(r.Findings)), index);
 }
 
+// [relative, status, reason or failure, source form, source unit, warnings,
+// notes, [texts], [findings]]; a finding is [severity (0 warning, 1 note),
+// template, line, [values as texts], source text or -1, and only when it is
+// not about the source form: -1 for the source unit, else its file's text].
 HtmlReport::Entry HtmlReport::Prepare(const PairResult& r,
                                       const std::vector<const FindingKind*>& kinds) {
-    Entry e{{r.Relative, r.State, 0, 0, {}, false}, {}, {}, {}};
-    Row& row = e.Counts;
+    Strings strings;
+    std::string findings;
+    int warnings = 0, notes = 0;
+    std::vector<std::string_view> values;
     for (std::size_t i = 0; i < r.Findings.size(); ++i) {
         const Finding& f = r.Findings[i];
-        if (f.Level == Finding::Severity::Warning) {
-            ++row.Warnings;
-            const FindingKind* kind = kinds[i];
-            auto at = std::find_if(row.Kinds.begin(), row.Kinds.end(),
-                                   [&](const auto& k) { return k.first == kind; });
-            if (at == row.Kinds.end())
-                row.Kinds.emplace_back(kind, 1);
-            else
-                ++at->second;
-            e.Warnings += FindingRow(f);
-        } else {
-            ++row.Notes;
-            e.Notes += FindingRow(f);
-        }
+        const bool warning = f.Level == Finding::Severity::Warning;
+        ++(warning ? warnings : notes);
+        const FindingKind& kind = *kinds[i];
+        std::size_t made = 0;
+        if (ValuesOf(kind.Template, f.Message, values))
+            made = TemplateIndex(kind.Template);
+        else if (kind.ListTemplate && ValuesOf(kind.ListTemplate, f.Message, values))
+            made = TemplateIndex(kind.ListTemplate);
+        if (made == 0)
+            values.assign(1, f.Message);
+        findings += i > 0 ? ",[" : "[";
+        findings += warning ? "0," : "1,";
+        findings += std::to_string(made) + "," + std::to_string(f.Line) + ",[";
+        for (std::size_t v = 0; v < values.size(); ++v)
+            findings += (v > 0 ? "," : "") + std::to_string(strings.Of(values[v]));
+        findings += "],";
+        const std::string_view source =
+            i < r.SourceTexts.size() ? std::string_view(r.SourceTexts[i]) : std::string_view();
+        findings += source.empty() ? "-1" : std::to_string(strings.Of(source));
+        if (f.File == r.SourceUnit && f.File != r.SourceForm)
+            findings += ",-1";
+        else if (f.File != r.SourceForm)
+            findings += "," + std::to_string(strings.Of(f.File));
+        findings += ']';
     }
-    row.Section = !r.Findings.empty() || r.State == PairResult::Status::Failed;
-    if (r.State == PairResult::Status::Failed)
-        e.Failure = "<p class=\"failed\">failed: " + HtmlText(r.Message) + "</p>\n";
-    return e;
+    std::string record = "[";
+    AppendJson(record, r.Relative);
+    record += "," + std::to_string(static_cast<int>(r.State)) + ",";
+    AppendJson(record, r.Message);
+    record += ',';
+    AppendJson(record, r.SourceForm);
+    record += ',';
+    AppendJson(record, r.SourceUnit);
+    record += "," + std::to_string(warnings) + "," + std::to_string(notes) + ",[";
+    record += strings.Json();
+    record += "],[";
+    record += findings;
+    record += "]]";
+    return {std::move(record)};
 }
 
-void HtmlReport::Add(Entry e, std::size_t index) {
-    Row& row = e.Counts;
-    if (row.Section) {
-        std::string section = "<section class=\"report\" id=\"r" + std::to_string(index) +
-                              "\">\n<h3>" + HtmlText(row.Relative) + "</h3>\n" + e.Failure;
-        if (!e.Warnings.empty())
-            section += "<table class=\"findings\">\n" + e.Warnings + "</table>\n";
-        if (!e.Notes.empty())
-            section += "<details class=\"notes\"><summary>" + std::to_string(row.Notes) +
-                       " notes</summary>\n<table class=\"findings\">\n" + e.Notes +
-                       "</table>\n</details>\n";
-        body_.Append(section + "</section>\n");
-    }
-    rows_.push_back(std::move(row));
+void HtmlReport::Add(Entry e, std::size_t) {
+    if (records_++ > 0)
+        body_.Append(",\n");
+    body_.Append(e.Record);
 }
 
 std::string HtmlReport::Head(const MigrationSummary& summary, const ReviewSummary& kinds,
@@ -187,29 +416,7 @@ std::string HtmlReport::Head(const MigrationSummary& summary, const ReviewSummar
         page += "</table>\n";
     }
 
-    page += "<h2>Reports</h2>\n<table id=\"reports\">\n<tr><th>Report</th><th>Status</th>"
-            "<th>Warnings</th><th>Notes</th><th>Warnings by kind</th></tr>\n";
-    // Skipped pairs are counted in the summary; the table is of the work.
-    for (std::size_t i = 0; i < rows_.size(); ++i) {
-        const Row& row = rows_[i];
-        if (row.State == PairResult::Status::Skipped)
-            continue;
-        page += "<tr><td>";
-        page += row.Section
-                    ? "<a href=\"#r" + std::to_string(i) + "\">" + HtmlText(row.Relative) + "</a>"
-                    : HtmlText(row.Relative);
-        page += "</td>";
-        page += Cell(StatusName(row.State),
-                     row.State == PairResult::Status::Failed ? "failed" : nullptr);
-        page += Number(row.Warnings) + Number(row.Notes) + "<td>";
-        for (std::size_t k = 0; k < row.Kinds.size(); ++k)
-            page += (k ? "<br>" : "") + std::to_string(row.Kinds[k].second) + " " +
-                    HtmlText(row.Kinds[k].first->Label());
-        page += "</td></tr>\n";
-    }
-    page += "</table>\n";
-
-    page += "<h2>Findings</h2>\n<div id=\"filters\">"
+    page += "<h2>Reports</h2>\n<div id=\"filters\">"
             "<label><input type=\"checkbox\" id=\"show-warnings\" checked> Warnings</label>"
             "<label><input type=\"checkbox\" id=\"show-notes\" checked> Notes</label>"
             "<label>Kind <select id=\"kind\"><option value=\"\">all kinds</option>";
@@ -227,13 +434,29 @@ std::string HtmlReport::Head(const MigrationSummary& summary, const ReviewSummar
         page += std::string("<option value=\"") + kind->Id + "\">" + HtmlText(kind->Label()) +
                 " (" + std::to_string(findings) + ")</option>";
     page += "</select></label>"
-            "<label>Search <input type=\"search\" id=\"search\" placeholder=\"text, component, "
-            "file\"></label><span id=\"shown\"></span></div>\n";
+            "<label>Status <select id=\"status\"><option value=\"\">all</option>"
+            "<option>converted</option><option>skipped</option><option>failed</option>"
+            "</select></label>"
+            "<label>Search <input type=\"search\" id=\"search\" placeholder=\"text, source line, "
+            "report\"></label><span id=\"shown\"></span></div>\n"
+            "<div id=\"reports\"></div>\n"
+            "<noscript><p>The reports and their findings are drawn by the page's own script; "
+            "report.json beside this page holds the same.</p></noscript>\n"
+            "<script type=\"application/json\" id=\"zv-templates\">[";
+    const auto& templates = Templates();
+    for (std::size_t i = 0; i < templates.size(); ++i) {
+        page += i > 0 ? ",[" : "[";
+        AppendJson(page, templates[i].Kind);
+        page += ',';
+        AppendJson(page, templates[i].Text);
+        page += ']';
+    }
+    page += "]</script>\n<script type=\"application/json\" id=\"zv-data\">[\n";
     return page;
 }
 
 std::string HtmlReport::Tail() {
-    return std::string(Script) + "</body>\n</html>\n";
+    return std::string("\n]</script>\n") + Script + "</body>\n</html>\n";
 }
 
 } // namespace zv

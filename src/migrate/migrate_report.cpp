@@ -146,6 +146,8 @@ std::string PairJson(const PairResult& result, const std::vector<const FindingKi
         AppendMember(findings, "kind", kinds[i]->Id);
         AppendNumber(findings, "line", f.Line);
         AppendMember(findings, "severity", Severity(f.Level));
+        AppendMember(findings, "source_text",
+                     i < result.SourceTexts.size() ? TextToUtf8(result.SourceTexts[i]) : "");
         AppendMember(findings, "text", TextToUtf8(f.Message));
         findings += '}';
     }

@@ -14,6 +14,7 @@
 #include "migrate/migrate_window.h"
 #include "migrate/pair_classification.h"
 #include "migrate/pair_commit.h"
+#include "migrate/source_texts.h"
 #include "migrate/staging_folder.h"
 #include "migrate/unified_diff.h"
 
@@ -160,6 +161,9 @@ void Convert(const FormPair& pair, const MigrateOptions& options, const FormInde
     result.RuleHits = std::move(ctx.RuleHits);
     for (auto& f : result.Findings)
         f.File = paths.Apply(f.File);
+    result.SourceTexts =
+        SourceTexts(result.Findings, pair.DfmPath(), formBytes,
+                    pair.PasName.empty() ? std::string() : pair.PasPath(), unitBytes);
     if (options.Diff) {
         result.Diff =
             UnifiedDiff(ctx.FConvert.PasIn, ctx.FConvert.PasOut, pair.RelFolder + pair.PasName);

@@ -20,6 +20,7 @@ void MarkFailed(PairResult& result, std::string message) {
     result.DestUnit.clear();
     result.DestForm.clear();
     result.Findings.clear();
+    result.SourceTexts.clear();
     result.Diff.clear();
 }
 

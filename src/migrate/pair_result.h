@@ -20,6 +20,9 @@ struct PairResult {
     Status State = Status::Skipped;
     std::string Message; // skip reason or failure text
     std::vector<Finding> Findings;
+    // For each finding, the text of its line without its indentation; empty
+    // where there is none.
+    std::vector<std::string> SourceTexts;
     std::string Diff; // with --dry-run --diff
     // How often each rule of the run's rules file applied to the pair.
     std::vector<std::uint32_t> RuleHits;

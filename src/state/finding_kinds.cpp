@@ -31,6 +31,36 @@ bool Fills(std::string_view pattern, std::string_view message) {
     return false;
 }
 
+bool Match(std::string_view pattern, std::string_view message,
+           std::vector<std::string_view>& values) {
+    const std::size_t hole = pattern.find("%s");
+    if (hole == std::string_view::npos)
+        return pattern == message;
+    if (!message.starts_with(pattern.substr(0, hole)))
+        return false;
+    message.remove_prefix(hole);
+    const std::string_view rest = pattern.substr(hole + 2);
+    const std::size_t next = rest.find("%s");
+    const std::string_view literal = rest.substr(0, next);
+    if (next == std::string_view::npos) {
+        if (!message.ends_with(literal))
+            return false;
+        values.push_back(message.substr(0, message.size() - literal.size()));
+        return true;
+    }
+    const std::size_t mark = values.size();
+    for (std::size_t at = literal.empty() ? 0 : message.find(literal); at != std::string_view::npos;
+         at = message.find(literal, at + 1)) {
+        values.push_back(message.substr(0, at));
+        if (Match(rest, message.substr(at), values))
+            return true;
+        values.resize(mark);
+        if (literal.empty())
+            break;
+    }
+    return false;
+}
+
 std::size_t LiteralSize(const char* text) {
     std::size_t n = std::strlen(text);
     for (const char* at = std::strstr(text, "%s"); at; at = std::strstr(at + 2, "%s"))
@@ -168,6 +198,12 @@ bool FromList(const FindingKind& kind, std::string_view message) {
 
 std::string SubjectOf(const FindingKind& kind, std::string_view message) {
     return SubjectIn(FromList(kind, message) ? kind.ListTemplate : kind.Template, message);
+}
+
+bool ValuesOf(std::string_view pattern, std::string_view message,
+              std::vector<std::string_view>& values) {
+    values.clear();
+    return Match(pattern, message, values);
 }
 
 std::vector<std::string> SubjectsOf(const FindingKind& kind, std::string_view message) {

@@ -31,6 +31,11 @@ const FindingKind& KindOf(std::string_view message);
 // "BeforePrint" in "the BeforePrint event handler ... was removed"), or
 // its class when it has no value of its own; empty when there is none.
 std::string SubjectOf(const FindingKind& kind, std::string_view message);
+// The values a message put into pattern's "%s", in order; false when the
+// message was not made from it.
+bool ValuesOf(std::string_view pattern, std::string_view message,
+              std::vector<std::string_view>& values);
+
 // The subjects of a message: its subject, or each one of its list.
 std::vector<std::string> SubjectsOf(const FindingKind& kind, std::string_view message);
 

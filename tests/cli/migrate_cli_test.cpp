@@ -53,7 +53,7 @@ TEST(CliMigrate, ExitCodeSaysWhetherAPairFailed) {
 
     r = Cli("migrate --dry-run --quiet --html " + dir.File("page.html") + " " + tree.Root, dir);
     EXPECT_EQ(r.err, cli::NativeSeparators("failed bad/Broken.dfm: Invalid stream format\n"));
-    EXPECT_NE(dir.Read("page.html").find("failed: Invalid stream format"), std::string::npos);
+    EXPECT_NE(dir.Read("page.html").find("[\"bad/Broken.dfm\",2,\"Invalid stream format\""), std::string::npos);
 
     std::filesystem::remove_all(tree.Root + "/bad");
     r = Cli("migrate --out " + dir.File("out") + " " + tree.Root, dir);

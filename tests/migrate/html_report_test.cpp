@@ -1,6 +1,10 @@
 #include "migrate/html_report.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <string>
+#include <vector>
 
 namespace zv {
 
@@ -22,23 +26,55 @@ TEST(HtmlReport, TextIsDecodedAndEscaped) {
     EXPECT_EQ(HtmlText("K\xC3\xA4se/\xD0\x9E"), "K\xC3\xA4se/\xD0\x9E");
 }
 
-TEST(HtmlReport, PageHoldsTheSummaryTheReportsAndTheirWarningsAndNeedsNothingElse) {
+// A page's JSON block, by its id.
+nlohmann::json Block(const std::string& page, const std::string& id) {
+    const std::string open = "<script type=\"application/json\" id=\"" + id + "\">";
+    const std::size_t start = page.find(open);
+    if (start == std::string::npos)
+        return {};
+    const std::size_t from = start + open.size();
+    return nlohmann::json::parse(page.substr(from, page.find("</script>", from) - from));
+}
+
+// A finding's message as the page's script makes it: its template filled
+// with its values.
+std::string Message(const nlohmann::json& templates, const nlohmann::json& record,
+                    const nlohmann::json& finding) {
+    const std::string pattern = templates[finding[1].get<std::size_t>()][1];
+    std::string out;
+    std::size_t value = 0, at = 0;
+    for (std::size_t hole; (hole = pattern.find("%s", at)) != std::string::npos; at = hole + 2)
+        out += pattern.substr(at, hole - at) +
+               record[7][finding[3][value++].get<std::size_t>()].get<std::string>();
+    return out + pattern.substr(at);
+}
+
+TEST(HtmlReport, PageHoldsEveryPairOnceAndNeedsNothingElse) {
     PairResult converted;
     converted.Relative = "a/Rep.dfm";
+    converted.SourceForm = "/src/a/Rep.dfm";
+    converted.SourceUnit = "/src/a/Rep.pas";
     converted.State = PairResult::Status::Converted;
+    const std::string script = "<script>alert(1)</script>";
     converted.Findings = {
-        {Finding::Severity::Warning, "/src/a/Rep.dfm", 12, "<script>alert(1)</script>", "TZVBand",
-         "<script>alert(1)</script> (TZVBand): the BeforePrint event handler H\xE9 was removed; "
-         "re-attach it by hand"},
+        {Finding::Severity::Warning, "/src/a/Rep.dfm", 12, script, "TZVBand",
+         script + " (TZVBand): the BeforePrint event handler H\xE9 was removed; re-attach it by "
+                  "hand"},
+        {Finding::Severity::Warning, "/src/a/Rep.dfm", 14, "L", "TZVLabel",
+         "L (TZVLabel): Zorvane 3 has no properties A, B and C; Delphi stops loading the form at "
+         "the first. Remove them with --drop-unknown or map them"},
         {Finding::Severity::Note, "/src/a/Rep.dfm", 3, "L", "TZVLabel",
-         "L (TZVLabel): property Caption = 'x' was removed"}};
+         "L (TZVLabel): property Caption = 'x' was removed"},
+        {Finding::Severity::Warning, "/src/a/Rep.pas", 9, "", "", "a text of no template"}};
+    converted.SourceTexts = {"BeforePrint = H\xE9", "object L: TZVLabel", "Caption = 'x'",
+                             "uses Zorvan;"};
     PairResult failed;
     failed.Relative = "b/Bad.dfm";
     failed.State = PairResult::Status::Failed;
     failed.Message = "Invalid stream format";
     PairResult skipped;
     skipped.Relative = "c/Old.dfm";
-    skipped.Message = "already Zorvane 3";
+    skipped.Message = "unit missing";
 
     HtmlReport html;
     MigrationSummary summary;
@@ -56,46 +92,59 @@ TEST(HtmlReport, PageHoldsTheSummaryTheReportsAndTheirWarningsAndNeedsNothingEls
     });
     page += HtmlReport::Tail();
 
-    // One page on its own: the only script is its own, nothing is fetched.
-    EXPECT_EQ(Count(page, "<script"), 1u);
+    // One page on its own: its own script and its two blocks of data,
+    // nothing fetched; no text of a form ends a block.
+    EXPECT_EQ(Count(page, "<script"), 3u);
+    EXPECT_EQ(Count(page, "</script>"), 3u);
     for (const char* outside : {"src=", "<link", "http:", "https:", "@import", "url("})
         EXPECT_EQ(page.find(outside), std::string::npos) << outside;
     EXPECT_TRUE(page.starts_with("<!DOCTYPE html>"));
     EXPECT_TRUE(page.ends_with("</html>\n"));
-
-    // The summary, the kinds, and a row per report that was worked on.
-    EXPECT_NE(page.find("1 converted, 1 skipped, 1 failed, 1 warning, 1 note\n"),
+    EXPECT_NE(page.find("1 converted, 1 skipped, 1 failed, 3 warnings, 1 note\n"),
               std::string::npos);
     EXPECT_NE(page.find("Cannot read folder /x"), std::string::npos);
     EXPECT_NE(page.find("<option value=\"event_removed\">the ... event handler ... was removed; "
                         "re-attach it by hand (1)</option>"),
               std::string::npos);
-    EXPECT_NE(page.find("<a href=\"#r0\">a/Rep.dfm</a>"), std::string::npos);
-    EXPECT_NE(page.find("<a href=\"#r1\">b/Bad.dfm</a>"), std::string::npos);
-    EXPECT_EQ(page.find("c/Old.dfm"), std::string::npos);
-
-    // The warning with file:line, component and text, escaped and decoded;
-    // the note folded away after it; the failure in its report's section.
-    const std::size_t warning = page.find(
-        "<tr class=\"finding warning\" data-kind=\"event_removed\"><td class=\"sev\">Warning</td>"
-        "<td class=\"where\" title=\"/src/a/Rep.dfm\">Rep.dfm:12</td>"
-        "<td>&lt;script&gt;alert(1)&lt;/script&gt; (TZVBand)</td>"
-        "<td>&lt;script&gt;alert(1)&lt;/script&gt; (TZVBand): the BeforePrint event handler "
-        "H\xC3\xA9 was removed; re-attach it by hand</td></tr>");
-    const std::size_t notes = page.find("<details class=\"notes\"><summary>1 notes</summary>");
-    const std::size_t note =
-        page.find("<tr class=\"finding note\" data-kind=\"property_removed\">");
-    EXPECT_NE(warning, std::string::npos) << page;
-    EXPECT_LT(warning, notes);
-    EXPECT_LT(notes, note);
-    EXPECT_NE(note, std::string::npos);
-    EXPECT_NE(page.find("<section class=\"report\" id=\"r1\">\n<h3>b/Bad.dfm</h3>\n"
-                        "<p class=\"failed\">failed: Invalid stream format</p>"),
-              std::string::npos);
-    // The filters the script works.
     for (const char* control : {"id=\"show-warnings\"", "id=\"show-notes\"", "id=\"kind\"",
-                                "id=\"search\"", "id=\"shown\""})
+                                "id=\"status\"", "id=\"search\"", "id=\"shown\"", "id=\"reports\""})
         EXPECT_EQ(Count(page, control), 1u) << control;
+
+    // Every pair, skipped and failed ones with their reason; each message
+    // made again from its template and values, decoded; the source lines.
+    const nlohmann::json templates = Block(page, "zv-templates");
+    const nlohmann::json data = Block(page, "zv-data");
+    ASSERT_EQ(data.size(), 3u) << page;
+    const nlohmann::json& r = data[0];
+    EXPECT_EQ(r[0], "a/Rep.dfm");
+    EXPECT_EQ(r[1], 0);
+    EXPECT_EQ(r[5], 3);
+    EXPECT_EQ(r[6], 1);
+    ASSERT_EQ(r[8].size(), 4u);
+    const std::vector<std::string> made = {
+        "<script>alert(1)</script> (TZVBand): the BeforePrint event handler H\xC3\xA9 was "
+        "removed; re-attach it by hand",
+        converted.Findings[1].Message, converted.Findings[2].Message, "a text of no template"};
+    const std::vector<std::string> sources = {"BeforePrint = H\xC3\xA9", "object L: TZVLabel",
+                                              "Caption = 'x'", "uses Zorvan;"};
+    for (std::size_t i = 0; i < made.size(); ++i) {
+        const nlohmann::json& f = r[8][i];
+        EXPECT_EQ(Message(templates, r, f), made[i]) << i;
+        EXPECT_EQ(r[7][f[4].get<std::size_t>()], sources[i]) << i;
+        EXPECT_EQ(templates[f[1].get<std::size_t>()][0], KindOf(converted.Findings[i].Message).Id);
+    }
+    EXPECT_EQ(r[8][0][2], 12);
+    EXPECT_EQ(r[8][2][0], 1);      // a note
+    EXPECT_EQ(r[8][0].size(), 5u); // about the source form
+    EXPECT_EQ(r[8][3][5], -1);     // about the source unit
+    // The component named in the first two messages is kept once.
+    EXPECT_EQ(r[8][1][3][0], r[8][2][3][0]);
+    EXPECT_EQ(data[1][0], "b/Bad.dfm");
+    EXPECT_EQ(data[1][1], 2);
+    EXPECT_EQ(data[1][2], "Invalid stream format");
+    EXPECT_EQ(data[2][0], "c/Old.dfm");
+    EXPECT_EQ(data[2][1], 1);
+    EXPECT_EQ(data[2][2], "unit missing");
 }
 
 } // namespace zv

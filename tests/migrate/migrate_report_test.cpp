@@ -26,7 +26,8 @@ std::string DocumentJson(const PairResult& r) {
     };
     nlohmann::json findings = nlohmann::json::array();
     int warnings = 0, notes = 0;
-    for (const auto& f : r.Findings) {
+    for (std::size_t i = 0; i < r.Findings.size(); ++i) {
+        const Finding& f = r.Findings[i];
         const bool warning = f.Level == Finding::Severity::Warning;
         ++(warning ? warnings : notes);
         findings.push_back({{"file", path(f.File)},
@@ -35,7 +36,9 @@ std::string DocumentJson(const PairResult& r) {
                             {"class", TextToUtf8(f.Class)},
                             {"severity", warning ? "warning" : "note"},
                             {"kind", KindOf(f.Message).Id},
-                            {"text", TextToUtf8(f.Message)}});
+                            {"text", TextToUtf8(f.Message)},
+                            {"source_text", i < r.SourceTexts.size() ? TextToUtf8(r.SourceTexts[i])
+                                                                     : std::string()}});
     }
     const bool skipped = r.State == PairResult::Status::Skipped;
     const nlohmann::json pair = {{"relative", TextToUtf8(r.Relative)},
@@ -69,6 +72,7 @@ TEST(MigrateReport, EachPairIsWrittenAsTheLibraryWouldDumpIt) {
         {Finding::Severity::Note, "", 0, "", "", ""},
         {Finding::Severity::Note, "dir\\Rep.dfm", 7, "Q", "TZVLabel",
          "Q (TZVLabel): property Caption = 'say \"hi\"' was removed"}};
+    table[0].SourceTexts = {"object Detail: TZVBand", awkward, "", "Caption = 'say \"hi\"'"};
     table[1].State = PairResult::Status::Skipped;
     table[1].Relative = "b/" + awkward + ".dfm";
     table[1].Message = awkward;

@@ -346,7 +346,7 @@ TEST(Migration, APageIsKeptBesideEachReportAndWhereAsked) {
     options.HtmlFile = dir.File("also.html");
     Migrate(options);
     const std::string page = dir.Read("out/report.html");
-    EXPECT_NE(page.find("<h3>Sales.dfm</h3>"), std::string::npos);
+    EXPECT_NE(page.find("[\"Sales.dfm\",0,"), std::string::npos);
     EXPECT_EQ(dir.Read("also.html"), page);
 
     // A report named by --report has its page beside it; a dry run keeps
@@ -354,7 +354,7 @@ TEST(Migration, APageIsKeptBesideEachReportAndWhereAsked) {
     options = Options(tree.Root + "/text", MigrateOptions::Output::DryRun);
     options.ReportFile = dir.File("run.json");
     Migrate(options);
-    EXPECT_NE(dir.Read("run.html").find("<h3>Sales.dfm</h3>"), std::string::npos);
+    EXPECT_NE(dir.Read("run.html").find("[\"Sales.dfm\",0,"), std::string::npos);
     EXPECT_FALSE(fs::exists(tree.Root + "/text/report.json"));
 }
 

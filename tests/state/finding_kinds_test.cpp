@@ -34,8 +34,22 @@ TEST(FindingKinds, EachTemplateFilledIsItsOwnKind) {
         // "removed") must not move the message to it.
         for (std::string_view value : {"x", "'went to the expression of' (removed)", ""}) {
             EXPECT_STREQ(KindOf(Filled(kind.Template, value)).Id, kind.Id) << value;
-            if (kind.ListTemplate)
+            if (kind.ListTemplate) {
                 EXPECT_STREQ(KindOf(Filled(kind.ListTemplate, value)).Id, kind.Id) << value;
+            }
+            // The page keeps a message as its template and these values,
+            // which give the message back.
+            const std::string message = Filled(kind.Template, value);
+            std::vector<std::string_view> values;
+            ASSERT_TRUE(ValuesOf(kind.Template, message, values)) << value;
+            std::string_view pattern = kind.Template;
+            std::string made;
+            for (std::string_view v : values) {
+                const std::size_t hole = pattern.find("%s");
+                made += std::string(pattern.substr(0, hole)) + std::string(v);
+                pattern.remove_prefix(hole + 2);
+            }
+            EXPECT_EQ(made + std::string(pattern), message);
         }
         EXPECT_EQ(kind.Label().find("%s"), std::string::npos);
     }

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "state/review.h"
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zv {
+
+// The longest source text a finding carries; a longer line is cut there and
+// ends in "...".
+constexpr std::size_t SourceTextLimit = 200;
+
+// For each finding about the pair's form or unit, the text of its line
+// without its indentation: for a binary form, the line of the form text
+// derived from it, which is what its line numbers count. Other findings, and
+// those of a form that cannot be read again, get an empty text.
+std::vector<std::string> SourceTexts(const std::vector<Finding>& findings,
+                                     const std::string& formPath, std::string_view formBytes,
+                                     const std::string& unitPath, std::string_view unitBytes);
+
+} // namespace zv
