@@ -181,6 +181,14 @@ inline constexpr const char* ReportThroughLinks = " (%s once links are followed)
 inline constexpr const char* NoPairsFound =
     "No report form pair (X.pas with X.dfm) was found in %s; is the path right?";
 inline constexpr const char* DestinationExists = "%s already exists; use --force to replace it";
+inline constexpr const char* EarlierRun =
+    "%s holds the result of an earlier run; use --force to replace it";
+// The last lines of a run: where its report, its pages and its backups are.
+inline constexpr const char* WrittenReport = "Report: %s";
+inline constexpr const char* WrittenPage = "Page: %s";
+inline constexpr const char* WrittenBackups = "Backups: %s";
+inline constexpr const char* KeptReport =
+    "%s: kept as an earlier run wrote it; this run wrote nothing";
 inline constexpr const char* SummaryCounts = "%d converted, %d skipped, %d failed, %s, %s";
 // The window's Folder page.
 inline constexpr const char* FolderMissing = "Choose the folder to convert";

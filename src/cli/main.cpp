@@ -114,16 +114,17 @@ bool StderrIsTerminal() {
 #endif
 }
 
-// The message, then the usage of the command it is about (of all without one).
-int BadUsage(const std::string& why, std::string_view command = {}) {
-    // The synopsis only, so that the reason stays in sight.
-    const std::string help = zv::cli::CommandHelp(command);
-    const std::string synopsis = help.substr(0, help.find("\n\n") + 1);
-    std::cerr << "zvconvert-cli: " << why << "\n";
-    if (help.empty())
-        std::cerr << zv::cli::GeneralHelp();
+// The reason, then where the usage is told: the reason stays in sight.
+void TellWhereHelpIs(std::string_view command) {
+    if (zv::cli::CommandHelp(command).empty())
+        std::cerr << "Run 'zvconvert-cli --help' for the commands.\n";
     else
-        std::cerr << synopsis << "Run 'zvconvert-cli " << command << " --help' for more.\n";
+        std::cerr << "Run 'zvconvert-cli " << command << " --help' for its usage.\n";
+}
+
+int BadUsage(const std::string& why, std::string_view command = {}) {
+    std::cerr << "zvconvert-cli: " << why << "\n";
+    TellWhereHelpIs(command);
     return ExitUsage;
 }
 
@@ -360,7 +361,7 @@ int Migrate(MigrateArgs& args) {
         o.ShowFormText = zv::Win1252ToUtf8;
     const int code = zv::RunMigration(o, std::cout, std::cerr, StderrIsTerminal());
     if (code == zv::MigrateBadUsage)
-        std::cerr << zv::cli::CommandHelp("migrate");
+        TellWhereHelpIs("migrate");
     return code == zv::MigrateInterrupted ? ExitInterrupted : code;
 }
 

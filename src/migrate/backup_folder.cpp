@@ -90,6 +90,14 @@ std::string BackupFolders::RunFolder(const std::string& root) {
                            ec ? ec.message() : std::string()));
 }
 
+std::vector<std::string> BackupFolders::Made() {
+    std::lock_guard lock(mutex_);
+    std::vector<std::string> folders;
+    for (const auto& [root, folder] : made_)
+        folders.push_back(folder);
+    return folders;
+}
+
 std::string BackupFolders::Folder(const std::string& root) {
     std::lock_guard lock(mutex_);
     return RunFolder(root);

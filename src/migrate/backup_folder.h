@@ -37,6 +37,9 @@ class BackupFolders {
     // does or the file is not below root.
     static std::string FindOriginal(const std::string& path, const std::string& root);
 
+    // The run folders made so far.
+    std::vector<std::string> Made();
+
   private:
     std::string RunFolder(const std::string& root);
     std::mutex mutex_;

@@ -15,6 +15,16 @@ namespace zv {
 class RuleSet;
 struct ConversionContext;
 
+// What a run wrote besides the pairs, for the front ends to show.
+struct WrittenReports {
+    std::string Report;               // the JSON report; empty when none
+    std::vector<std::string> Pages;   // its pages for people
+    std::vector<std::string> Backups; // with --in-place: the run's backup folders
+    // The run wrote no pair, so the reports an earlier run left at these
+    // places were kept.
+    bool KeptEarlier = false;
+};
+
 struct MigrateOptions {
     enum class Output { OutFolder, InPlace, DryRun };
 
@@ -64,6 +74,8 @@ struct MigrateOptions {
     // before the conversion is freed, on the worker's thread; calls from
     // several workers may overlap.
     std::function<void(const std::string&, const ConversionContext&)> PairConverted;
+    // Called once at the end with where the reports and backups are.
+    std::function<void(const WrittenReports&)> ReportsWritten;
 };
 
 } // namespace zv

@@ -11,6 +11,7 @@
 #include "base/utf8_path.h"
 #include "inherit/ancestor_index.h"
 #include "migrate/backup_folder.h"
+#include "migrate/earlier_run_check.h"
 #include "migrate/html_report.h"
 #include "migrate/migrate_report.h"
 #include "migrate/out_folder_check.h"
@@ -99,7 +100,8 @@ class OrderedOutput {
         pending_.clear();
     }
 
-    void Finish(const std::vector<std::string>& walkFailures, std::size_t notStarted) {
+    void Finish(const std::vector<std::string>& walkFailures, std::size_t notStarted,
+                BackupFolders* backups) {
         if (progressInPlace_ && done_ > 0) {
             WriteControlSequence(err_, "\r\x1b[K");
             err_ << std::flush;
@@ -124,6 +126,23 @@ class OrderedOutput {
         if (notStarted > 0)
             out_ << NotStartedText(notStarted) << "\n";
         out_ << std::flush;
+        // A run that wrote no pair leaves the reports of an earlier one where
+        // they are, rather than replace them with its own.
+        WrittenReports where;
+        const bool wroteNothing =
+            options_.Mode != MigrateOptions::Output::DryRun && summary_.Converted == 0;
+        auto kept = [&](const ReportFile& file) {
+            return wroteNothing && os::Status(file.Path()).Exists;
+        };
+        if (report_.Wanted() && kept(report_)) {
+            where.KeptEarlier = true;
+            where.Report = report_.Path();
+            for (const auto& page : pages_)
+                if (os::Status(page->Path()).Exists)
+                    where.Pages.push_back(page->Path());
+            Written(where, backups);
+            return;
+        }
         // The report and its pages are written out together, then flushed.
         std::vector<ReportFile*> written;
         if (report_.Wanted()) {
@@ -143,11 +162,33 @@ class OrderedOutput {
         }
         if (!written.empty())
             ReportFile::PlaceTogether(written);
+        for (const ReportFile* file : written)
+            (file == &report_ ? where.Report : where.Pages.emplace_back()) = file->Path();
+        Written(where, backups);
     }
 
     bool AnyFailed() const { return summary_.Failed > 0; }
 
   private:
+    // The last lines: where the report, its pages and the backups are.
+    void Written(WrittenReports& where, BackupFolders* backups) {
+        if (backups)
+            where.Backups = backups->Made();
+        if (!where.Report.empty())
+            out_ << Shown(FormatMessage(where.KeptEarlier ? msg::KeptReport : msg::WrittenReport,
+                                        where.KeptEarlier
+                                            ? FormatMessage(msg::WrittenReport, where.Report)
+                                            : where.Report))
+                 << "\n";
+        for (const std::string& page : where.Pages)
+            out_ << Shown(FormatMessage(msg::WrittenPage, page)) << "\n";
+        for (const std::string& folder : where.Backups)
+            out_ << Shown(FormatMessage(msg::WrittenBackups, folder)) << "\n";
+        out_ << std::flush;
+        if (options_.ReportsWritten)
+            options_.ReportsWritten(where);
+    }
+
     std::string Shown(std::string line) const {
         return options_.ShowPaths ? options_.ShowPaths(line) : line;
     }
@@ -481,6 +522,11 @@ int RunMigration(const MigrateOptions& options, std::ostream& out, std::ostream&
     // Most likely a wrong path: say where the run looked.
     if (found.Pairs.empty() && !found.Failed)
         err << "zvconvert-cli: " << shown(NoPairsFound(options.Paths)) << "\n";
+    // A second run into the same folder would only fail pair by pair.
+    if (HoldsEarlierRun(options, found)) {
+        err << "zvconvert-cli: " << shown(FormatMessage(msg::EarlierRun, options.OutDir)) << "\n";
+        return MigrateBadUsage;
+    }
     if (options.PairsFound)
         options.PairsFound(found.Pairs.size());
 
@@ -559,7 +605,7 @@ int RunMigration(const MigrateOptions& options, std::ostream& out, std::ostream&
     const std::size_t notStarted = order.size() - std::min(order.size(), started.load());
     output.Flush();
     try {
-        output.Finish(found.Failures, notStarted);
+        output.Finish(found.Failures, notStarted, backups ? &*backups : nullptr);
     } catch (const Error& e) {
         err << "zvconvert-cli: " << shown(e.what()) << "\n";
         return MigrateSomeFailed;

@@ -11,6 +11,7 @@
 #include "form/form_file_text.h"
 #include "form/form_stream.h"
 #include "migrate/backup_folder.h"
+#include "migrate/earlier_run_check.h"
 #include "migrate/migrate_window.h"
 #include "migrate/pair_classification.h"
 #include "migrate/pair_commit.h"
@@ -67,10 +68,7 @@ void Convert(const FormPair& pair, const MigrateOptions& options, const FormInde
     const bool write = options.Mode != MigrateOptions::Output::DryRun;
     std::string destFolder;
     if (options.Mode == MigrateOptions::Output::OutFolder) {
-        destFolder = options.OutDir;
-        if (!destFolder.empty() && destFolder.back() != '/')
-            destFolder += '/';
-        destFolder += pair.RelFolder;
+        destFolder = OutFolderPath(options, pair, "");
         std::error_code ec;
         std::filesystem::create_directories(Utf8Path(destFolder), ec);
         if (ec)

@@ -27,6 +27,7 @@ class ReportFile {
     ReportFile& operator=(const ReportFile&) = delete;
 
     bool Wanted() const { return !path_.empty(); }
+    const std::string& Path() const { return path_; }
     // Text added to the report, written out in large pieces; a failure is
     // kept for Complete to tell, which adds the tail and fails with "Cannot
     // write the report %s: %s".

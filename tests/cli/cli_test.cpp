@@ -76,10 +76,10 @@ TEST(Cli, OptionErrorsSayWhatTheOptionTakes) {
     for (const auto& [args, message] : cases) {
         const Result r = Cli(args, dir);
         EXPECT_EQ(r.code, 2) << args;
-        EXPECT_TRUE(r.err.starts_with("zvconvert-cli: " + message + "\nUsage: zvconvert-cli " +
-                                      args.substr(0, args.find(' ')) + " "))
-            << args << "\n"
-            << r.err;
+        // The reason and where to read more, not the usage itself.
+        EXPECT_EQ(r.err, "zvconvert-cli: " + message + "\nRun 'zvconvert-cli " +
+                             args.substr(0, args.find(' ')) + " --help' for its usage.\n")
+            << args;
     }
 }
 

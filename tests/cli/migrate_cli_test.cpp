@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <filesystem>
 
 namespace zv {
@@ -32,7 +34,10 @@ TEST(CliMigrate, BadUsageIsExitTwo) {
         const CliRun r = Cli(args, dir);
         EXPECT_EQ(r.code, 2) << args;
         EXPECT_TRUE(r.err.starts_with("zvconvert-cli: ")) << args;
-        EXPECT_NE(r.err.find("Usage:"), std::string::npos) << args;
+        // One line of reason, one that points at the help.
+        EXPECT_TRUE(r.err.ends_with("\nRun 'zvconvert-cli migrate --help' for its usage.\n"))
+            << args << r.err;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 2) << args << r.err;
     }
 }
 
@@ -53,7 +58,8 @@ TEST(CliMigrate, ExitCodeSaysWhetherAPairFailed) {
 
     r = Cli("migrate --dry-run --quiet --html " + dir.File("page.html") + " " + tree.Root, dir);
     EXPECT_EQ(r.err, cli::NativeSeparators("failed bad/Broken.dfm: Invalid stream format\n"));
-    EXPECT_NE(dir.Read("page.html").find("[\"bad/Broken.dfm\",2,\"Invalid stream format\""), std::string::npos);
+    EXPECT_NE(dir.Read("page.html").find("[\"bad/Broken.dfm\",2,\"Invalid stream format\""),
+              std::string::npos);
 
     std::filesystem::remove_all(tree.Root + "/bad");
     r = Cli("migrate --out " + dir.File("out") + " " + tree.Root, dir);

@@ -67,7 +67,10 @@ TEST(Migration, OutFolderConvertsEveryZorvane1PairLikeConvert) {
                                 "  skipped (unit missing): 1\n"
                                 "  failed: bad/Broken.dfm: Invalid stream format\n"
                                 "Most warnings (3 of 3) are of removed event handlers: run again "
-                                "with --preserve to keep those whose headings fit\n"))
+                                "with --preserve to keep those whose headings fit\n"
+                                "Report: " +
+                                options.OutDir + "/report.json\nPage: " + options.OutDir +
+                                "/report.html\n"))
         << o.Out;
     EXPECT_EQ(test::ReadTree(tree.Root), before);
 
@@ -186,6 +189,11 @@ TEST(Migration, InPlaceKeepsBackupsAndASecondRunConvertsNothing) {
     EXPECT_EQ(nlohmann::json::parse(after.at(run + "report.json"))["summary"]["converted"], 3);
     EXPECT_EQ(after.size(), before.size() + 9);
     EXPECT_FALSE(HasStagingLeft(tree.Root));
+    // The last lines say where they are.
+    const std::string folder = tree.Root + "/" + run;
+    EXPECT_TRUE(o.Out.ends_with("Report: " + folder + "report.json\nPage: " + folder +
+                                "report.html\nBackups: " + folder + "\n"))
+        << o.Out;
 
     // The second run takes nothing from the backups for a pair; its run
     // folder holds its report alone.

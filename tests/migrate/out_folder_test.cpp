@@ -102,6 +102,62 @@ TEST(OutFolder, ExistingDestinationsAreReplacedOnlyWithForce) {
     EXPECT_EQ(dir.Read("out/Sales.dfm"), dir.Read("out/Other.dfm"));
 }
 
+TEST(OutFolder, ARunAgainWithoutForceIsBadUsageAndLeavesTheFirstRunsResult) {
+    test::TempDir dir;
+    const std::string out = dir.File("out");
+    PutSales(dir.File("src"), "Sales");
+    PutSales(dir.File("src/sub"), "Other");
+    test::MigrateTree::Put(dir.File("src/Done.dfm"), "object F: TF\r\n  object R: TZorvan\r\n"
+                                                     "  end\r\nend\r\n");
+    test::MigrateTree::Put(dir.File("src/Done.pas"), "unit Done;");
+    const Outcome first = Migrate(Out(out, {dir.File("src")}));
+    ASSERT_EQ(first.Code, MigrateAllDone) << first.Err;
+    // The last lines say where the report and its page are.
+    EXPECT_TRUE(
+        first.Out.ends_with("Report: " + out + "/report.json\nPage: " + out + "/report.html\n"))
+        << first.Out;
+    const auto before = test::ReadTree(out);
+
+    // The pair already Zorvane 3 has no destination, and needs none.
+    const Outcome again = Migrate(Out(out, {dir.File("src")}));
+    EXPECT_EQ(again.Code, MigrateBadUsage);
+    EXPECT_EQ(again.Err, "zvconvert-cli: " + out +
+                             " holds the result of an earlier run; use --force to replace it\n");
+    EXPECT_EQ(again.Out, "");
+    EXPECT_EQ(test::ReadTree(out), before);
+
+    // A new pair is work to do: the others fail, and the report is the new run's.
+    PutSales(dir.File("src"), "New");
+    const Outcome more = Migrate(Out(out, {dir.File("src")}));
+    EXPECT_EQ(more.Code, MigrateSomeFailed);
+    EXPECT_NE(more.Err.find("converted New.dfm\n"), std::string::npos) << more.Err;
+    EXPECT_NE(dir.Read("out/report.json").find("\"relative\":\"New.dfm\""), std::string::npos);
+}
+
+TEST(OutFolder, ARunThatWritesNothingKeepsTheEarlierReport) {
+    test::TempDir dir;
+    PutSales(dir.File("src"), "Sales");
+    MigrateOptions inPlace;
+    inPlace.Mode = MigrateOptions::Output::InPlace;
+    inPlace.Backup = false;
+    inPlace.Paths = {dir.File("src")};
+    ASSERT_EQ(Migrate(inPlace).Code, MigrateAllDone);
+    const std::string report = dir.Read("src/zvconvert-report.json");
+    const std::string page = dir.Read("src/zvconvert-report.html");
+    ASSERT_NE(report.find("\"converted\": 1"), std::string::npos) << report;
+
+    // Now already Zorvane 3: skipped, nothing written.
+    const Outcome again = Migrate(inPlace);
+    EXPECT_EQ(again.Code, MigrateAllDone) << again.Err;
+    EXPECT_EQ(dir.Read("src/zvconvert-report.json"), report);
+    EXPECT_EQ(dir.Read("src/zvconvert-report.html"), page);
+    EXPECT_TRUE(again.Out.ends_with("Report: " + dir.File("src/zvconvert-report.json") +
+                                    ": kept as an earlier run wrote it; this run wrote nothing\n"
+                                    "Page: " +
+                                    dir.File("src/zvconvert-report.html") + "\n"))
+        << again.Out;
+}
+
 TEST(OutFolder, ARunThatFindsNoPairSaysWhereItLooked) {
     test::TempDir dir;
     test::MigrateTree::Put(dir.File("empty/readme.txt"), "no forms here");
