@@ -24,6 +24,7 @@ struct FolderController::Inbox {
     bool Finished = false;
     std::string Summary; // what the run printed on its out stream
     std::string Errors;  // and on its err stream
+    WrittenReports Written;
     bool Posted = false;
 
     // Called with Lock held: asks the window's thread for one Drain.
@@ -152,6 +153,10 @@ void FolderController::Start() {
         inbox->Current = relative;
         inbox->Wake(view, inbox);
     };
+    options.ReportsWritten = [inbox](const WrittenReports& written) {
+        std::lock_guard lock(inbox->Lock);
+        inbox->Written = written;
+    };
     options.PairDone = [&view, inbox](const PairResult& result) {
         std::lock_guard lock(inbox->Lock);
         inbox->Done.push_back(result);
@@ -159,6 +164,7 @@ void FolderController::Start() {
     };
 
     results_.clear();
+    written_ = {};
     total_ = 0;
     cancel_ = false;
     running_ = true;
@@ -213,6 +219,8 @@ void FolderController::Drain() {
         finished = inbox_->Finished;
         summary = inbox_->Summary;
         errors = inbox_->Errors;
+        if (inbox_->Finished)
+            written_ = inbox_->Written;
         inbox_->Posted = false;
     }
     for (PairResult& result : done) {

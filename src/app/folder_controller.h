@@ -4,6 +4,7 @@
 #include "app/folder_view.h"
 #include "app/window_prompts.h"
 #include "app/window_view.h"
+#include "migrate/migrate_options.h"
 #include "migrate/pair_result.h"
 
 #include <atomic>
@@ -42,6 +43,9 @@ class FolderController {
 
     bool Running() const { return running_; }
     const std::vector<PairResult>& Results() const { return results_; }
+    // Where the last run put its report, its page and its backups, once it
+    // is done; for the page to show them and open the page.
+    const WrittenReports& Written() const { return written_; }
 
   private:
     struct Inbox;
@@ -59,6 +63,7 @@ class FolderController {
     bool inPlace_ = false;
     std::string source_; // the folder the run was given
     std::vector<PairResult> results_;
+    WrittenReports written_;
     std::size_t total_ = 0;
     std::atomic<bool> cancel_{false};
     std::shared_ptr<Inbox> inbox_;

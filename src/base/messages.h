@@ -125,6 +125,10 @@ inline constexpr const char* UnitNameNotIdentifier =
     "(letters, digits and _, not beginning with a digit); rename the file; nothing was converted";
 inline constexpr const char* SourceUnitMissing =
     "The source unit %s does not exist; nothing was converted";
+inline constexpr const char* SourceFormMissing =
+    "The source form %s does not exist; nothing was converted";
+inline constexpr const char* SourcePairMissing =
+    "Neither the source unit %s nor its form %s exists; nothing was converted";
 
 // Migration of whole trees.
 inline constexpr const char* SkipAlreadyZorvane3 = "already Zorvane 3";
@@ -187,6 +191,8 @@ inline constexpr const char* EarlierRun =
 inline constexpr const char* WrittenReport = "Report: %s";
 inline constexpr const char* WrittenPage = "Page: %s";
 inline constexpr const char* WrittenBackups = "Backups: %s";
+inline constexpr const char* WrittenUnit = "Unit: %s";
+inline constexpr const char* WrittenForm = "Form: %s";
 inline constexpr const char* KeptReport =
     "%s: kept as an earlier run wrote it; this run wrote nothing";
 inline constexpr const char* SummaryCounts = "%d converted, %d skipped, %d failed, %s, %s";
@@ -256,6 +262,9 @@ inline constexpr const char* ReviewLinkMoved =
 inline constexpr const char* ReviewLinkWithoutBand =
     "%s (%s) was removed; no band named '%s' was found, so its settings are lost; set them on "
     "the detail band by hand";
+inline constexpr const char* ReviewLinkNamesNoBand =
+    "%s (%s) was removed; it names no detail band, so its settings are lost; set them on the "
+    "detail band by hand";
 inline constexpr const char* ReviewSubDetailWithout =
     "%s (%s) has no %s to give; band %s, now a TZVSubDetail, got no such line; set it by hand if "
     "the band needs one";

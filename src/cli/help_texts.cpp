@@ -9,8 +9,8 @@ namespace {
 
 const char* const ConvertHelp =
     "Usage: zvconvert-cli convert [--binary] [--force] [--trace] [--quiet] [--notes]\n"
-    "                             [--ancestor FILE] [--preserve] [--drop-unknown]\n"
-    "                             [--rules FILE] SOURCE DEST\n"
+    "         [--ancestor FILE] [--preserve] [--drop-unknown] [--rules FILE]\n"
+    "         SOURCE DEST\n"
     "\n"
     "Converts the Zorvane 1 report form SOURCE (its unit and form file) to the\n"
     "Zorvane 3 report form DEST. Both names get the extensions .pas and .dfm.\n"
@@ -19,16 +19,18 @@ const char* const ConvertHelp =
     "  --binary        write the destination form as a binary form resource\n"
     "                  (default: form text)\n"
     "  --force         replace an existing destination unit without asking (without\n"
-    "                  it the question is asked at a terminal, answered no elsewhere)\n"
+    "                  it the question is asked at a terminal, answered no\n"
+    "                  elsewhere)\n"
     "  --trace         print every status text and progress position on stderr\n"
-    "  --quiet         do not print the review list (what to check by hand)\n"
+    "  --quiet         print neither the review list (what to check by hand) nor\n"
+    "                  the files written\n"
     "  --notes         show notes as well as warnings in the review list\n"
-    "  --ancestor FILE the ancestor form of a descendant SOURCE (default: searched in\n"
-    "                  SOURCE's folder, the folder above and the folders in it)\n"
+    "  --ancestor FILE the ancestor form of a descendant SOURCE (default: searched\n"
+    "                  in SOURCE's folder, the folder above and the folders in it)\n"
     "  --preserve      keep what Zorvane 3 can carry: band, group header and\n"
     "                  detail-link event handlers whose headings fit (they get the\n"
-    "                  Sender parameter), band fonts, links, Tag, Enabled and frames,\n"
-    "                  and a calculation's PrintMask as Mask\n"
+    "                  Sender parameter), band fonts, links, Tag, Enabled and\n"
+    "                  frames, and a calculation's PrintMask as Mask\n"
     "  --drop-unknown  remove the properties Zorvane 3 does not publish (each with a\n"
     "                  note) instead of warning of them\n"
     "  --rules FILE    the project's rules file (TOML): its own units, classes and\n"
@@ -37,7 +39,9 @@ const char* const ConvertHelp =
     "  -h, --help      print this help\n"
     "\n"
     "The review list is printed on stderr as FILE(LINE): Warning: TEXT lines (and\n"
-    "Note: lines with --notes), with the lines of the source form text and unit.\n"
+    "Note: lines with --notes), with the lines of the source form text and unit;\n"
+    "then the two files written are named on stdout (not with --quiet). DEST's\n"
+    "folder is made when it does not exist.\n"
     "\n"
     "Exit codes: 0 converted, 1 failure (the message follows \"zvconvert-cli: \"),\n"
     "2 bad usage, 3 destination not overwritten, 4 source unit missing (nothing\n"
@@ -45,10 +49,9 @@ const char* const ConvertHelp =
 
 const char* const MigrateHelp =
     "Usage: zvconvert-cli migrate (--out DIR [--force] | --in-place [--no-backup] |\n"
-    "                              --dry-run [--diff]) [--text | --binary] [-j N]\n"
-    "                             [--quiet] [--notes] [--report FILE.json] [--html FILE]\n"
-    "                             [--preserve] [--drop-unknown] [--rules FILE]\n"
-    "                             [--follow-links] PATH...\n"
+    "         --dry-run [--diff]) [--text | --binary] [-j N] [--quiet] [--notes]\n"
+    "         [--report FILE.json] [--html FILE] [--preserve] [--drop-unknown]\n"
+    "         [--rules FILE] [--follow-links] PATH...\n"
     "\n"
     "Converts every Zorvane 1 report pair (X.pas with X.dfm) in the folders\n"
     "(searched recursively) and files given; other pairs are skipped with the\n"
@@ -57,9 +60,10 @@ const char* const MigrateHelp =
     "  --out DIR       write the converted pairs under DIR at their relative paths;\n"
     "                  DIR may not be a folder given, lie inside one or hold one\n"
     "  --force         with --out: replace destination files that exist (without it\n"
-    "                  such a pair fails and the others go on)\n"
+    "                  such a pair fails and the others go on; a DIR that holds\n"
+    "                  the result of an earlier run is refused)\n"
     "  --in-place      replace the pairs, keeping the originals under\n"
-    "                  PATH/zvconvert-backup/YYYYMMDD-HHMMSS/ at their relative paths\n"
+    "                  PATH/zvconvert-backup/YYYYMMDD-HHMMSS/ at their paths\n"
     "  --no-backup     with --in-place: keep no originals\n"
     "  --dry-run       convert in memory and write nothing\n"
     "  --diff          with --dry-run: print unified diffs of units and form text\n"
@@ -79,10 +83,11 @@ const char* const MigrateHelp =
     "by kind and the reports with most warnings, and a summary. Every run writes\n"
     "the JSON report of every pair's paths, status, message and findings, and the\n"
     "same as a page for people (report.html beside it): into the --out folder, or\n"
-    "the run's backup folder with --in-place, or where --report says. A second run on the same "
-    "folders waits until the first\n"
-    "is done; Ctrl+C stops taking new pairs, finishes those under way and prints\n"
-    "the summary.\n"
+    "the run's backup folder with --in-place, or where --report says; the last\n"
+    "lines name them and the backup folder. A run that writes no pair keeps the\n"
+    "report an earlier run left there. A second run on the same folders waits\n"
+    "until the first is done; Ctrl+C stops taking new pairs, finishes those under\n"
+    "way and prints the summary.\n"
     "\n"
     "Exit codes: 0 all converted or skipped, 1 some pair or path failed, or no pair\n"
     "was found at all, 2 bad usage (nothing was written), 130 interrupted.\n";
@@ -107,8 +112,8 @@ const char* const RulesHelp =
     "nothing, and prints the first draft of a rules file on stdout: class by class\n"
     "the properties Zorvane 3 does not publish (with the number of objects and\n"
     "reports and values seen), the classes no rule converts (with the closest\n"
-    "Zorvane 3 class), and the units of the uses clauses that are neither Zorvane 3's\n"
-    "nor the project's own; each as a commented-out line to decide.\n"
+    "Zorvane 3 class), and the units of the uses clauses that are neither\n"
+    "Zorvane 3's nor the project's own; each as a commented-out line to decide.\n"
     "\n"
     "  --rules FILE    convert with these rules: list only what they do not decide\n"
     "  --preserve      convert as migrate --preserve does\n"
@@ -134,8 +139,8 @@ const char* const ToBinaryHelp = "Usage: zvconvert-cli form-to-binary IN OUT\n"
                                  "Exit codes: 0 done, 1 failure, 2 bad usage.\n";
 
 const std::array<std::pair<std::string_view, std::string_view>, 6> Summaries = {{
-    {"convert", "convert one Zorvane 1 report form (unit and form) to Zorvane 3"},
-    {"migrate", "convert every Zorvane 1 report form in folders, with a review and a report"},
+    {"convert", "convert one Zorvane 1 report form (its unit and form)"},
+    {"migrate", "convert every Zorvane 1 report form in folders, with a report"},
     {"check", "check Zorvane 3 forms against what Zorvane 3 publishes"},
     {"rules", "the first draft of a rules file for a tree's own extensions"},
     {"form-to-text", "a binary form resource to form text"},

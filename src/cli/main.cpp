@@ -4,7 +4,9 @@
 #include "base/file_io.h"
 #include "base/messages.h"
 #include "base/output_file.h"
+#include "base/paths.h"
 #include "base/text_encoding.h"
+#include "base/utf8_path.h"
 #include "cli/console_window.h"
 #include "cli/help_texts.h"
 #include "cli/terminal_text.h"
@@ -21,6 +23,7 @@
 #include <atomic>
 #include <csignal>
 #include <exception>
+#include <filesystem>
 #include <iostream>
 #include <new>
 #include <optional>
@@ -227,6 +230,18 @@ void PrintReviewList(const zv::ReviewList& review, bool notes) {
                   << '\n';
 }
 
+// The destination's folder, made as migrate --out makes its own: only for a
+// source form that is there, so that a run refused for it leaves nothing.
+void MakeDestinationFolder(const std::string& source, const std::string& dest) {
+    if (dest.empty() || dest.back() == '/' || dest.back() == '\\' ||
+        !zv::FileExists(zv::ChangeFileExt(source, ".dfm")))
+        return;
+    const std::string folder = zv::ExtractFilePath(zv::ChangeFileExt(dest, ".pas"));
+    std::error_code ec;
+    if (!folder.empty())
+        std::filesystem::create_directories(zv::Utf8Path(folder), ec);
+}
+
 int Convert(CLI::App& command, ConvertArgs& args, const std::vector<std::string>& operands) {
     if (auto option = UnknownOption(command.remaining()); !option.empty())
         return BadUsage("unknown option " + option, "convert");
@@ -240,6 +255,7 @@ int Convert(CLI::App& command, ConvertArgs& args, const std::vector<std::string>
     args.Window.Interactive = StdinIsTerminal();
     if (const auto bad = ReadRules(args.Rules, "convert"))
         return *bad;
+    MakeDestinationFolder(args.Window.Source, args.Window.Dest);
 
     zv::ConsoleWindow win(args.Window, std::cin, std::cerr);
     zv::ConversionContext ctx;
@@ -267,8 +283,14 @@ int Convert(CLI::App& command, ConvertArgs& args, const std::vector<std::string>
         for (const zv::Finding& f : zv::StaleRules(*ctx.Rules, ctx.RuleHits))
             ctx.Review.Add(f);
     }
-    if (!args.Quiet)
+    if (!args.Quiet) {
         PrintReviewList(ctx.Review, args.Notes);
+        std::cout
+            << zv::cli::NativeSeparators(zv::FormatMessage(zv::msg::WrittenUnit, ctx.FDestPasName))
+            << "\n"
+            << zv::cli::NativeSeparators(zv::FormatMessage(zv::msg::WrittenForm, ctx.FDestDfmName))
+            << "\n";
+    }
     return ExitOk;
 }
 

@@ -92,6 +92,7 @@ RunOutcome RunSteps(ConversionContext& ctx, IConvertWindow& win) {
     ctx.FRuleClassChanges.clear();
     ctx.FCodeRules = {};
     RefuseFolderDestination(win.DestText());
+    RefuseMissingSourceForm(ctx, win.SourceText(), win.DestText());
     const auto destGuard = GuardDestFolder(ctx, win);
     if (!ValidateFileNames(ctx, win))
         return RunOutcome::Refused;

@@ -36,6 +36,11 @@ bool ValidateFileNames(ConversionContext& ctx, IConvertWindow& win);
 void RefuseFolderDestination(const std::string& destText);
 // Fails when the destination unit's name would not compile ("unit -j;").
 void RefuseUnitName(const std::string& destText);
+// A source form that is not there fails with a message that says so, and
+// names the unit too when it is missing as well; before the overwrite
+// question, which it makes moot, and after the refusal of equal names.
+void RefuseMissingSourceForm(const ConversionContext& ctx, const std::string& srcText,
+                             const std::string& destText);
 // Fails with AlreadyZorvane3Error when the form text (a descendant merged
 // with its ancestor) and the unit (PasIn) make a Zorvane 3 report form.
 void RefuseZorvane3Form(const ConversionContext& ctx, const StringList& formText);

@@ -23,6 +23,21 @@ void RefuseUnitName(const std::string& destText) {
         throw Error(FillMessage(msg::UnitNameNotIdentifier, {unit, name}));
 }
 
+void RefuseMissingSourceForm(const ConversionContext& ctx, const std::string& srcText,
+                             const std::string& destText) {
+    const std::string form = ChangeFileExt(srcText, ".dfm");
+    const std::string unit = ChangeFileExt(srcText, ".pas");
+    if (form == ChangeFileExt(destText, ".dfm") || unit == ChangeFileExt(destText, ".pas"))
+        return;
+    for (const auto& [path, bytes] : ctx.FReadFiles)
+        if (path == form && bytes)
+            return;
+    if (os::Status(form).Exists)
+        return;
+    throw Error(os::Status(unit).Exists ? FormatMessage(msg::SourceFormMissing, form)
+                                        : FillMessage(msg::SourcePairMissing, {unit, form}));
+}
+
 void RefuseZorvane3Form(const ConversionContext& ctx, const StringList& formText) {
     std::string scratch;
     const UnitUses uses = ScanUses(ctx.FConvert.PasIn.TextView(scratch));

@@ -135,8 +135,12 @@ void ReviewLinkRemoved(ConversionContext& ctx, const TreeNode* link, const Compo
                        std::initializer_list<HeldValue*> settings) {
     const int line = SourceLineOf(link->Lines, 0);
     if (!band) {
-        AddFormFinding(ctx, Finding::Severity::Warning, id, line,
-                       FillMessage(msg::ReviewLinkWithoutBand, {id.Name, id.Class, bandName}));
+        // A link that names no band at all is not said to name an empty one.
+        AddFormFinding(
+            ctx, Finding::Severity::Warning, id, line,
+            bandName.empty()
+                ? FillMessage(msg::ReviewLinkNamesNoBand, {id.Name, id.Class})
+                : FillMessage(msg::ReviewLinkWithoutBand, {id.Name, id.Class, bandName}));
         return;
     }
     AddFormFinding(

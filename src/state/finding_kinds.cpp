@@ -86,6 +86,7 @@ std::vector<FindingKind> MakeKinds() {
         {"paper_size_kept", msg::ReviewPaperSizeKept},
         {"detail_link_moved", msg::ReviewLinkMoved},
         {"detail_link_without_band", msg::ReviewLinkWithoutBand},
+        {"detail_link_names_no_band", msg::ReviewLinkNamesNoBand},
         {"sub_detail_without_line", msg::ReviewSubDetailWithout},
         {"master_relinked", msg::ReviewMasterRelinked},
         {"master_removed", msg::ReviewMasterRemoved},

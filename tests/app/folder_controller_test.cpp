@@ -88,6 +88,13 @@ TEST_F(FolderControllerTest, WritesWhatTheEngineWritesAndListsEveryPair) {
         EXPECT_EQ(page_.Total, tree_.Expected.size());
         EXPECT_TRUE(page_.Text.starts_with(engine.Out.substr(0, engine.Out.find('\n'))))
             << page_.Text;
+        // Where the report and its page went, for the page to show.
+        const WrittenReports& written = folder_.Written();
+        EXPECT_EQ(written.Report, dir_.File("window" + name) + "/report.json");
+        EXPECT_EQ(written.Pages,
+                  std::vector<std::string>{dir_.File("window" + name) + "/report.html"});
+        EXPECT_TRUE(written.Backups.empty());
+        EXPECT_FALSE(written.KeptEarlier);
     }
 }
 

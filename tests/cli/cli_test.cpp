@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 #include <filesystem>
 
 #ifndef _WIN32
@@ -54,6 +56,13 @@ TEST(Cli, HelpAfterEveryCommand) {
             EXPECT_NE(r.out.find("Exit codes:"), std::string::npos) << args;
             EXPECT_EQ(r.err, "") << args;
         }
+    }
+    // Every line fits a terminal of 80 columns.
+    for (const char* command :
+         {"", "convert", "migrate", "check", "rules", "form-to-text", "form-to-binary"}) {
+        std::istringstream lines(Cli(std::string(command) + " --help", dir).out);
+        for (std::string line; std::getline(lines, line);)
+            EXPECT_LE(line.size(), 79u) << command << ": " << line;
     }
 }
 
@@ -132,6 +141,9 @@ TEST(Cli, ConvertPrintsTheReviewListUnlessQuiet) {
     const std::string warning = src + ".dfm(5): Warning: Band (TZVBand): the AfterPrint event "
                                       "handler BandAfterPrint was removed; re-attach it by hand\n";
     EXPECT_EQ(r.err, warning + "1 note not shown; --notes shows them\n");
+    // Then the two files written.
+    EXPECT_EQ(test::Slashes(r.out), test::Slashes("Unit: " + dir.File("New1.pas") +
+                                                  "\nForm: " + dir.File("New1.dfm") + "\n"));
     r = Cli("convert --notes --force " + src + " " + dir.File("New1"), dir);
     EXPECT_EQ(r.code, 0);
     EXPECT_EQ(r.err,
@@ -139,6 +151,35 @@ TEST(Cli, ConvertPrintsTheReviewListUnlessQuiet) {
     r = Cli("convert --quiet --force " + src + " " + dir.File("New1"), dir);
     EXPECT_EQ(r.code, 0);
     EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.out, "");
+}
+
+TEST(Cli, ConvertMakesTheDestinationFolderAndNamesAMissingSource) {
+    test::TempDir dir;
+    dir.Write("Rep1.dfm", "object Form1: TForm1\r\n  object Report: TZorvane\r\n  end\r\nend\r\n");
+    dir.Write("Rep1.pas", "unit Rep1;\r\ninterface\r\nuses Zorvan;\r\nimplementation\r\n");
+    Result r = Cli("convert --quiet " + dir.File("Rep1") + " " + dir.File("new/deep/Rep3"), dir);
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_TRUE(std::filesystem::exists(dir.Path() / "new" / "deep" / "Rep3.dfm"));
+
+    // Which file of the pair is missing, and that it is; no folder is made.
+    const struct {
+        std::string Source;
+        std::string Says;
+    } cases[] = {
+        {"Nope.pas", "Neither the source unit " + dir.File("Nope.pas") + " nor its form " +
+                         dir.File("Nope.dfm") + " exists; nothing was converted"},
+        {"Only", "The source form " + dir.File("Only.dfm") +
+                     " does not exist; nothing was "
+                     "converted"},
+    };
+    dir.Write("Only.pas", "unit Only;");
+    for (const auto& c : cases) {
+        r = Cli("convert " + dir.File(c.Source) + " " + dir.File("gone/Out"), dir);
+        EXPECT_EQ(r.code, 1) << c.Source;
+        EXPECT_EQ(test::Slashes(r.err), test::Slashes("zvconvert-cli: " + c.Says + "\n"));
+        EXPECT_FALSE(std::filesystem::exists(dir.Path() / "gone"));
+    }
 }
 
 TEST(Cli, ConvertsTheExampleAsTheReadmeShows) {

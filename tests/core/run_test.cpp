@@ -266,9 +266,14 @@ TEST_F(RunFixture, ReadFailuresComeAfterTheCleanUp) {
         ExpectCleanUpLast();
         EXPECT_EQ(ctx.FConvert.DfmIn.Text(), "before\r\n");
     }
+    // A file of the pair that is not there is named, and said to be missing.
     std::filesystem::remove(dir.File("Rep1.dfm"));
     EXPECT_EQ(RunExpectingError(),
-              "Cannot open file " + dir.File("Rep1.dfm") + ": " + test::NoSuchFileReason());
+              "The source form " + dir.File("Rep1.dfm") + " does not exist; nothing was converted");
+    std::filesystem::remove(dir.File("Rep1.pas"));
+    EXPECT_EQ(RunExpectingError(), "Neither the source unit " + dir.File("Rep1.pas") +
+                                       " nor its form " + dir.File("Rep1.dfm") +
+                                       " exists; nothing was converted");
 }
 
 TEST_F(RunFixture, FormWithoutObjectsFailsInTheFirstPass) {

@@ -109,6 +109,15 @@ TEST(FormReview, FindingsOfTheFormPasses) {
           "now a TZVSubDetail",
           "F.dfm(9): Note: L2 (TZVDetailLink) has no PrintBefore to give; band B2, now a "
           "TZVSubDetail, got no such line; set it by hand if the band needs one"}},
+        {"a detail link that names no band",
+         "object F: TForm\n"
+         "  object B1: TZVBand\n"
+         "  end\n"
+         "  object L1: TZVDetailLink\n"
+         "  end\n"
+         "end\n",
+         {"F.dfm(4): Warning: L1 (TZVDetailLink) was removed; it names no detail band, so its "
+          "settings are lost; set them on the detail band by hand"}},
         {"chained detail links: a master that names a link names its band, or goes; other "
          "references to removed components",
          "object F: TForm\n"
