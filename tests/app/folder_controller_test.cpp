@@ -90,9 +90,11 @@ TEST_F(FolderControllerTest, WritesWhatTheEngineWritesAndListsEveryPair) {
             << page_.Text;
         // Where the report and its page went, for the page to show.
         const WrittenReports& written = folder_.Written();
-        EXPECT_EQ(written.Report, dir_.File("window" + name) + "/report.json");
-        EXPECT_EQ(written.Pages,
-                  std::vector<std::string>{dir_.File("window" + name) + "/report.html"});
+        EXPECT_EQ(test::Slashes(written.Report),
+                  test::Slashes(dir_.File("window" + name) + "/report.json"));
+        ASSERT_EQ(written.Pages.size(), 1u);
+        EXPECT_EQ(test::Slashes(written.Pages[0]),
+                  test::Slashes(dir_.File("window" + name) + "/report.html"));
         EXPECT_TRUE(written.Backups.empty());
         EXPECT_FALSE(written.KeptEarlier);
     }

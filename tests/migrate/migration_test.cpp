@@ -61,16 +61,17 @@ TEST(Migration, OutFolderConvertsEveryZorvane1PairLikeConvert) {
     // The review list, then the summary; the findings are counted there.
     EXPECT_NE(o.Out.find("\n3 converted, 4 skipped, 1 failed, "), std::string::npos) << o.Out;
     // The one kind of warning there is names the option that deals with it.
-    EXPECT_TRUE(o.Out.ends_with(" notes\n"
-                                "  skipped (already Zorvane 3): 2\n"
-                                "  skipped (no Zorvane 1 report): 1\n"
-                                "  skipped (unit missing): 1\n"
-                                "  failed: bad/Broken.dfm: Invalid stream format\n"
-                                "Most warnings (3 of 3) are of removed event handlers: run again "
-                                "with --preserve to keep those whose headings fit\n"
-                                "Report: " +
-                                options.OutDir + "/report.json\nPage: " + options.OutDir +
-                                "/report.html\n"))
+    EXPECT_TRUE(test::Slashes(o.Out).ends_with(
+        " notes\n"
+        "  skipped (already Zorvane 3): 2\n"
+        "  skipped (no Zorvane 1 report): 1\n"
+        "  skipped (unit missing): 1\n"
+        "  failed: bad/Broken.dfm: Invalid stream format\n"
+        "Most warnings (3 of 3) are of removed event handlers: run again "
+        "with --preserve to keep those whose headings fit\n"
+        "Report: " +
+        test::Slashes(options.OutDir) + "/report.json\nPage: " + test::Slashes(options.OutDir) +
+        "/report.html\n"))
         << o.Out;
     EXPECT_EQ(test::ReadTree(tree.Root), before);
 
@@ -190,9 +191,9 @@ TEST(Migration, InPlaceKeepsBackupsAndASecondRunConvertsNothing) {
     EXPECT_EQ(after.size(), before.size() + 9);
     EXPECT_FALSE(HasStagingLeft(tree.Root));
     // The last lines say where they are.
-    const std::string folder = tree.Root + "/" + run;
-    EXPECT_TRUE(o.Out.ends_with("Report: " + folder + "report.json\nPage: " + folder +
-                                "report.html\nBackups: " + folder + "\n"))
+    const std::string folder = test::Slashes(tree.Root + "/" + run);
+    EXPECT_TRUE(test::Slashes(o.Out).ends_with("Report: " + folder + "report.json\nPage: " +
+                                               folder + "report.html\nBackups: " + folder + "\n"))
         << o.Out;
 
     // The second run takes nothing from the backups for a pair; its run

@@ -113,8 +113,9 @@ TEST(OutFolder, ARunAgainWithoutForceIsBadUsageAndLeavesTheFirstRunsResult) {
     const Outcome first = Migrate(Out(out, {dir.File("src")}));
     ASSERT_EQ(first.Code, MigrateAllDone) << first.Err;
     // The last lines say where the report and its page are.
-    EXPECT_TRUE(
-        first.Out.ends_with("Report: " + out + "/report.json\nPage: " + out + "/report.html\n"))
+    EXPECT_TRUE(test::Slashes(first.Out).ends_with("Report: " + test::Slashes(out) +
+                                                   "/report.json\nPage: " + test::Slashes(out) +
+                                                   "/report.html\n"))
         << first.Out;
     const auto before = test::ReadTree(out);
 
@@ -151,10 +152,11 @@ TEST(OutFolder, ARunThatWritesNothingKeepsTheEarlierReport) {
     EXPECT_EQ(again.Code, MigrateAllDone) << again.Err;
     EXPECT_EQ(dir.Read("src/zvconvert-report.json"), report);
     EXPECT_EQ(dir.Read("src/zvconvert-report.html"), page);
-    EXPECT_TRUE(again.Out.ends_with("Report: " + dir.File("src/zvconvert-report.json") +
-                                    ": kept as an earlier run wrote it; this run wrote nothing\n"
-                                    "Page: " +
-                                    dir.File("src/zvconvert-report.html") + "\n"))
+    EXPECT_TRUE(test::Slashes(again.Out).ends_with(
+        test::Slashes("Report: " + dir.File("src/zvconvert-report.json") +
+                      ": kept as an earlier run wrote it; this run wrote "
+                      "nothing\nPage: " +
+                      dir.File("src/zvconvert-report.html") + "\n")))
         << again.Out;
 }
 
