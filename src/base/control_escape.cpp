@@ -1,5 +1,7 @@
 #include "base/control_escape.h"
 
+#include <algorithm>
+
 namespace zv {
 
 namespace {
@@ -41,9 +43,26 @@ std::string EscapeControls(std::string_view text) {
     return out;
 }
 
+void ControlEscapingBuffer::Out(const char* bytes, std::size_t n) {
+    if (used_ + n > sizeof out_)
+        Drain();
+    if (n > sizeof out_) {
+        to_->sputn(bytes, static_cast<std::streamsize>(n));
+        return;
+    }
+    std::copy(bytes, bytes + n, out_ + used_);
+    used_ += n;
+}
+
+void ControlEscapingBuffer::Drain() {
+    if (used_ > 0)
+        to_->sputn(out_, static_cast<std::streamsize>(used_));
+    used_ = 0;
+}
+
 void ControlEscapingBuffer::WriteRaw(std::string_view bytes) {
     FlushPending();
-    to_->sputn(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    Out(bytes.data(), bytes.size());
 }
 
 ControlEscapingBuffer::int_type ControlEscapingBuffer::overflow(int_type c) {
@@ -60,18 +79,19 @@ std::streamsize ControlEscapingBuffer::xsputn(const char* s, std::streamsize n) 
 }
 
 int ControlEscapingBuffer::sync() {
+    Drain();
     return to_->pubsync();
 }
 
 void ControlEscapingBuffer::Escape(unsigned char c) {
     const char text[4] = {'\\', 'x', Hex[c >> 4], Hex[c & 15]};
-    to_->sputn(text, 4);
+    Out(text, 4);
 }
 
 // What is held of a sequence that did not end goes on as it is: such bytes
 // are no controls.
 void ControlEscapingBuffer::FlushPending() {
-    to_->sputn(reinterpret_cast<const char*>(pending_), have_);
+    Out(reinterpret_cast<const char*>(pending_), static_cast<std::size_t>(have_));
     have_ = length_ = 0;
 }
 
@@ -99,7 +119,12 @@ void ControlEscapingBuffer::Put(unsigned char c) {
         have_ = 1;
         length_ = c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
     } else {
-        to_->sputc(static_cast<char>(c));
+        const char byte = static_cast<char>(c);
+        Out(&byte, 1);
+        // Whole lines go on at once, so that they keep their order with
+        // those of the other stream.
+        if (c == '\n')
+            Drain();
     }
 }
 

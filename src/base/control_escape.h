@@ -22,7 +22,10 @@ std::string EscapeControls(std::string_view text);
 class ControlEscapingBuffer : public std::streambuf {
   public:
     explicit ControlEscapingBuffer(std::streambuf* to) : to_(to) {}
-    ~ControlEscapingBuffer() override { FlushPending(); }
+    ~ControlEscapingBuffer() override {
+        FlushPending();
+        Drain();
+    }
     ControlEscapingBuffer(const ControlEscapingBuffer&) = delete;
     ControlEscapingBuffer& operator=(const ControlEscapingBuffer&) = delete;
     // The program's own control sequences (erasing the progress line).
@@ -39,7 +42,12 @@ class ControlEscapingBuffer : public std::streambuf {
   private:
     void Put(unsigned char c);
     void Escape(unsigned char c);
+    // Bytes go on in pieces, not one call each.
+    void Out(const char* bytes, std::size_t n);
+    void Drain();
     std::streambuf* to_;
+    char out_[4096];
+    std::size_t used_ = 0;
     unsigned char pending_[4] = {};
     int have_ = 0;
     int length_ = 0; // of the UTF-8 sequence under way, 0 when none

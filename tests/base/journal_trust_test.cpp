@@ -14,6 +14,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <set>
 #include <string_view>
 
 #ifndef _WIN32
@@ -353,6 +354,36 @@ TEST(JournalTrust, MigrateWarnsOfARefusedJournalAndFailsOnlyThePairsBesideIt) {
     EXPECT_EQ(dir.Read("tree/a/Sales.dfm"), form);
     EXPECT_NE(dir.Read("tree/b/Sales.dfm"), form);
     EXPECT_TRUE(fs::exists(dir.File("tree/a/.zvconvert-1.journal")));
+}
+
+// A round with more than a journal may hold is written as several journals,
+// each within the bound recovery accepts.
+TEST(JournalTrust, NoJournalWrittenIsLargerThanRecoveryAccepts) {
+    test::TempDir dir;
+    std::vector<std::vector<JournalEntry>> commits(2000);
+    for (std::size_t c = 0; c < commits.size(); ++c)
+        for (const char* ext : {".pas", ".dfm"}) {
+            JournalEntry e;
+            e.Target = dir.File(std::string(200, 'R') + std::to_string(c) + ext);
+            e.Temp = SideName(e.Target, ".tmp");
+            e.Kept = SideName(e.Target, ".keep");
+            e.Existed = true;
+            commits[c].push_back(e);
+        }
+    std::vector<const std::vector<JournalEntry>*> round;
+    for (const auto& commit : commits)
+        round.push_back(&commit);
+    const std::vector<std::string> names = WriteJournals(round);
+    std::set<std::string> journals(names.begin(), names.end());
+    EXPECT_GT(journals.size(), 1u);
+    std::size_t read = 0;
+    for (const std::string& journal : journals) {
+        EXPECT_LE(fs::file_size(test::Utf8Path(journal)), MaxJournalBytes);
+        std::vector<std::vector<JournalEntry>> held;
+        EXPECT_EQ(CheckJournal(journal, held), "") << journal;
+        read += held.size();
+    }
+    EXPECT_EQ(read, commits.size());
 }
 
 // A commit of convert's own, left by a killed run, is finished and said so.
