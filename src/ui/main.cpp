@@ -1,4 +1,5 @@
 // zvconvert: the desktop converter.
+#include "app/program_arguments.h"
 #include "app/settings_store.h"
 #include "app/window_texts.h"
 #include "ui/app_icon.h"
@@ -8,7 +9,11 @@
 #include <QApplication>
 #include <QMessageBox>
 
+#include <algorithm>
+#include <cstdio>
 #include <exception>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -31,6 +36,11 @@ class Application : public QApplication {
 } // namespace
 
 int main(int argc, char** argv) {
+    if (const auto answer = zv::AnswerWithoutWindow(
+            std::vector<std::string>(argv + std::min(argc, 1), argv + argc), ZV_VERSION)) {
+        std::fputs(answer->c_str(), stdout);
+        return 0;
+    }
     Application app(argc, argv);
     QApplication::setOrganizationName(zv::settings::Organisation);
     QApplication::setApplicationName(zv::settings::Application);
