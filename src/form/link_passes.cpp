@@ -441,6 +441,14 @@ struct GroupPass {
     }
 };
 
+// The report a group lies in; one outside every report prints in the first.
+TreeNode* ReportHolding(const TreeNode* group, TreeNode* first) {
+    for (TreeNode* n = group->Parent(); n; n = n->Parent())
+        if (n->Kind == ckReport)
+            return n;
+    return first;
+}
+
 } // namespace
 
 void ConvertGroups(ConversionContext& ctx) {
@@ -461,8 +469,8 @@ void ConvertGroups(ConversionContext& ctx) {
         VisitBodyLines(lines, [&](std::size_t i, const Property& p) {
             if (p.Name == "Level") {
                 // Without a report there is nothing to name.
-                if (report) {
-                    lines[i] = "  Master = " + std::string(report->Text);
+                if (const TreeNode* master = ReportHolding(g, report)) {
+                    lines[i] = "  Master = " + std::string(master->Text);
                     NoteWritten(ctx, g, "Master");
                 }
             } else if (p.Name == "HeaderBand") {
@@ -506,7 +514,7 @@ void ConvertGroups(ConversionContext& ctx) {
     if (!report)
         return;
     for (TreeNode* g : groups)
-        ctx.Tree.MoveAsLastChild(g, report);
+        ctx.Tree.MoveAsLastChild(g, ReportHolding(g, report));
 }
 
 } // namespace zv

@@ -184,11 +184,14 @@ void MoveBandsToReport(ConversionContext& ctx) {
     ComponentTree& tree = ctx.Tree;
     tree.MoveAsLastChild(report, tree.NodeAt(0));
     // The report is now the root's last child, so every node before it in
-    // pre-order lies outside it and the walk ends on it.
+    // pre-order lies outside it and the walk ends on it. What another report
+    // holds stays in that report: it prints there.
     TreeNode* current = tree.NodeAt(1);
     while (current && current != report) {
         TreeNode* next;
-        if (current->Kind == ckBand || current->Kind == ckGroup) {
+        if (current->Kind == ckReport) {
+            next = current->NextAfterSubtree();
+        } else if (current->Kind == ckBand || current->Kind == ckGroup) {
             next = current->NextAfterSubtree();
             tree.MoveAsLastChild(current, report);
         } else {

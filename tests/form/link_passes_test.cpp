@@ -182,5 +182,17 @@ TEST(ConvertGroups, EachGroupTakesOnlyItsOwnFieldAndGroupsEndUnderTheReportInOrd
         EXPECT_EQ(test::Find(ctx.Tree, name)->Lines.Strings(), lines) << name;
 }
 
+// A group prints with the report that holds it; one outside every report
+// goes to the first.
+TEST(ConvertGroups, AGroupNamesTheReportItPrintsIn) {
+    ConversionContext ctx;
+    ConvertForm(ctx, "object F: TForm\n  object R1: TZorvane\n  end\n"
+                     "  object R2: TZorvane\n    object G2: TZVGroup\n      Level = 0\n"
+                     "    end\n  end\n  object G1: TZVGroup\n    Level = 1\n  end\nend\n");
+    EXPECT_EQ(test::Shape(ctx.Tree), "F\n  R2\n    G2\n  R1\n    G1\n");
+    EXPECT_EQ(test::Find(ctx.Tree, "G1")->Lines[1], "  Master = R1");
+    EXPECT_EQ(test::Find(ctx.Tree, "G2")->Lines[1], "  Master = R2");
+}
+
 } // namespace
 } // namespace zv

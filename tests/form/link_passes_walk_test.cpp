@@ -79,6 +79,14 @@ void WalkDetailLinks(ConversionContext& ctx) {
     }
 }
 
+// The report a group lies in, or the first.
+TreeNode* Holding(const TreeNode* group, TreeNode* first) {
+    for (TreeNode* n = group->Parent(); n; n = n->Parent())
+        if (n->Kind == ckReport)
+            return n;
+    return first;
+}
+
 void WalkGroups(ConversionContext& ctx) {
     TreeNode* report = ctx.FReportNode;
     std::string before, after, height;
@@ -101,8 +109,8 @@ void WalkGroups(ConversionContext& ctx) {
         const bool make = source && !field.empty();
         VisitBodyLines(lines, [&](std::size_t i, const Property& p) {
             if (p.Name == "Level") {
-                if (report)
-                    lines[i] = "  Master = " + std::string(report->Text);
+                if (TreeNode* master = Holding(g, report))
+                    lines[i] = "  Master = " + std::string(master->Text);
             } else if (p.Name == "HeaderBand") {
                 for (TreeNode* m = ctx.Tree.NodeAt(1); m;) {
                     if (m->Text != p.Value || m->Kind == ckGroup || m == report ||
@@ -144,7 +152,7 @@ void WalkGroups(ConversionContext& ctx) {
     }
     if (report)
         for (TreeNode* g : groups)
-            ctx.Tree.MoveAsLastChild(g, report);
+            ctx.Tree.MoveAsLastChild(g, Holding(g, report));
 }
 
 std::string RandomForm(std::mt19937& rng) {

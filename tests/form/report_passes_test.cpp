@@ -164,10 +164,11 @@ TEST(MoveBandsToReport, MovesBandsAndGroupsUnderTheReport) {
          "object F: TForm\n  object P: TPanel\n    object R: TZorvane\n    end\n"
          "    object B: TZVBand\n    end\n  end\nend\n",
          "F\n  P\n  R\n    B\n"},
-        {"bands of a second report go to the first",
+        {"bands of a second report stay in it; bands outside every report go to the first",
          "object F: TForm\n  object R1: TZorvane\n  end\n"
-         "  object R2: TZorvane\n    object B2: TZVBand\n    end\n  end\nend\n",
-         "F\n  R2\n  R1\n    B2\n"},
+         "  object R2: TZorvane\n    object B2: TZVBand\n    end\n  end\n"
+         "  object B3: TZVBand\n  end\nend\n",
+         "F\n  R2\n    B2\n  R1\n    B3\n"},
         {"no report: nothing moves",
          "object F: TForm\n  object P: TPanel\n    object B: TZVBand\n    end\n  end\nend\n",
          "F\n  P\n    B\n"},
