@@ -32,12 +32,14 @@ ConvertController::~ConvertController() {
 void ConvertController::FormCreate() {
     context_ = std::make_unique<ConversionContext>();
     try {
-        settings::Load(store_, view_);
+        settings::Load(store_, view_, kept_);
     } catch (const std::exception& e) {
         prompts_.Failure(e.what());
     }
     review_.SetShowNotes(view_.OptionChecked(Option::ShowNotes));
-    view_.SetReviewCaption(review_.Caption());
+    review_.SetKind(kept_.ReviewKind);
+    review_.SetSearch(view_.FieldText(Field::ReviewSearch));
+    ShowReviewTable();
 }
 
 void ConvertController::FormClose() {
@@ -47,7 +49,8 @@ void ConvertController::FormClose() {
     view_.ShowTree(nullptr);
     context_.reset();
     try {
-        settings::Save(store_, view_);
+        kept_.ReviewKind = review_.Kind();
+        settings::Save(store_, view_, kept_);
     } catch (const std::exception& e) {
         prompts_.Failure(e.what());
     }
@@ -119,12 +122,29 @@ void ConvertController::EndRun() {
 }
 
 void ConvertController::ShowReviewTable() {
+    std::vector<std::string> kinds;
+    for (const ReviewTable::KindEntry& k : review_.Kinds())
+        kinds.push_back(k.Text);
+    view_.ShowKinds(kinds, review_.KindIndex());
     view_.ShowReview(review_.Rows());
     view_.SetReviewCaption(review_.Caption());
 }
 
 void ConvertController::chkNotesClick() {
     review_.SetShowNotes(view_.OptionChecked(Option::ShowNotes));
+    ShowReviewTable();
+}
+
+void ConvertController::cbKindChange() {
+    const std::size_t chosen = view_.ChosenKind();
+    if (chosen >= review_.Kinds().size() || review_.Kinds()[chosen].Id == review_.Kind())
+        return;
+    review_.SetKind(review_.Kinds()[chosen].Id);
+    ShowReviewTable();
+}
+
+void ConvertController::SearchEditChange() {
+    review_.SetSearch(view_.FieldText(Field::ReviewSearch));
     ShowReviewTable();
 }
 

@@ -4,6 +4,7 @@
 #include "app/pair_texts.h"
 #include "app/review_table.h"
 #include "app/window_prompts.h"
+#include "app/window_settings.h"
 #include "app/window_view.h"
 #include "state/context.h"
 #include "state/window.h"
@@ -49,6 +50,9 @@ class ConvertController : private IConvertWindow {
     void lvReviewDblClick(std::size_t row);
     // The Review page's "Show notes" box clicked.
     void chkNotesClick();
+    // The Review page's kind filter changed, or the text of its search box.
+    void cbKindChange();
+    void SearchEditChange();
     // A Review column's header clicked: sorted by it, then the other way.
     void lvReviewColumnClick(ReviewColumn column);
 
@@ -97,8 +101,10 @@ class ConvertController : private IConvertWindow {
 
     // What the Review page lists.
     ReviewTable review_;
+    // What the settings keep beside the controls.
+    settings::Kept kept_;
     // The file last confirmed in each dialog since the program started.
-    std::string lastFile_[7];
+    std::string lastFile_[8];
     // The rules file of the last Convert, as read.
     std::unique_ptr<RuleSet> rules_;
 };

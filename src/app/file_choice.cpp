@@ -46,6 +46,8 @@ FileDialogSpec FileDialogFor(Field field, const std::string& editText,
         d.InitialDir = editText;
         d.InitialFile = lastFile;
         return d;
+    case Field::ReviewSearch: // no dialog: a text, not a path
+        return d;
     }
     d.DefaultExt = field == Field::Ancestor ? ui_text::AncestorExt : ui_text::DefaultExt;
     d.InitialDir = ExtractFilePath(editText);

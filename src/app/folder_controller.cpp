@@ -1,6 +1,7 @@
 #include "app/folder_controller.h"
 
 #include "app/convert_controller.h"
+#include "app/display_text.h"
 #include "app/pair_texts.h"
 #include "base/messages.h"
 #include "migrate/migration.h"
@@ -42,9 +43,9 @@ struct FolderController::Inbox {
 namespace {
 
 FolderRow RowOf(const PairResult& r) {
-    FolderRow row{r.Relative, StatusName(r.State), 0};
+    FolderRow row{ShownPaths(r.Relative), StatusName(r.State), 0};
     if (!r.Message.empty())
-        row.Status += ": " + r.Message;
+        row.Status += ": " + ShownPaths(r.Message);
     row.Warnings =
         static_cast<int>(std::count_if(r.Findings.begin(), r.Findings.end(), [](auto& f) {
             return f.Level == Finding::Severity::Warning;
@@ -231,13 +232,13 @@ void FolderController::Drain() {
         if (!cancel_)
             folder_.SetFolderProgress(results_.size(), total_,
                                       std::to_string(results_.size()) + "/" +
-                                          std::to_string(total_) + " " + current);
+                                          std::to_string(total_) + " " + ShownPaths(current));
         return;
     }
     Join();
     running_ = false;
     folder_.SetFolderRunning(false);
-    folder_.SetFolderProgress(results_.size(), total_, SummaryLine(summary));
+    folder_.SetFolderProgress(results_.size(), total_, ShownPaths(SummaryLine(summary)));
     convert_.SetBlocked(false);
     // A folder that does not exist, or one that held no pair: the run's own
     // words, which no result row carries.
@@ -250,6 +251,11 @@ void FolderController::lvFolderDblClick(std::size_t row) {
     if (row >= results_.size())
         return;
     const PairResult& result = results_[row];
+    // The path boxes name the pair shown, so that Convert takes it and not
+    // the pair shown before; its ancestor was searched.
+    view_.SetFieldText(Field::Source, ShownPaths(result.SourceUnit));
+    view_.SetFieldText(Field::Dest, ShownPaths(result.DestUnit));
+    view_.SetFieldText(Field::Ancestor, "");
     convert_.ShowPair(LoadPairTexts(result, inPlace_, source_), result.Findings, result.SourceUnit);
 }
 

@@ -30,8 +30,8 @@ inline constexpr int TitleHeight = 20;
 inline constexpr int TreeIndent = 19;
 
 // The Review page: the ancestor bar above the list, with the rules file of a
-// Convert under the ancestor.
-inline constexpr int AncestorBarHeight = 50;
+// Convert under the ancestor and the list's filters under that.
+inline constexpr int AncestorBarHeight = 76;
 inline constexpr Place AncestorLabel{8, 6, 200, 13};
 inline constexpr Place AncestorEdit{210, 3, 300, 21};
 inline constexpr Place btnAncestor{510, 3, 20, 22};
@@ -39,6 +39,9 @@ inline constexpr Place chkNotes{540, 5, 90, 17};
 inline constexpr Place RulesLabel{8, 30, 200, 13};
 inline constexpr Place RulesEdit{210, 27, 300, 21};
 inline constexpr Place btnRules{510, 27, 20, 22};
+inline constexpr Place cbKind{8, 51, 330, 21};
+inline constexpr Place SearchLabel{346, 55, 50, 13};
+inline constexpr Place SearchEdit{398, 51, 132, 21};
 inline constexpr int ReviewFileWidth = 160;
 inline constexpr int ReviewLineWidth = 50;
 

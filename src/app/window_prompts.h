@@ -33,7 +33,8 @@ class IWindowPrompts {
 
     // Caption "Error", one "OK" button.
     virtual void Error(const std::string& text) = 0;
-    // Caption "Warning", "OK" (the default) and "Cancel"; true only for "OK".
+    // A yes-or-no question: caption "Warning", "Yes" (the default) and "No";
+    // true only for "Yes".
     virtual bool Warning(const std::string& text) = 0;
     // Caption "Information", one "OK" button.
     virtual void Notice(const std::string& text) = 0;

@@ -47,7 +47,7 @@ std::string AbsolutePath(const std::string& path) {
     return PathUtf8(here / Utf8Path(path));
 }
 
-void Load(ISettingsStore& store, IMainView& view) {
+void Load(ISettingsStore& store, IMainView& view, Kept& kept) {
     const std::unique_ptr<ISettingsKey> key = store.Open();
     if (!key)
         return;
@@ -55,14 +55,17 @@ void Load(ISettingsStore& store, IMainView& view) {
         view.SetFieldText(f.Of, key->ReadText(f.Name));
     for (const OptionValue& o : StoredOptions)
         view.SetOptionChecked(o.Of, key->ReadText(o.Name) == Yes);
+    for (const FieldValue& f : StoredTexts)
+        view.SetFieldText(f.Of, key->ReadText(f.Name));
     LoadPlacement(*key, view);
     const std::string page = key->ReadText(ActivePage);
     for (const PageValue& p : StoredPages)
         if (page == p.Name)
             view.ShowPage(p.Of);
+    kept.ReviewKind = key->ReadText(ReviewKind);
 }
 
-void Save(ISettingsStore& store, const IMainView& view) {
+void Save(ISettingsStore& store, const IMainView& view, const Kept& kept) {
     const std::unique_ptr<ISettingsKey> key = store.Open();
     if (!key)
         return;
@@ -70,6 +73,8 @@ void Save(ISettingsStore& store, const IMainView& view) {
         key->WriteText(f.Name, AbsolutePath(view.FieldText(f.Of)));
     for (const OptionValue& o : StoredOptions)
         key->WriteText(o.Name, view.OptionChecked(o.Of) ? Yes : No);
+    for (const FieldValue& f : StoredTexts)
+        key->WriteText(f.Name, view.FieldText(f.Of));
     const WindowPlacement place = view.Placement();
     key->WriteText(WindowLeft, std::to_string(place.Left));
     key->WriteText(WindowTop, std::to_string(place.Top));
@@ -79,6 +84,7 @@ void Save(ISettingsStore& store, const IMainView& view) {
     for (const PageValue& p : StoredPages)
         if (p.Of == view.CurrentPage())
             key->WriteText(ActivePage, p.Name);
+    key->WriteText(ReviewKind, kept.ReviewKind);
 }
 
 } // namespace zv::settings

@@ -29,6 +29,8 @@ inline constexpr const char* DropUnknown = "FolderDropUnknown";
 inline constexpr const char* ShowNotes = "ReviewShowNotes";
 inline constexpr const char* RulesFile = "RulesFile";
 inline constexpr const char* FolderRulesFile = "FolderRulesFile";
+inline constexpr const char* ReviewKind = "ReviewKind";
+inline constexpr const char* ReviewSearch = "ReviewSearch";
 
 // The stored edit boxes, check boxes and pages, each with its value name. A
 // new option or page is one more row.
@@ -48,6 +50,8 @@ inline constexpr FieldValue StoredFields[] = {
     {Field::Source, SourceFile},         {Field::Dest, DestinationFile},
     {Field::SourceFolder, SourceFolder}, {Field::OutputFolder, OutputFolder},
     {Field::Rules, RulesFile},           {Field::FolderRules, FolderRulesFile}};
+// Edit boxes stored as they stand, not as paths.
+inline constexpr FieldValue StoredTexts[] = {{Field::ReviewSearch, ReviewSearch}};
 inline constexpr OptionValue StoredOptions[] = {
     {Option::DfmAsText, DfmAsText},     {Option::InPlace, InPlace},
     {Option::FormsAsText, FormsAsText}, {Option::FormsAsBinary, FormsAsBinary},
@@ -63,16 +67,27 @@ inline constexpr PageValue StoredPages[] = {{Page::Original, "TabSheet1"},
 inline constexpr int MinWidth = 200;
 inline constexpr int MinHeight = 150;
 
+// What is stored that no control holds: the Review page's kind filter, by
+// the kind's id (empty: all kinds).
+struct Kept {
+    std::string ReviewKind;
+};
+
 // Reads the store into the controls: the paths, the options ("YES" ticks,
-// anything else unticks), then the placement and the page. A value that
-// cannot be read fails (zv::Error) and the ones after it are not read; the
-// controls keep what they had. A store that cannot be opened is skipped.
-void Load(ISettingsStore& store, IMainView& view);
+// anything else unticks), the texts, then the placement, the page and what
+// no control holds. A value that cannot be read fails (zv::Error) and the
+// ones after it are not read; the controls keep what they had. A store that
+// cannot be opened is skipped.
+void Load(ISettingsStore& store, IMainView& view, Kept& kept);
+inline void Load(ISettingsStore& store, IMainView& view) {
+    Kept ignored;
+    Load(store, view, ignored);
+}
 
 // Writes every value from the controls, in the order of Load; the paths as
 // absolute paths. A value that cannot be written fails, and the ones after it
 // are not written. A store that cannot be opened is skipped.
-void Save(ISettingsStore& store, const IMainView& view);
+void Save(ISettingsStore& store, const IMainView& view, const Kept& kept = {});
 
 // A path as stored: absolute, against the current folder when it is not.
 // Empty stays empty; a path that starts at a root, a drive or a share is

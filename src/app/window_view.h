@@ -3,6 +3,7 @@
 #include "base/string_list.h"
 #include "state/window.h"
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <vector>
@@ -17,7 +18,16 @@ enum class Page { Original, Intermediate, Conversion, Review, Folder };
 
 // The edit boxes whose text the window's behaviour reads and sets.
 // Rules and FolderRules: the rules file of a Convert and of a folder run.
-enum class Field { Source, Dest, Ancestor, SourceFolder, OutputFolder, Rules, FolderRules };
+enum class Field {
+    Source,
+    Dest,
+    Ancestor,
+    SourceFolder,
+    OutputFolder,
+    Rules,
+    FolderRules,
+    ReviewSearch
+};
 
 // The check boxes and radio buttons. The Folder page's output is into
 // OutputFolder unless InPlace; its forms keep their format unless
@@ -85,8 +95,12 @@ class IMainView {
     virtual void ShowReview(const std::vector<ReviewRow>& rows) = 0;
     // The Review page's tab caption, with its counts.
     virtual void SetReviewCaption(const std::string& caption) = 0;
-    // Puts the cursor on a 1-based line of a pane (its last line when it has
-    // fewer), scrolls it into view and gives the pane the focus.
+    // The Review page's kind filter: its entries, and the one chosen.
+    virtual void ShowKinds(const std::vector<std::string>& entries, std::size_t chosen) = 0;
+    // The entry the user chose.
+    virtual std::size_t ChosenKind() const = 0;
+    // Selects a 1-based line of a pane (its last line when it has fewer),
+    // scrolls it into view and gives the pane the focus.
     virtual void GoToLine(Pane pane, int line) = 0;
 
     // A run starts or ends. While it runs the toolkit may put off showing

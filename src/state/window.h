@@ -44,8 +44,8 @@ class IConvertWindow {
     // Says what the run did besides the conversion (a commit that a killed
     // run left, finished or rolled back); modal box, caption "Information".
     virtual void ShowNotice(const std::string& message) = 0;
-    // Modal warning box, caption "Warning", "OK" (default) and "Cancel";
-    // true only when "OK" was chosen.
+    // Modal warning box, caption "Warning", "Yes" (default) and "No"; true
+    // only when "Yes" was chosen.
     virtual bool AskOverwrite(const std::string& question) = 0;
 };
 

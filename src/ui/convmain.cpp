@@ -13,6 +13,7 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -21,6 +22,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QTabWidget>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -80,6 +82,8 @@ void TfrmConvert::ConnectEvents() {
             });
     connect(PageControl1, &QTabWidget::currentChanged, this, [this] { FlushPanes(); });
     connect(chkNotes, &QCheckBox::clicked, this, [this] { controller_->chkNotesClick(); });
+    connect(cbKind, &QComboBox::currentIndexChanged, this, [this] { controller_->cbKindChange(); });
+    connect(SearchEdit, &QLineEdit::textChanged, this, [this] { controller_->SearchEditChange(); });
     connect(lvReview->header(), &QHeaderView::sectionClicked, this, [this](int column) {
         controller_->lvReviewColumnClick(static_cast<ReviewColumn>(column));
     });
@@ -94,6 +98,11 @@ void TfrmConvert::closeEvent(QCloseEvent* event) {
     folder_->FormClose();
     controller_->FormClose();
     event->accept();
+}
+
+void TfrmConvert::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    FollowWidth();
 }
 
 void TfrmConvert::showEvent(QShowEvent* event) {
@@ -153,6 +162,8 @@ QLineEdit* TfrmConvert::Edit(Field field) const {
         return RulesEdit;
     case Field::FolderRules:
         return FolderRulesEdit;
+    case Field::ReviewSearch:
+        return SearchEdit;
     }
     return SrcEdit;
 }
@@ -323,6 +334,20 @@ void TfrmConvert::SetReviewCaption(const std::string& caption) {
     PageControl1->setTabToolTip(tab, DecodeMessage(caption));
 }
 
+void TfrmConvert::ShowKinds(const std::vector<std::string>& entries, std::size_t chosen) {
+    // Filled by the controller: no change event of its own.
+    const QSignalBlocker quiet(cbKind);
+    cbKind->clear();
+    for (const std::string& entry : entries)
+        cbKind->addItem(DecodeMessage(entry));
+    cbKind->setCurrentIndex(static_cast<int>(chosen));
+    cbKind->setToolTip(cbKind->currentText());
+}
+
+std::size_t TfrmConvert::ChosenKind() const {
+    return static_cast<std::size_t>(std::max(cbKind->currentIndex(), 0));
+}
+
 void TfrmConvert::GoToLine(Pane pane, int line) {
     QPlainTextEdit* memo = Memo(pane);
     // Showing the page filled its panes with what waits for them.
@@ -331,7 +356,10 @@ void TfrmConvert::GoToLine(Pane pane, int line) {
     // A pane cut to its size limit may end before the line.
     if (!block.isValid())
         block = memo->document()->lastBlock();
-    memo->setTextCursor(QTextCursor(block));
+    // The line marked, not only scrolled to.
+    QTextCursor cursor(block);
+    cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+    memo->setTextCursor(cursor);
     memo->centerCursor();
     memo->setFocus();
 }

@@ -3,6 +3,7 @@
 #include "app/convert_controller.h"
 #include "app/folder_controller.h"
 #include "app/folder_view.h"
+#include "app/window_geometry.h"
 #include "app/window_view.h"
 #include "ui/choice_button.h"
 #include "ui/geometry.h"
@@ -11,8 +12,10 @@
 #include <QWidget>
 
 #include <memory>
+#include <vector>
 
 class QCheckBox;
+class QComboBox;
 class QFrame;
 class QLabel;
 class QLineEdit;
@@ -61,6 +64,8 @@ class TfrmConvert : public QWidget, public IMainView, public IFolderView {
     void ShowTree(const ComponentTree* tree) override;
     void ShowReview(const std::vector<ReviewRow>& rows) override;
     void SetReviewCaption(const std::string& caption) override;
+    void ShowKinds(const std::vector<std::string>& entries, std::size_t chosen) override;
+    std::size_t ChosenKind() const override;
     void GoToLine(Pane pane, int line) override;
     void RunStarted() override;
     void RunEnded() override;
@@ -113,6 +118,8 @@ class TfrmConvert : public QWidget, public IMainView, public IFolderView {
     QLineEdit* FolderRulesEdit;
     QPushButton* btnFolderRules;
     QCheckBox* chkNotes;
+    QComboBox* cbKind;
+    QLineEdit* SearchEdit;
     QTreeWidget* lvReview;
     // The Folder page: a whole folder converted, and the results.
     QWidget* TabSheet5;
@@ -139,9 +146,13 @@ class TfrmConvert : public QWidget, public IMainView, public IFolderView {
     QPlainTextEdit* memoDestPas;
     PanelStatusBar* StatusBar;
 
+    // The window's width with its frame, as the layout's sizes count it.
+    int OuterWidthNow() const;
+
   protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
   private:
     // The controls (convmain_widgets.cpp).
@@ -160,6 +171,17 @@ class TfrmConvert : public QWidget, public IMainView, public IFolderView {
     void FlushPanes();
     void ApplyPane(Pane pane);
     void ApplyTree();
+    // Places a control of a bar and remembers how it follows the width.
+    void PlaceFollowing(QWidget* w, QWidget* parent, const char* name, layout::Place at,
+                        layout::Follow how);
+    void FollowWidth();
+
+    struct Following {
+        QWidget* Control;
+        layout::Place At;
+        layout::Follow How;
+    };
+    std::vector<Following> following_;
 
     std::unique_ptr<IPrompts> ownPrompts_;
     std::unique_ptr<QtWindowPrompts> prompts_;

@@ -9,6 +9,7 @@
 #include "ui/tree_model.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -68,14 +69,40 @@ QWidget* MakePane(const QString& name, const char* title, QWidget* content) {
     return pane;
 }
 
-// A page: the left pane keeps its width, a splitter, the right pane fills.
+// The splitter of a page: the left pane keeps its share of the window's
+// width, the one the user gave it last.
+class PaneSplitter : public QSplitter {
+  public:
+    PaneSplitter() : QSplitter(Qt::Horizontal) {
+        connect(this, &QSplitter::splitterMoved, this,
+                [this](int left) { split_.Moved(left, OuterWidth()); });
+    }
+
+  protected:
+    void resizeEvent(QResizeEvent* event) override {
+        QSplitter::resizeEvent(event);
+        const int left = split_.LeftWidth(OuterWidth());
+        setSizes({left, std::max(width() - handleWidth() - left, 0)});
+    }
+
+  private:
+    int OuterWidth() const {
+        const auto* main = dynamic_cast<const TfrmConvert*>(window());
+        return main ? main->OuterWidthNow() : window()->width();
+    }
+
+    layout::PaneSplit split_;
+};
+
+// A page: the left pane keeps its share of the width, a splitter, the right
+// pane fills.
 QWidget* MakePage(const char* name, const QString& paneName, const char* leftTitle, QWidget* left,
                   const char* rightTitle, QWidget* right) {
     auto* page = new QWidget;
     page->setObjectName(name);
     auto* layout = new QVBoxLayout(page);
     layout->setContentsMargins(0, 0, 0, 0);
-    auto* splitter = new QSplitter(Qt::Horizontal);
+    auto* splitter = new PaneSplitter;
     splitter->setObjectName(paneName + "Splitter");
     splitter->setHandleWidth(SplitterWidth);
     splitter->setChildrenCollapsible(false);
@@ -125,22 +152,23 @@ void TfrmConvert::BuildHeader() {
     Place(Label1, Panel4, "Label1", layout::Label1);
     Label2 = new QLabel(ui_text::Label2);
     Place(Label2, Panel4, "Label2", layout::Label2);
+    using layout::Follow;
     SrcEdit = new QLineEdit;
-    Place(SrcEdit, Panel4, "SrcEdit", layout::SrcEdit);
+    PlaceFollowing(SrcEdit, Panel4, "SrcEdit", layout::SrcEdit, Follow::Widens);
     btnSrc = new QPushButton;
-    Place(btnSrc, Panel4, "btnSrc", layout::btnSrc);
+    PlaceFollowing(btnSrc, Panel4, "btnSrc", layout::btnSrc, Follow::Moves);
     DestEdit = new QLineEdit;
-    Place(DestEdit, Panel4, "DestEdit", layout::DestEdit);
+    PlaceFollowing(DestEdit, Panel4, "DestEdit", layout::DestEdit, Follow::Widens);
     btnDest = new QPushButton;
-    Place(btnDest, Panel4, "btnDest", layout::btnDest);
+    PlaceFollowing(btnDest, Panel4, "btnDest", layout::btnDest, Follow::Moves);
     for (QPushButton* b : {btnSrc, btnDest}) {
         b->setIcon(OpenFolderIcon());
         b->setIconSize(QSize(16, 16));
     }
     btnConvert = new QPushButton(ui_text::Convert);
-    Place(btnConvert, Panel4, "btnConvert", layout::btnConvert);
+    PlaceFollowing(btnConvert, Panel4, "btnConvert", layout::btnConvert, Follow::Moves);
     chkText = new QCheckBox(ui_text::SaveDfmAsText);
-    Place(chkText, Panel4, "chkText", layout::chkText);
+    PlaceFollowing(chkText, Panel4, "chkText", layout::chkText, Follow::Moves);
     chkText->setChecked(true);
     ProgressBar = new QProgressBar;
     Place(ProgressBar, Panel4, "ProgressBar", layout::ProgressBar);
@@ -203,21 +231,31 @@ QWidget* TfrmConvert::BuildReviewPage() {
     bar->setObjectName("AncestorBar");
     bar->setFixedHeight(layout::AncestorBarHeight);
     Place(new QLabel(ui_text::AncestorLabel), bar, "AncestorLabel", layout::AncestorLabel);
+    using layout::Follow;
     AncestorEdit = new QLineEdit;
-    Place(AncestorEdit, bar, "AncestorEdit", layout::AncestorEdit);
+    PlaceFollowing(AncestorEdit, bar, "AncestorEdit", layout::AncestorEdit, Follow::Widens);
     btnAncestor = new QPushButton;
-    Place(btnAncestor, bar, "btnAncestor", layout::btnAncestor);
+    PlaceFollowing(btnAncestor, bar, "btnAncestor", layout::btnAncestor, Follow::Moves);
     btnAncestor->setIcon(OpenFolderIcon());
     btnAncestor->setIconSize(QSize(16, 16));
     Place(new QLabel(ui_text::RulesLabel), bar, "RulesLabel", layout::RulesLabel);
     RulesEdit = new QLineEdit;
-    Place(RulesEdit, bar, "RulesEdit", layout::RulesEdit);
+    PlaceFollowing(RulesEdit, bar, "RulesEdit", layout::RulesEdit, Follow::Widens);
     btnRules = new QPushButton;
-    Place(btnRules, bar, "btnRules", layout::btnRules);
+    PlaceFollowing(btnRules, bar, "btnRules", layout::btnRules, Follow::Moves);
     btnRules->setIcon(OpenFolderIcon());
     btnRules->setIconSize(QSize(16, 16));
     chkNotes = new QCheckBox(ui_text::ShowNotes);
-    Place(chkNotes, bar, "chkNotes", layout::chkNotes);
+    PlaceFollowing(chkNotes, bar, "chkNotes", layout::chkNotes, Follow::Moves);
+    cbKind = new QComboBox;
+    Place(cbKind, bar, "cbKind", layout::cbKind);
+    cbKind->addItem(ui_text::AllKinds);
+    // A kind's whole text in the list, however narrow the box.
+    cbKind->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    Place(new QLabel(ui_text::SearchLabel), bar, "SearchLabel", layout::SearchLabel);
+    SearchEdit = new QLineEdit;
+    PlaceFollowing(SearchEdit, bar, "SearchEdit", layout::SearchEdit, Follow::Widens);
+    SearchEdit->setClearButtonEnabled(true);
     lvReview = MakeReviewList();
     auto* reviewLayout = new QVBoxLayout(page);
     reviewLayout->setContentsMargins(0, 0, 0, 0);
@@ -225,6 +263,24 @@ QWidget* TfrmConvert::BuildReviewPage() {
     reviewLayout->addWidget(bar);
     reviewLayout->addWidget(lvReview, 1);
     return page;
+}
+
+void TfrmConvert::PlaceFollowing(QWidget* w, QWidget* parent, const char* name, layout::Place at,
+                                 layout::Follow how) {
+    Place(w, parent, name, at);
+    following_.push_back({w, at, how});
+}
+
+int TfrmConvert::OuterWidthNow() const {
+    return frameGeometry().width();
+}
+
+void TfrmConvert::FollowWidth() {
+    const int growth = layout::Growth(OuterWidthNow(), OuterSize.width());
+    for (const Following& f : following_) {
+        const layout::Place at = layout::Followed(f.At, f.How, growth);
+        f.Control->setGeometry(at.X, at.Y, at.Width, at.Height);
+    }
 }
 
 void TfrmConvert::SetKeyboardOrder() {

@@ -44,12 +44,17 @@ QWidget* TfrmConvert::BuildFolderPage() {
     bar->setObjectName("FolderBar");
     bar->setFixedHeight(layout::FolderBarHeight);
     Put(new QLabel(ui_text::FolderLabel), bar, "FolderLabel", layout::FolderLabel);
-    FolderEdit = Put(new QLineEdit, bar, "FolderEdit", layout::FolderEdit);
+    using layout::Follow;
+    FolderEdit = new QLineEdit;
+    PlaceFollowing(FolderEdit, bar, "FolderEdit", layout::FolderEdit, Follow::Widens);
     btnFolder = FolderButton(bar, "btnFolder", layout::btnFolder);
+    following_.push_back({btnFolder, layout::btnFolder, Follow::Moves});
     rbIntoFolder =
         Put(new ChoiceButton(ui_text::IntoFolder), bar, "rbIntoFolder", layout::rbIntoFolder);
-    OutFolderEdit = Put(new QLineEdit, bar, "OutFolderEdit", layout::OutFolderEdit);
+    OutFolderEdit = new QLineEdit;
+    PlaceFollowing(OutFolderEdit, bar, "OutFolderEdit", layout::OutFolderEdit, Follow::Widens);
     btnOutFolder = FolderButton(bar, "btnOutFolder", layout::btnOutFolder);
+    following_.push_back({btnOutFolder, layout::btnOutFolder, Follow::Moves});
     rbInPlace = Put(new ChoiceButton(ui_text::InPlace), bar, "rbInPlace", layout::rbInPlace);
     rbFormsAsSource = Put(new ChoiceButton(ui_text::FormsAsSource), bar, "rbFormsAsSource",
                           layout::rbFormsAsSource);
@@ -70,15 +75,20 @@ QWidget* TfrmConvert::BuildFolderPage() {
     chkDropUnknown =
         Put(new QCheckBox(ui_text::DropUnknown), bar, "chkDropUnknown", layout::chkDropUnknown);
     Put(new QLabel(ui_text::RulesLabel), bar, "FolderRulesLabel", layout::FolderRulesLabel);
-    FolderRulesEdit = Put(new QLineEdit, bar, "FolderRulesEdit", layout::FolderRulesEdit);
+    FolderRulesEdit = new QLineEdit;
+    PlaceFollowing(FolderRulesEdit, bar, "FolderRulesEdit", layout::FolderRulesEdit,
+                   Follow::Widens);
     btnFolderRules = FolderButton(bar, "btnFolderRules", layout::btnFolderRules);
+    following_.push_back({btnFolderRules, layout::btnFolderRules, Follow::Moves});
     btnStart = Put(new QPushButton(ui_text::Start), bar, "btnStart", layout::btnStart);
     FolderProgress = Put(new QProgressBar, bar, "FolderProgress", layout::FolderProgress);
     FolderProgress->setRange(0, 1);
     FolderProgress->setValue(0);
     FolderProgress->setTextVisible(false);
     FolderProgress->setFocusPolicy(Qt::NoFocus);
-    FolderProgressText = Put(new QLabel, bar, "FolderProgressText", layout::FolderProgressText);
+    FolderProgressText = new QLabel;
+    PlaceFollowing(FolderProgressText, bar, "FolderProgressText", layout::FolderProgressText,
+                   Follow::Widens);
 
     lvFolder = new QTreeWidget;
     lvFolder->setObjectName("lvFolder");

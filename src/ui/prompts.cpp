@@ -16,8 +16,8 @@ void MessageBoxPrompts::Error(QWidget* parent, const QString& text) {
 
 bool MessageBoxPrompts::Warning(QWidget* parent, const QString& text) {
     return QMessageBox::warning(parent, msg::WarningCaption, text,
-                                QMessageBox::Ok | QMessageBox::Cancel,
-                                QMessageBox::Ok) == QMessageBox::Ok;
+                                QMessageBox::Yes | QMessageBox::No,
+                                QMessageBox::Yes) == QMessageBox::Yes;
 }
 
 void MessageBoxPrompts::Failure(QWidget* parent, const QString& text) {

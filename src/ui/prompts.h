@@ -17,7 +17,7 @@ class IPrompts {
 
     // Caption "Error", one "OK" button.
     virtual void Error(QWidget* parent, const QString& text) = 0;
-    // Caption "Warning", "OK" (the default) and "Cancel"; true only for "OK".
+    // Caption "Warning", "Yes" (the default) and "No"; true only for "Yes".
     virtual bool Warning(QWidget* parent, const QString& text) = 0;
     // The application's display of a failure that reached it.
     virtual void Failure(QWidget* parent, const QString& text) = 0;

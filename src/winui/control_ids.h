@@ -55,6 +55,9 @@ enum ControlId : int {
     IdFolderRulesLabel,
     IdFolderRulesEdit,
     IdBtnFolderRules,
+    IdCbKind,
+    IdSearchLabel,
+    IdSearchEdit,
     IdPage1 = 200, // pages: IdPage1 + page index
 };
 

@@ -23,7 +23,7 @@ constexpr const wchar_t* SplitterClass = L"ZvSplitter";
 // What a page holds: two panes under their titles with a splitter between,
 // or (the Review page) a bar above a list.
 struct PageParts {
-    int LeftWidth = layout::LeftPaneWidth;
+    layout::PaneSplit Split;
     HWND LeftTitle = nullptr;
     HWND Left = nullptr;
     HWND Splitter = nullptr;
@@ -35,6 +35,13 @@ struct PageParts {
 
 PageParts* PartsOf(HWND page) {
     return reinterpret_cast<PageParts*>(GetWindowLongPtrW(page, GWLP_USERDATA));
+}
+
+// The window's width with its frame, as the layout's sizes count it.
+int OuterWidth(HWND child) {
+    RECT r;
+    GetWindowRect(GetAncestor(child, GA_ROOT), &r);
+    return r.right - r.left;
 }
 
 void LayoutPage(HWND page) {
@@ -50,7 +57,8 @@ void LayoutPage(HWND page) {
         MoveWindow(p->Right, 0, p->BarHeight, width, std::max(height - p->BarHeight, 0), TRUE);
         return;
     }
-    const int left = std::clamp(p->LeftWidth, 10, std::max(width - layout::SplitterWidth - 10, 10));
+    const int left = std::clamp(p->Split.LeftWidth(OuterWidth(page)), 10,
+                                std::max(width - layout::SplitterWidth - 10, 10));
     const int content = std::max(height - layout::TitleHeight, 0);
     const int rightX = left + layout::SplitterWidth;
     const int rightWidth = std::max(width - rightX, 0);
@@ -132,7 +140,7 @@ LRESULT CALLBACK SplitterProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
             POINT at{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
             MapWindowPoints(hwnd, GetParent(hwnd), &at, 1);
             if (PageParts* p = PartsOf(GetParent(hwnd))) {
-                p->LeftWidth = std::max(static_cast<int>(at.x), 10);
+                p->Split.Moved(std::max(static_cast<int>(at.x), 10), OuterWidth(hwnd));
                 LayoutPage(GetParent(hwnd));
             }
         }
@@ -237,6 +245,11 @@ HWND NativeWindow::Control(const wchar_t* cls, const wchar_t* text, DWORD style,
     return hwnd;
 }
 
+HWND NativeWindow::Track(HWND control, layout::Place at, layout::Follow how) {
+    following_.push_back({control, at, how});
+    return control;
+}
+
 HWND NativeWindow::Memo(int id, HWND parent) {
     HWND memo = Control(WC_EDITW, L"",
                         WS_TABSTOP | WS_VSCROLL | WS_HSCROLL | ES_MULTILINE | ES_AUTOVSCROLL |
@@ -279,19 +292,26 @@ void NativeWindow::CreateHeader() {
     };
     place(WC_STATICW, ui_text::Label1, 0, 0, IdLabel1, layout::Label1);
     place(WC_STATICW, ui_text::Label2, 0, 0, IdLabel2, layout::Label2);
-    btnConvert_ = place(WC_BUTTONW, ui_text::Convert, WS_TABSTOP | BS_PUSHBUTTON, 0, IdBtnConvert,
-                        layout::btnConvert);
-    chkText_ = place(WC_BUTTONW, ui_text::SaveDfmAsText, WS_TABSTOP | BS_AUTOCHECKBOX, 0, IdChkText,
-                     layout::chkText);
+    using layout::Follow;
+    btnConvert_ = Track(place(WC_BUTTONW, ui_text::Convert, WS_TABSTOP | BS_PUSHBUTTON, 0,
+                              IdBtnConvert, layout::btnConvert),
+                        layout::btnConvert, Follow::Moves);
+    chkText_ = Track(place(WC_BUTTONW, ui_text::SaveDfmAsText, WS_TABSTOP | BS_AUTOCHECKBOX, 0,
+                           IdChkText, layout::chkText),
+                     layout::chkText, Follow::Moves);
     SendMessageW(chkText_, BM_SETCHECK, BST_CHECKED, 0);
-    srcEdit_ = place(WC_EDITW, "", WS_TABSTOP | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE, IdSrcEdit,
-                     layout::SrcEdit);
-    btnSrc_ =
-        place(WC_BUTTONW, "", WS_TABSTOP | BS_PUSHBUTTON | BS_ICON, 0, IdBtnSrc, layout::btnSrc);
-    destEdit_ = place(WC_EDITW, "", WS_TABSTOP | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE, IdDestEdit,
-                      layout::DestEdit);
-    btnDest_ =
-        place(WC_BUTTONW, "", WS_TABSTOP | BS_PUSHBUTTON | BS_ICON, 0, IdBtnDest, layout::btnDest);
+    srcEdit_ = Track(place(WC_EDITW, "", WS_TABSTOP | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE, IdSrcEdit,
+                           layout::SrcEdit),
+                     layout::SrcEdit, Follow::Widens);
+    btnSrc_ = Track(
+        place(WC_BUTTONW, "", WS_TABSTOP | BS_PUSHBUTTON | BS_ICON, 0, IdBtnSrc, layout::btnSrc),
+        layout::btnSrc, Follow::Moves);
+    destEdit_ = Track(place(WC_EDITW, "", WS_TABSTOP | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE, IdDestEdit,
+                            layout::DestEdit),
+                      layout::DestEdit, Follow::Widens);
+    btnDest_ = Track(
+        place(WC_BUTTONW, "", WS_TABSTOP | BS_PUSHBUTTON | BS_ICON, 0, IdBtnDest, layout::btnDest),
+        layout::btnDest, Follow::Moves);
     progressBar_ = place(PROGRESS_CLASSW, "", 0, 0, IdProgressBar, layout::ProgressBar);
     SendMessageW(progressBar_, PBM_SETRANGE32, 0, 100);
     for (HWND b : {btnSrc_, btnDest_})
@@ -355,27 +375,42 @@ void NativeWindow::CreateReviewPage() {
     Control(WC_STATICW, Wide(ui_text::AncestorLabel).c_str(), 0, 0, parts->Bar, IdAncestorLabel,
             layout::AncestorLabel.X, layout::AncestorLabel.Y, layout::AncestorLabel.Width,
             layout::AncestorLabel.Height);
-    ancestorEdit_ =
-        Control(WC_EDITW, L"", WS_TABSTOP | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE, parts->Bar,
-                IdAncestorEdit, layout::AncestorEdit.X, layout::AncestorEdit.Y,
-                layout::AncestorEdit.Width, layout::AncestorEdit.Height);
-    btnAncestor_ = Control(WC_BUTTONW, L"", WS_TABSTOP | BS_PUSHBUTTON | BS_ICON, 0, parts->Bar,
-                           IdBtnAncestor, layout::btnAncestor.X, layout::btnAncestor.Y,
-                           layout::btnAncestor.Width, layout::btnAncestor.Height);
+    auto place = [&](const wchar_t* cls, const char* text, DWORD style, DWORD exStyle, int id,
+                     layout::Place at) {
+        return Control(cls, Wide(text).c_str(), style, exStyle, parts->Bar, id, at.X, at.Y,
+                       at.Width, at.Height);
+    };
+    using layout::Follow;
+    ancestorEdit_ = Track(place(WC_EDITW, "", WS_TABSTOP | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE,
+                                IdAncestorEdit, layout::AncestorEdit),
+                          layout::AncestorEdit, Follow::Widens);
+    btnAncestor_ = Track(place(WC_BUTTONW, "", WS_TABSTOP | BS_PUSHBUTTON | BS_ICON, 0,
+                               IdBtnAncestor, layout::btnAncestor),
+                         layout::btnAncestor, Follow::Moves);
     SendMessageW(btnAncestor_, BM_SETIMAGE, IMAGE_ICON, reinterpret_cast<LPARAM>(folderIcon_));
     Control(WC_STATICW, Wide(ui_text::RulesLabel).c_str(), 0, 0, parts->Bar, IdRulesLabel,
             layout::RulesLabel.X, layout::RulesLabel.Y, layout::RulesLabel.Width,
             layout::RulesLabel.Height);
-    rulesEdit_ = Control(WC_EDITW, L"", WS_TABSTOP | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE, parts->Bar,
-                         IdRulesEdit, layout::RulesEdit.X, layout::RulesEdit.Y,
-                         layout::RulesEdit.Width, layout::RulesEdit.Height);
-    btnRules_ = Control(WC_BUTTONW, L"", WS_TABSTOP | BS_PUSHBUTTON | BS_ICON, 0, parts->Bar,
-                        IdBtnRules, layout::btnRules.X, layout::btnRules.Y, layout::btnRules.Width,
-                        layout::btnRules.Height);
+    rulesEdit_ = Track(place(WC_EDITW, "", WS_TABSTOP | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE,
+                             IdRulesEdit, layout::RulesEdit),
+                       layout::RulesEdit, Follow::Widens);
+    btnRules_ = Track(place(WC_BUTTONW, "", WS_TABSTOP | BS_PUSHBUTTON | BS_ICON, 0, IdBtnRules,
+                            layout::btnRules),
+                      layout::btnRules, Follow::Moves);
     SendMessageW(btnRules_, BM_SETIMAGE, IMAGE_ICON, reinterpret_cast<LPARAM>(folderIcon_));
-    chkNotes_ = Control(WC_BUTTONW, Wide(ui_text::ShowNotes).c_str(), WS_TABSTOP | BS_AUTOCHECKBOX,
-                        0, parts->Bar, IdChkNotes, layout::chkNotes.X, layout::chkNotes.Y,
-                        layout::chkNotes.Width, layout::chkNotes.Height);
+    chkNotes_ = Track(place(WC_BUTTONW, ui_text::ShowNotes, WS_TABSTOP | BS_AUTOCHECKBOX, 0,
+                            IdChkNotes, layout::chkNotes),
+                      layout::chkNotes, Follow::Moves);
+    // The height is the dropped list's; the box takes the font's.
+    layout::Place kind = layout::cbKind;
+    kind.Height = 300;
+    cbKind_ =
+        place(WC_COMBOBOXW, "", WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST, 0, IdCbKind, kind);
+    SendMessageW(cbKind_, CB_SETDROPPEDWIDTH, 600, 0);
+    place(WC_STATICW, ui_text::SearchLabel, 0, 0, IdSearchLabel, layout::SearchLabel);
+    searchEdit_ = Track(place(WC_EDITW, "", WS_TABSTOP | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE,
+                              IdSearchEdit, layout::SearchEdit),
+                        layout::SearchEdit, Follow::Widens);
     reviewList_ =
         Control(WC_LISTVIEWW, L"",
                 WS_TABSTOP | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS | LVS_SHAREIMAGELISTS,
@@ -406,16 +441,21 @@ void NativeWindow::CreateFolderPage() {
     };
     // Created in the keyboard order.
     place(WC_STATICW, ui_text::FolderLabel, 0, 0, IdFolderLabel, layout::FolderLabel);
-    folderEdit_ = place(WC_EDITW, "", WS_TABSTOP | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE, IdFolderEdit,
-                        layout::FolderEdit);
-    btnFolder_ = place(WC_BUTTONW, "", WS_TABSTOP | BS_PUSHBUTTON | BS_ICON, 0, IdBtnFolder,
-                       layout::btnFolder);
+    using layout::Follow;
+    folderEdit_ = Track(place(WC_EDITW, "", WS_TABSTOP | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE,
+                              IdFolderEdit, layout::FolderEdit),
+                        layout::FolderEdit, Follow::Widens);
+    btnFolder_ = Track(place(WC_BUTTONW, "", WS_TABSTOP | BS_PUSHBUTTON | BS_ICON, 0, IdBtnFolder,
+                             layout::btnFolder),
+                       layout::btnFolder, Follow::Moves);
     rbIntoFolder_ = place(WC_BUTTONW, ui_text::IntoFolder, WS_TABSTOP | BS_RADIOBUTTON, 0,
                           IdRbIntoFolder, layout::rbIntoFolder);
-    outFolderEdit_ = place(WC_EDITW, "", WS_TABSTOP | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE,
-                           IdOutFolderEdit, layout::OutFolderEdit);
-    btnOutFolder_ = place(WC_BUTTONW, "", WS_TABSTOP | BS_PUSHBUTTON | BS_ICON, 0, IdBtnOutFolder,
-                          layout::btnOutFolder);
+    outFolderEdit_ = Track(place(WC_EDITW, "", WS_TABSTOP | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE,
+                                 IdOutFolderEdit, layout::OutFolderEdit),
+                           layout::OutFolderEdit, Follow::Widens);
+    btnOutFolder_ = Track(place(WC_BUTTONW, "", WS_TABSTOP | BS_PUSHBUTTON | BS_ICON, 0,
+                                IdBtnOutFolder, layout::btnOutFolder),
+                          layout::btnOutFolder, Follow::Moves);
     rbInPlace_ = place(WC_BUTTONW, ui_text::InPlace, WS_TABSTOP | BS_RADIOBUTTON, 0, IdRbInPlace,
                        layout::rbInPlace);
     rbFormsAsSource_ = place(WC_BUTTONW, ui_text::FormsAsSource, WS_TABSTOP | BS_RADIOBUTTON, 0,
@@ -429,15 +469,18 @@ void NativeWindow::CreateFolderPage() {
     chkDropUnknown_ = place(WC_BUTTONW, ui_text::DropUnknown, WS_TABSTOP | BS_AUTOCHECKBOX, 0,
                             IdChkDropUnknown, layout::chkDropUnknown);
     place(WC_STATICW, ui_text::RulesLabel, 0, 0, IdFolderRulesLabel, layout::FolderRulesLabel);
-    folderRulesEdit_ = place(WC_EDITW, "", WS_TABSTOP | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE,
-                             IdFolderRulesEdit, layout::FolderRulesEdit);
-    btnFolderRules_ = place(WC_BUTTONW, "", WS_TABSTOP | BS_PUSHBUTTON | BS_ICON, 0,
-                            IdBtnFolderRules, layout::btnFolderRules);
+    folderRulesEdit_ = Track(place(WC_EDITW, "", WS_TABSTOP | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE,
+                                   IdFolderRulesEdit, layout::FolderRulesEdit),
+                             layout::FolderRulesEdit, Follow::Widens);
+    btnFolderRules_ = Track(place(WC_BUTTONW, "", WS_TABSTOP | BS_PUSHBUTTON | BS_ICON, 0,
+                                  IdBtnFolderRules, layout::btnFolderRules),
+                            layout::btnFolderRules, Follow::Moves);
     btnStart_ = place(WC_BUTTONW, ui_text::Start, WS_TABSTOP | BS_PUSHBUTTON, 0, IdBtnStart,
                       layout::btnStart);
     folderProgress_ = place(PROGRESS_CLASSW, "", 0, 0, IdFolderProgress, layout::FolderProgress);
-    folderProgressText_ = place(WC_STATICW, "", SS_LEFTNOWORDWRAP | SS_NOPREFIX, 0,
-                                IdFolderProgressText, layout::FolderProgressText);
+    folderProgressText_ = Track(place(WC_STATICW, "", SS_LEFTNOWORDWRAP | SS_NOPREFIX, 0,
+                                      IdFolderProgressText, layout::FolderProgressText),
+                                layout::FolderProgressText, Follow::Widens);
     for (HWND b : {btnFolder_, btnOutFolder_, btnFolderRules_})
         SendMessageW(b, BM_SETIMAGE, IMAGE_ICON, reinterpret_cast<LPARAM>(folderIcon_));
     SendMessageW(rbIntoFolder_, BM_SETCHECK, BST_CHECKED, 0);
@@ -459,6 +502,13 @@ void NativeWindow::Layout() {
     GetClientRect(hwnd_, &client);
     const int width = client.right;
     const int height = client.bottom;
+    RECT outer;
+    GetWindowRect(hwnd_, &outer);
+    const int growth = layout::Growth(outer.right - outer.left, layout::OuterWidth);
+    for (const Following& f : following_) {
+        const layout::Place at = layout::Followed(f.At, f.How, growth);
+        MoveWindow(f.Control, at.X, at.Y, at.Width, at.Height, TRUE);
+    }
     MoveWindow(panel4_, 0, 0, width, layout::HeaderHeight, TRUE);
     MoveWindow(statusBar_, 0, height - layout::StatusHeight, width, layout::StatusHeight, TRUE);
     const int pagesHeight = std::max(height - layout::HeaderHeight - layout::StatusHeight, 0);

@@ -31,7 +31,7 @@ void NativePrompts::Error(const std::string& text) {
 
 bool NativePrompts::Warning(const std::string& text) {
     return MessageBoxW(owner_, Shown(text).c_str(), Wide(msg::WarningCaption).c_str(),
-                       MB_OKCANCEL | MB_ICONWARNING | MB_DEFBUTTON1) == IDOK;
+                       MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON1) == IDYES;
 }
 
 void NativePrompts::Failure(const std::string& text) {

@@ -180,6 +180,14 @@ void NativeWindow::OnCommand(int id, int code) {
         if (code == BN_CLICKED)
             controller_->chkNotesClick();
         return;
+    case IdCbKind:
+        if (code == CBN_SELCHANGE)
+            controller_->cbKindChange();
+        return;
+    case IdSearchEdit:
+        if (code == EN_CHANGE)
+            controller_->SearchEditChange();
+        return;
     case IdBtnFolder:
         controller_->BrowseClick(Field::SourceFolder);
         return;
@@ -225,9 +233,29 @@ bool NativeWindow::PreTranslate(const MSG& msg) {
     return true;
 }
 
+LRESULT NativeWindow::DrawReviewRow(NMLVCUSTOMDRAW& draw) const {
+    switch (draw.nmcd.dwDrawStage) {
+    case CDDS_PREPAINT:
+        return CDRF_NOTIFYITEMDRAW;
+    case CDDS_ITEMPREPAINT: {
+        const auto row = static_cast<std::size_t>(draw.nmcd.dwItemSpec);
+        if (row < reviewWarnings_.size() && reviewWarnings_[row])
+            draw.clrText = RGB(160, 0, 0);
+        return CDRF_DODEFAULT;
+    }
+    default:
+        return CDRF_DODEFAULT;
+    }
+}
+
 LRESULT NativeWindow::OnNotify(const NMHDR& header) {
     if (!controller_)
         return 0;
+    if (header.hwndFrom == reviewList_ && header.code == NM_CUSTOMDRAW)
+        // Warnings in red: the list view draws every row in the window's text
+        // colour by itself.
+        return DrawReviewRow(
+            const_cast<NMLVCUSTOMDRAW&>(reinterpret_cast<const NMLVCUSTOMDRAW&>(header)));
     if (header.hwndFrom == pageControl_ && header.code == TCN_SELCHANGE) {
         ShowPage(static_cast<Page>(TabCtrl_GetCurSel(pageControl_)));
     } else if (header.hwndFrom == treeView_ && header.code == TVN_SELCHANGEDW) {
@@ -288,6 +316,8 @@ HWND NativeWindow::EditOf(Field field) const {
         return rulesEdit_;
     case Field::FolderRules:
         return folderRulesEdit_;
+    case Field::ReviewSearch:
+        return searchEdit_;
     }
     return srcEdit_;
 }
@@ -420,11 +450,13 @@ void NativeWindow::ShowReview(const std::vector<ReviewRow>& rows) {
     SendMessageW(reviewList_, WM_SETREDRAW, FALSE, 0);
     ListView_DeleteAllItems(reviewList_);
     reviewTips_.clear();
+    reviewWarnings_.clear();
     int index = 0;
     for (const ReviewRow& row : rows) {
         std::wstring cells[] = {WideMessage(row.FileName), WideMessage(row.Line),
                                 WideMessage(row.Text)};
         reviewTips_.push_back(cells[2]);
+        reviewWarnings_.push_back(row.Warning);
         LVITEMW item{};
         item.mask = LVIF_TEXT | LVIF_IMAGE;
         item.iImage = row.Warning ? 0 : 1;
@@ -450,6 +482,21 @@ void NativeWindow::SetReviewCaption(const std::string& caption) {
     item.pszText = text.data();
     SendMessageW(pageControl_, TCM_SETITEMW, static_cast<WPARAM>(Page::Review),
                  reinterpret_cast<LPARAM>(&item));
+    // The tabs after it move: no edge of the old ones may stay drawn.
+    InvalidateRect(pageControl_, nullptr, TRUE);
+}
+
+void NativeWindow::ShowKinds(const std::vector<std::string>& entries, std::size_t chosen) {
+    SendMessageW(cbKind_, CB_RESETCONTENT, 0, 0);
+    for (const std::string& entry : entries)
+        SendMessageW(cbKind_, CB_ADDSTRING, 0,
+                     reinterpret_cast<LPARAM>(WideMessage(entry).c_str()));
+    SendMessageW(cbKind_, CB_SETCURSEL, static_cast<WPARAM>(chosen), 0);
+}
+
+std::size_t NativeWindow::ChosenKind() const {
+    const LRESULT chosen = SendMessageW(cbKind_, CB_GETCURSEL, 0, 0);
+    return chosen < 0 ? 0 : static_cast<std::size_t>(chosen);
 }
 
 void NativeWindow::GoToLine(Pane pane, int line) {
@@ -458,8 +505,11 @@ void NativeWindow::GoToLine(Pane pane, int line) {
     // A pane cut to its size limit may end before the line.
     const WPARAM target = static_cast<WPARAM>(std::min<LRESULT>(std::max(line - 1, 0), count - 1));
     const LRESULT at = SendMessageW(memo, EM_LINEINDEX, target, 0);
+    const LRESULT length = SendMessageW(memo, EM_LINELENGTH, static_cast<WPARAM>(at), 0);
     SetFocus(memo);
-    SendMessageW(memo, EM_SETSEL, static_cast<WPARAM>(at), at);
+    // The line marked, not only scrolled to; the caret at its start keeps
+    // its beginning in view.
+    SendMessageW(memo, EM_SETSEL, static_cast<WPARAM>(at + length), at);
     SendMessageW(memo, EM_SCROLLCARET, 0, 0);
 }
 

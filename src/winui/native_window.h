@@ -3,6 +3,7 @@
 #include "app/convert_controller.h"
 #include "app/folder_controller.h"
 #include "app/folder_view.h"
+#include "app/window_geometry.h"
 #include "app/window_view.h"
 #include "winui/native_prompts.h"
 
@@ -57,6 +58,8 @@ class NativeWindow : public IMainView, public IFolderView {
     void ShowTree(const ComponentTree* tree) override;
     void ShowReview(const std::vector<ReviewRow>& rows) override;
     void SetReviewCaption(const std::string& caption) override;
+    void ShowKinds(const std::vector<std::string>& entries, std::size_t chosen) override;
+    std::size_t ChosenKind() const override;
     void GoToLine(Pane pane, int line) override;
     void Post(std::function<void()> work) override;
 
@@ -85,6 +88,9 @@ class NativeWindow : public IMainView, public IFolderView {
     HWND Control(const wchar_t* cls, const wchar_t* text, DWORD style, DWORD exStyle, HWND parent,
                  int id, int x = 0, int y = 0, int width = 0, int height = 0);
     HWND Memo(int id, HWND parent);
+    // A control placed as the layout says, that follows the window's width.
+    HWND Track(HWND control, layout::Place at, layout::Follow how);
+    LRESULT DrawReviewRow(NMLVCUSTOMDRAW& draw) const;
     void Layout();
     void PlaceProgressBar(const RECT& panel);
     void PlaceAtStart(int showCommand);
@@ -119,6 +125,17 @@ class NativeWindow : public IMainView, public IFolderView {
     HWND btnAncestor_ = nullptr;
     HWND reviewList_ = nullptr;
     HWND chkNotes_ = nullptr;
+    HWND cbKind_ = nullptr;
+    HWND searchEdit_ = nullptr;
+    // Which Review rows are warnings, drawn in red.
+    std::vector<bool> reviewWarnings_;
+    // The bars' controls that follow the window's width.
+    struct Following {
+        HWND Control;
+        layout::Place At;
+        layout::Follow How;
+    };
+    std::vector<Following> following_;
     HIMAGELIST severityIcons_ = nullptr; // warning, note
     // Each Review row's whole text, for its tooltip.
     std::vector<std::wstring> reviewTips_;

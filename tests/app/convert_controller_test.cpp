@@ -70,6 +70,28 @@ TEST_F(ControllerTest, ConvertShowsEveryPageAndTheReviewRows) {
     controller_.lvReviewDblClick(7);
     EXPECT_EQ(view_.WentTo, std::to_string(static_cast<int>(Pane::SrcPas)) + ":1");
 
+    // The kind filter lists the pair's kinds; a row of a filtered list leads
+    // to its own finding.
+    ASSERT_EQ(view_.Kinds.size(), 3u);
+    EXPECT_EQ(view_.Kind, 0u);
+    view_.Kind = 2;
+    controller_.cbKindChange();
+    ASSERT_EQ(view_.Review.size(), 1u);
+    EXPECT_EQ(view_.Review[0].FileName, "Report1.pas");
+    EXPECT_EQ(view_.Kind, 2u);
+    controller_.lvReviewDblClick(0);
+    EXPECT_EQ(view_.WentTo, std::to_string(static_cast<int>(Pane::SrcPas)) + ":1");
+    view_.Kind = 0;
+    controller_.cbKindChange();
+    view_.Fields[Field::ReviewSearch] = "BEFOREPRINT";
+    controller_.SearchEditChange();
+    ASSERT_EQ(view_.Review.size(), 1u);
+    EXPECT_EQ(view_.Review[0].FileName, "Report1.dfm");
+    EXPECT_EQ(view_.ReviewCaption, "Review (1 of 2 shown)");
+    view_.Fields[Field::ReviewSearch] = "";
+    controller_.SearchEditChange();
+    EXPECT_EQ(view_.Review.size(), 2u);
+
     // The tree's selection shows the node's lines whole.
     const TreeNode* root = view_.Tree->Root();
     ASSERT_NE(root, nullptr);

@@ -35,6 +35,8 @@ class FakeView : public IMainView {
     const ComponentTree* Tree = nullptr;
     std::vector<ReviewRow> Review;
     std::string ReviewCaption;
+    std::vector<std::string> Kinds; // the kind filter's entries
+    std::size_t Kind = 0;           // the one chosen
     // "PANE:LINE" of the last GoToLine.
     std::string WentTo;
     std::mutex PostLock;
@@ -64,6 +66,11 @@ class FakeView : public IMainView {
     void ShowTree(const ComponentTree* tree) override { Tree = tree; }
     void ShowReview(const std::vector<ReviewRow>& rows) override { Review = rows; }
     void SetReviewCaption(const std::string& caption) override { ReviewCaption = caption; }
+    void ShowKinds(const std::vector<std::string>& entries, std::size_t chosen) override {
+        Kinds = entries;
+        Kind = chosen;
+    }
+    std::size_t ChosenKind() const override { return Kind; }
     void GoToLine(Pane pane, int line) override {
         WentTo = std::to_string(static_cast<int>(pane)) + ":" + std::to_string(line);
     }

@@ -1,4 +1,5 @@
 #include "app/convert_controller.h"
+#include "app/display_text.h"
 #include "app/folder_controller.h"
 #include "base/run_lock.h"
 #include "fake_view.h"
@@ -82,11 +83,12 @@ TEST_F(FolderControllerTest, WritesWhatTheEngineWritesAndListsEveryPair) {
             rows.push_back(r.Relative + " " + StatusName(r.State) + " " + r.Message);
         EXPECT_EQ(rows, engineRows);
         ASSERT_EQ(page_.Rows.size(), tree_.Expected.size());
-        EXPECT_EQ(page_.Rows[1].Pair, "bad/Broken.dfm");
-        EXPECT_EQ(page_.Rows[1].Status, tree_.Expected["bad/Broken.dfm"]);
+        // Paths read with the system's separator.
+        EXPECT_EQ(page_.Rows[1].Pair, ShownPaths("bad/Broken.dfm"));
+        EXPECT_EQ(page_.Rows[1].Status, ShownPaths(tree_.Expected["bad/Broken.dfm"]));
         EXPECT_EQ(page_.Done, tree_.Expected.size());
         EXPECT_EQ(page_.Total, tree_.Expected.size());
-        EXPECT_TRUE(page_.Text.starts_with(engine.Out.substr(0, engine.Out.find('\n'))))
+        EXPECT_TRUE(page_.Text.starts_with(ShownPaths(engine.Out.substr(0, engine.Out.find('\n')))))
             << page_.Text;
         // Where the report and its page went, for the page to show.
         const WrittenReports& written = folder_.Written();
@@ -108,14 +110,21 @@ TEST_F(FolderControllerTest, AResultShowsItsTextsAndFindings) {
     ASSERT_EQ(folder_.Results().size(), page_.Rows.size());
     std::size_t binary = page_.Rows.size();
     for (std::size_t i = 0; i < page_.Rows.size(); ++i)
-        if (page_.Rows[i].Pair == "binary/deep/Sales.dfm")
+        if (page_.Rows[i].Pair == ShownPaths("binary/deep/Sales.dfm"))
             binary = i;
     ASSERT_LT(binary, page_.Rows.size());
     const PairResult& result = folder_.Results()[binary];
     EXPECT_GT(page_.Rows[binary].Warnings, 0);
 
+    view_.Fields[Field::Source] = "earlier.pas";
+    view_.Fields[Field::Ancestor] = "earlier_base.dfm";
     folder_.lvFolderDblClick(binary);
     EXPECT_EQ(view_.Current, Page::Review);
+    // The path boxes name the pair shown, in place its own files; its
+    // ancestor is searched again.
+    EXPECT_EQ(view_.FieldText(Field::Source), ShownPaths(result.SourceUnit));
+    EXPECT_EQ(view_.FieldText(Field::Dest), ShownPaths(result.SourceUnit));
+    EXPECT_EQ(view_.FieldText(Field::Ancestor), "");
     // Warnings only, until notes are asked for; the counts on the tab.
     EXPECT_EQ(view_.Review.size(), static_cast<std::size_t>(page_.Rows[binary].Warnings));
     view_.Options[Option::ShowNotes] = true;

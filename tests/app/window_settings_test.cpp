@@ -1,7 +1,9 @@
 #include "app/convert_controller.h"
 #include "app/window_settings.h"
+#include "base/messages.h"
 #include "base/utf8_path.h"
 #include "fake_view.h"
+#include "state/finding_kinds.h"
 
 #include <gtest/gtest.h>
 
@@ -27,6 +29,8 @@ TEST(WindowSettingsTest, FirstStartThenEveryValueWrittenAndReadBack) {
         view.Fields[Field::Source] = "examples/Invoices.pas";
         view.Fields[Field::Dest] = "C:\\Reports\\Out";
         view.Fields[Field::Ancestor] = "never stored.dfm";
+        // A text, not a path: stored as it stands.
+        view.Fields[Field::ReviewSearch] = "lbl";
         view.DfmAsText = true;
         view.Fields[Field::SourceFolder] = "reports";
         view.Options[Option::InPlace] = true;
@@ -59,7 +63,10 @@ TEST(WindowSettingsTest, FirstStartThenEveryValueWrittenAndReadBack) {
                                 {"FolderDropUnknown", "NO"},
                                 {"ReviewShowNotes", "NO"},
                                 {"RulesFile", ""},
-                                {"FolderRulesFile", ""}}));
+                                {"FolderRulesFile", ""},
+                                {"ReviewSearch", "lbl"},
+                                {"ReviewKind", ""}}));
+    store.Values["ReviewKind"] = "unknown_property";
 
     FakeView view;
     ConvertController c(view, prompts, store);
@@ -80,6 +87,13 @@ TEST(WindowSettingsTest, FirstStartThenEveryValueWrittenAndReadBack) {
     EXPECT_EQ(view.PlacementSet->Width, 900);
     EXPECT_TRUE(view.PlacementSet->Maximized);
     EXPECT_EQ(view.Current, Page::Review);
+    EXPECT_EQ(view.FieldText(Field::ReviewSearch), "lbl");
+    // A stored kind the pair lacks stays chosen, shown with none.
+    ASSERT_EQ(view.Kinds.size(), 2u);
+    EXPECT_EQ(view.Kind, 1u);
+    EXPECT_EQ(view.Kinds[1],
+              KindOf(FillMessage(msg::ReviewUnknownProperty, {"L", "C", "P"})).Label() + " (0)");
+    EXPECT_EQ(view.ReviewCaption, "Review");
 }
 
 TEST(WindowSettingsTest, OnlyExactYesTicksAndOnlyAWholePlacementIsApplied) {
@@ -88,7 +102,8 @@ TEST(WindowSettingsTest, OnlyExactYesTicksAndOnlyAWholePlacementIsApplied) {
         store.Values = {{"DfmAsText", stored}, {"WindowLeft", "1"},     {"WindowTop", "2"},
                         {"WindowWidth", "3x"}, {"WindowHeight", "400"}, {"ActivePage", "Tab"}};
         FakeView view;
-        settings::Load(store, view);
+        settings::Kept kept;
+        settings::Load(store, view, kept);
         EXPECT_FALSE(view.DfmAsText) << stored;
         EXPECT_FALSE(view.PlacementSet);
         EXPECT_EQ(view.Current, Page::Original);
@@ -97,7 +112,8 @@ TEST(WindowSettingsTest, OnlyExactYesTicksAndOnlyAWholePlacementIsApplied) {
     store.Values = {
         {"WindowLeft", "1"}, {"WindowTop", "2"}, {"WindowWidth", "50"}, {"WindowHeight", "400"}};
     FakeView view;
-    settings::Load(store, view);
+    settings::Kept kept;
+    settings::Load(store, view, kept);
     EXPECT_FALSE(view.PlacementSet); // too narrow to use
 }
 

@@ -8,9 +8,11 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -18,6 +20,7 @@
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTextBlock>
+#include <QTimer>
 #include <QTreeView>
 #include <QTreeWidget>
 
@@ -142,6 +145,9 @@ TEST_F(WindowTest, ReviewPageListsTheRunsFindingsAndLeadsToTheSourceLine) {
     EXPECT_EQ(win_->memoSrcDFM->textCursor().blockNumber(), 4);
     EXPECT_EQ(win_->memoSrcDFM->textCursor().block().text(),
               "      BeforePrint = Band1BeforePrint");
+    // The line marked, not only scrolled to.
+    EXPECT_EQ(win_->memoSrcDFM->textCursor().selectedText(),
+              "      BeforePrint = Band1BeforePrint");
 
     win_->PageControl1->setCurrentWidget(win_->TabSheet4);
     emit list->itemDoubleClicked(list->topLevelItem(1), 0);
@@ -156,11 +162,47 @@ TEST_F(WindowTest, ReviewPageListsTheRunsFindingsAndLeadsToTheSourceLine) {
     emit list->header()->sectionClicked(1);
     EXPECT_EQ(row(0)[0], "Report1.pas");
 
+    // The kind filter and the search box narrow the list; the tab says how
+    // many are shown.
+    ASSERT_EQ(win_->cbKind->count(), 3);
+    EXPECT_EQ(win_->cbKind->itemText(0), "All kinds");
+    win_->cbKind->setCurrentIndex(1);
+    ASSERT_EQ(list->topLevelItemCount(), 1);
+    EXPECT_EQ(row(0)[0], "Report1.dfm");
+    EXPECT_EQ(win_->cbKind->currentIndex(), 1);
+    win_->cbKind->setCurrentIndex(0);
+    win_->SearchEdit->setText("USES");
+    ASSERT_EQ(list->topLevelItemCount(), 1);
+    EXPECT_EQ(row(0)[0], "Report1.pas");
+    EXPECT_EQ(win_->PageControl1->tabText(3), "Review (1 of 2 shown)");
+    win_->SearchEdit->clear();
+    EXPECT_EQ(list->topLevelItemCount(), 2);
+
     // The next run replaces the list.
     dir_.Write("Report1.pas", "unit Report1;\r\ninterface\r\nuses Zorvan;\r\nimplementation\r\n");
     dir_.Write("Report1.dfm", SourceForm);
     win_->btnConvert->click();
     EXPECT_EQ(list->topLevelItemCount(), 0);
+}
+
+TEST(MessageBoxPromptsTest, TheOverwriteQuestionIsYesOrNo) {
+    MessageBoxPrompts prompts;
+    QMessageBox::StandardButtons buttons;
+    QString caption;
+    for (QMessageBox::StandardButton answer : {QMessageBox::Yes, QMessageBox::No}) {
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            buttons = box->standardButtons();
+            caption = box->windowTitle();
+            EXPECT_EQ(box->defaultButton(), box->button(QMessageBox::Yes));
+            box->button(answer)->click();
+        });
+        EXPECT_EQ(prompts.Warning(nullptr, "The file X already exists."),
+                  answer == QMessageBox::Yes);
+        EXPECT_EQ(buttons, QMessageBox::Yes | QMessageBox::No);
+        EXPECT_EQ(caption, "Warning");
+    }
 }
 
 TEST_F(WindowTest, OverwriteQuestionAnsweredBothWays) {
@@ -320,21 +362,30 @@ TEST_F(WindowTest, StatusIsPaintedAtOnceAndTheLastTextAlways) {
     win_->StatusBar->removeEventFilter(&counter);
 }
 
-TEST_F(WindowTest, ProgressBarFollowsPanelOneAndLayoutKeepsItsPlaces) {
+TEST_F(WindowTest, ProgressBarFollowsPanelOneAndPathBoxesAndPanesGrowWithTheWindow) {
     ASSERT_EQ(win_->ProgressBar->parentWidget(), win_->StatusBar);
-    for (QSize size : {QSize(640, 475), QSize(900, 620), QSize(500, 300)}) {
-        win_->resize(size);
+    // Sizes with the frame, as the layout counts them.
+    const int frame = win_->frameGeometry().width() - win_->width();
+    for (int width : {640, 900, 1200, 500}) {
+        win_->resize(width - frame, 475);
         QApplication::processEvents();
         Rect panel = win_->StatusBar->PanelRect(1);
         EXPECT_EQ(panel, Rect(302, 2, 198, 17));
         EXPECT_EQ(win_->ProgressBar->geometry(), panel.adjusted(-1, -1, 1, 1));
         EXPECT_EQ(win_->StatusBar->width(), win_->width());
         EXPECT_EQ(win_->StatusBar->y() + win_->StatusBar->height(), win_->height());
-        EXPECT_EQ(win_->SrcEdit->geometry(), Rect(157, 5, 177, 21));
-        EXPECT_EQ(win_->btnConvert->geometry(), Rect(368, 4, 75, 25));
+        // The first layout at the first size and below it; wider, the path
+        // boxes take the room and what stands right of them moves.
+        const int growth = std::max(width - 640, 0);
+        EXPECT_EQ(win_->SrcEdit->geometry(), Rect(157, 5, 177 + growth, 21)) << width;
+        EXPECT_EQ(win_->btnSrc->geometry(), Rect(334 + growth, 5, 20, 22));
+        EXPECT_EQ(win_->btnConvert->geometry(), Rect(368 + growth, 4, 75, 25));
+        EXPECT_EQ(win_->FolderEdit->width(), 300 + growth);
+        EXPECT_EQ(win_->AncestorEdit->width(), 300 + growth);
         auto* splitter = win_->TabSheet1->findChild<QSplitter*>();
         ASSERT_NE(splitter, nullptr);
-        EXPECT_EQ(splitter->widget(0)->width(), 250);
+        // 250 of 640, rounded.
+        EXPECT_EQ(splitter->widget(0)->width(), (std::max(width, 640) * 500 + 640) / 1280) << width;
         EXPECT_EQ(splitter->handleWidth(), 3);
     }
 }
@@ -412,6 +463,10 @@ TEST_F(WindowTest, FolderPageMigratesAFolderAndShowsAResult) {
 
     emit win_->lvFolder->itemDoubleClicked(win_->lvFolder->topLevelItem(0), 0);
     EXPECT_EQ(win_->PageControl1->currentWidget(), win_->TabSheet4);
+    // The path boxes name the pair opened.
+    EXPECT_EQ(std::filesystem::path(win_->SrcEdit->text().toStdString()),
+              dir_.Path() / "Report1.pas");
+    EXPECT_EQ(std::filesystem::path(win_->DestEdit->text().toStdString()), out / "Report1.pas");
     EXPECT_EQ(win_->lvReview->topLevelItemCount(), row->text(2).toInt());
     win_->PageControl1->setCurrentWidget(win_->TabSheet3);
     EXPECT_EQ(FirstLine(win_->memoDestDfm), "object Form1: TForm1");
