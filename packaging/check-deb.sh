@@ -7,11 +7,19 @@ here=$(cd "$(dirname "$0")/.." && pwd)
 root=$(mktemp -d)
 trap 'rm -rf "$root"' EXIT
 
-dpkg-deb --info "$deb" | grep -E '^ (Package|Version|Depends):'
+dpkg-deb --info "$deb" | grep -E '^ (Package|Version|Maintainer|Depends):'
+# A maintainer one can write to, not a placeholder of this machine.
+if dpkg-deb --field "$deb" Maintainer | grep -Eqv '^[^<>]+ <[^@<>]+@[^@<>.]+\.[^<>]+>$' ||
+  dpkg-deb --field "$deb" Maintainer | grep -q 'localhost'; then
+  echo "check-deb: the package's maintainer field is no address: $(dpkg-deb --field "$deb" Maintainer)" >&2
+  exit 1
+fi
 dpkg -x "$deb" "$root"
 cli=$root/usr/bin/zvconvert-cli
 "$cli" --version
 test -x "$root/usr/bin/zvconvert"
+# The window answers --version without a display.
+env -u DISPLAY -u WAYLAND_DISPLAY "$root/usr/bin/zvconvert" --version | grep -q '^zvconvert [0-9]'
 test -s "$root/usr/share/man/man1/zvconvert-cli.1.gz"
 desktop-file-validate "$root/usr/share/applications/zvconvert.desktop"
 test -s "$root/usr/share/icons/hicolor/scalable/apps/zvconvert.svg"

@@ -4,6 +4,7 @@
 #include "app/window_texts.h"
 #include "ui/app_icon.h"
 #include "ui/convmain.h"
+#include "ui/runtime_folder.h"
 #include "ui/win1252.h"
 
 #include <QApplication>
@@ -41,6 +42,7 @@ int main(int argc, char** argv) {
         std::fputs(answer->c_str(), stdout);
         return 0;
     }
+    const zv::RuntimeFolder runtime;
     Application app(argc, argv);
     QApplication::setOrganizationName(zv::settings::Organisation);
     QApplication::setApplicationName(zv::settings::Application);
