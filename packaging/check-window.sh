@@ -94,8 +94,9 @@ wait "$app"
 
 reg=$(LC_ALL=C "$wine" reg query 'HKCU\Software\Halvern\Convert' | tr -d '\r')
 echo "$reg"
-LC_ALL=C grep -q "SourceFile *REG_SZ *Z:.*child.child_bin.pas" <<<"$reg"
-LC_ALL=C grep -q "DestinationFile *REG_SZ *Z:.*child.ChildZV3" <<<"$reg"
+# The pair opened last on the Folder page fills the path boxes.
+LC_ALL=C grep -q "SourceFile *REG_SZ *Z:.*Ordner.sub.child_bin.pas" <<<"$reg"
+LC_ALL=C grep -q "DestinationFile *REG_SZ *Z:.*window-out.sub.child_bin.pas" <<<"$reg"
 LC_ALL=C grep -q "DfmAsText *REG_SZ *NO" <<<"$reg"
 LC_ALL=C grep -q "ActivePage *REG_SZ *TabSheet1" <<<"$reg"
 LC_ALL=C grep -q "SourceFolder *REG_SZ *Z:.*Ordner" <<<"$reg"
