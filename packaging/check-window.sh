@@ -4,8 +4,9 @@
 # descendant whose ancestor lives in another folder (Enter in the edit box)
 # through its controls with zv_window_driver.exe, migrates a folder on the
 # Folder page (the same files as zvconvert-cli migrate), closes it and checks
-# the files and the registry values it wrote. With ZV_SCREENSHOTS=DIR it
-# saves each page as DIR/windows-pageN.png (ImageMagick's import).
+# the files and the registry values it wrote. With ZV_SCREENSHOTS=DIR it then
+# converts the example in C:\Reports as a user would and saves each page as
+# DIR/windows-pageN.png (ImageMagick's import).
 #   check-window.sh BUILD_DIR [ZVCONVERT_EXE]
 set -euo pipefail
 build=$(cd "$1" && pwd)
@@ -80,15 +81,7 @@ grep -q '^memoDestPas: unit child_bin;' <<<"$out"
 # The reports name their own output folders; the pairs must be the same.
 diff -r -x "report.*" "$root/window-out" "$root/cli-out"
 
-shot() {
-  [ -n "${ZV_SCREENSHOTS:-}" ] || return 0
-  local geometry
-  geometry=$(xwininfo -name "Zorvane 1 to Zorvane 3 Converter version 1.03 Nov 10, 1999" |
-    awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF}
-         /Width:/{w=$NF} /Height:/{h=$NF} END{print w "x" h "+" x "+" y}')
-  import -window root -crop "$geometry" +repage "$ZV_SCREENSHOTS/windows-page$1.png"
-}
-for page in 4 1 2 3 0; do driver page $page; sleep 0.5; shot $((page + 1)); done
+for page in 4 1 2 3 0; do driver page $page; sleep 0.2; done
 driver close
 wait "$app"
 
@@ -104,3 +97,32 @@ LC_ALL=C grep -q "FolderFormsAsText *REG_SZ *YES" <<<"$reg"
 LC_ALL=C grep -q "FolderPreserve *REG_SZ *YES" <<<"$reg"
 LC_ALL=C grep -q "WindowWidth *REG_SZ *[0-9]" <<<"$reg"
 echo "zvconvert.exe converts through its controls under Wine and keeps its settings in the registry"
+
+# The pictures of the documents: the example, in folders a user would have.
+[ -n "${ZV_SCREENSHOTS:-}" ] || exit 0
+shots=$(cd "$ZV_SCREENSHOTS" && pwd)
+drive_c="$WINEPREFIX/drive_c"
+rm -rf "$drive_c/Reports" "$drive_c/Converted"
+mkdir -p "$drive_c/Reports" "$drive_c/Converted"
+cp "$here"/examples/Invoices.* "$drive_c/Reports/"
+"$wine" reg delete 'HKCU\Software\Halvern\Convert' /f >/dev/null 2>&1 || true
+"$wine" reg add 'HKCU\Software\Halvern\Convert' /v ReviewShowNotes /t REG_SZ /d YES /f >/dev/null
+"$wine" "$exe" &
+app=$!
+driver wait
+shot() {
+  local geometry
+  geometry=$(xwininfo -name "Zorvane 1 to Zorvane 3 Converter version 1.03 Nov 10, 1999" |
+    awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF}
+         /Width:/{w=$NF} /Height:/{h=$NF} END{print w "x" h "+" x "+" y}')
+  import -window root -crop "$geometry" +repage "$shots/windows-page$1.png"
+}
+driver convert 'C:\Reports\Invoices.pas' 'C:\Converted\InvoicesZV3' text click >/dev/null
+for page in 2 1 0; do driver page $page; sleep 0.5; shot $((page + 1)); done
+driver folder 'C:\Reports' 'C:\Converted' text >/dev/null
+for page in 4 3; do driver page $page; sleep 0.5; shot $((page + 1)); done
+driver close
+wait "$app"
+"$wine" reg delete 'HKCU\Software\Halvern\Convert' /f >/dev/null 2>&1 || true
+rm -rf "$drive_c/Reports" "$drive_c/Converted"
+echo "screenshots of the example in $shots"
