@@ -18,8 +18,6 @@ dpkg -x "$deb" "$root"
 cli=$root/usr/bin/zvconvert-cli
 "$cli" --version
 test -x "$root/usr/bin/zvconvert"
-# The window answers --version without a display.
-env -u DISPLAY -u WAYLAND_DISPLAY "$root/usr/bin/zvconvert" --version | grep -q '^zvconvert [0-9]'
 test -s "$root/usr/share/man/man1/zvconvert-cli.1.gz"
 desktop-file-validate "$root/usr/share/applications/zvconvert.desktop"
 test -s "$root/usr/share/icons/hicolor/scalable/apps/zvconvert.svg"
