@@ -79,6 +79,7 @@ double TimeConvertProcesses(const fs::path& tree, const fs::path& out) {
             units.push_back(e.path());
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
     const auto start = std::chrono::steady_clock::now();
     for (const auto& unit : units) {
