@@ -5,6 +5,7 @@
 #include "base/text_encoding.h"
 
 #include <algorithm>
+#include <charconv>
 #include <string_view>
 #include <unordered_map>
 
@@ -249,6 +250,12 @@ void AppendJson(std::string& out, std::string_view bytes) {
     out += '"';
 }
 
+void AppendNumber(std::string& out, long long n) {
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, n).ptr;
+    out.append(digits, end);
+}
+
 // The templates findings are made from, each with its kind; the first holds
 // a message made from none.
 struct Template {
@@ -270,18 +277,23 @@ const std::vector<Template>& Templates() {
 }
 
 std::size_t TemplateIndex(const char* text) {
-    const auto& t = Templates();
-    for (std::size_t i = 1; i < t.size(); ++i)
-        if (t[i].Text == text)
-            return i;
-    return 0;
+    static const std::unordered_map<const char*, std::size_t> index = [] {
+        std::unordered_map<const char*, std::size_t> made;
+        const auto& t = Templates();
+        for (std::size_t i = 1; i < t.size(); ++i)
+            made.emplace(t[i].Text, i);
+        return made;
+    }();
+    const auto at = index.find(text);
+    return at == index.end() ? 0 : at->second;
 }
 
-// The texts of one report's record, each kept once.
+// The texts of one report's record, each kept once; the texts are the
+// pair's own, which outlive the record's making.
 class Strings {
   public:
     int Of(std::string_view text) {
-        const auto [at, added] = index_.emplace(std::string(text), static_cast<int>(index_.size()));
+        const auto [at, added] = index_.emplace(text, static_cast<int>(index_.size()));
         if (added) {
             if (!texts_.empty())
                 texts_ += ',';
@@ -292,7 +304,7 @@ class Strings {
     const std::string& Json() const { return texts_; }
 
   private:
-    std::unordered_map<std::string, int> index_;
+    std::unordered_map<std::string_view, int> index_;
     std::string texts_;
 };
 
@@ -338,6 +350,7 @@ HtmlReport::Entry HtmlReport::Prepare(const PairResult& r,
                                       const std::vector<const FindingKind*>& kinds) {
     Strings strings;
     std::string findings;
+    findings.reserve(24 * r.Findings.size());
     int warnings = 0, notes = 0;
     std::vector<std::string_view> values;
     for (std::size_t i = 0; i < r.Findings.size(); ++i) {
@@ -354,28 +367,40 @@ HtmlReport::Entry HtmlReport::Prepare(const PairResult& r,
             values.assign(1, f.Message);
         findings += i > 0 ? ",[" : "[";
         findings += warning ? "0," : "1,";
-        findings += std::to_string(made) + "," + std::to_string(f.Line) + ",[";
-        for (std::size_t v = 0; v < values.size(); ++v)
-            findings += (v > 0 ? "," : "") + std::to_string(strings.Of(values[v]));
+        AppendNumber(findings, static_cast<long long>(made));
+        findings += ',';
+        AppendNumber(findings, f.Line);
+        findings += ",[";
+        for (std::size_t v = 0; v < values.size(); ++v) {
+            if (v > 0)
+                findings += ',';
+            AppendNumber(findings, strings.Of(values[v]));
+        }
         findings += "],";
         const std::string_view source =
             i < r.SourceTexts.size() ? std::string_view(r.SourceTexts[i]) : std::string_view();
-        findings += source.empty() ? "-1" : std::to_string(strings.Of(source));
-        if (f.File == r.SourceUnit && f.File != r.SourceForm)
-            findings += ",-1";
-        else if (f.File != r.SourceForm)
-            findings += "," + std::to_string(strings.Of(f.File));
+        AppendNumber(findings, source.empty() ? -1 : strings.Of(source));
+        if (f.File != r.SourceForm) {
+            findings += ',';
+            AppendNumber(findings, f.File == r.SourceUnit ? -1 : strings.Of(f.File));
+        }
         findings += ']';
     }
     std::string record = "[";
     AppendJson(record, r.Relative);
-    record += "," + std::to_string(static_cast<int>(r.State)) + ",";
+    record += ',';
+    AppendNumber(record, static_cast<int>(r.State));
+    record += ',';
     AppendJson(record, r.Message);
     record += ',';
     AppendJson(record, r.SourceForm);
     record += ',';
     AppendJson(record, r.SourceUnit);
-    record += "," + std::to_string(warnings) + "," + std::to_string(notes) + ",[";
+    record += ',';
+    AppendNumber(record, warnings);
+    record += ',';
+    AppendNumber(record, notes);
+    record += ",[";
     record += strings.Json();
     record += "],[";
     record += findings;
