@@ -1,21 +1,9 @@
 #include "codecheck/unit_tokens.h"
 
 #include "base/text.h"
+#include "handlers/pascal_tokens.h"
 
 namespace zv {
-
-namespace {
-
-bool WordStart(char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' ||
-           static_cast<unsigned char>(c) >= 0x80;
-}
-
-bool WordChar(char c) {
-    return WordStart(c) || (c >= '0' && c <= '9');
-}
-
-} // namespace
 
 bool CodeToken::SameWord(std::string_view word) const {
     return SameTextCI(Text, word);
@@ -54,69 +42,16 @@ int UnitTokens::SourceLine(std::size_t line) const {
 // Reads the next token into the window; false at the end of the lines.
 bool UnitTokens::ReadOne() {
     for (; line_ < lines_.Count(); ++line_, column_ = 0) {
-        const std::string_view s = lines_[line_];
-        std::size_t i = column_;
-        while (i < s.size()) {
-            if (open_) {
-                const std::string_view close = open_ == '{' ? "}" : "*)";
-                const std::size_t at = s.find(close, i);
-                if (at == std::string_view::npos) {
-                    i = s.size();
-                    break;
-                }
-                i = at + close.size();
-                open_ = 0;
-                continue;
-            }
-            const char c = s[i];
-            if (static_cast<unsigned char>(c) <= 32) {
-                ++i;
-                continue;
-            }
-            if (c == '{' || (c == '(' && i + 1 < s.size() && s[i + 1] == '*')) {
-                open_ = c;
-                i += c == '{' ? 1 : 2;
-                continue;
-            }
-            if (c == '/' && i + 1 < s.size() && s[i + 1] == '/') {
-                i = s.size();
-                break;
-            }
-            if (c == '\'') {
-                // '' inside a literal is a quote; the line end closes it anyway.
-                std::size_t j = i + 1;
-                while (j < s.size()) {
-                    if (s[j] == '\'') {
-                        if (j + 1 < s.size() && s[j + 1] == '\'') {
-                            j += 2;
-                            continue;
-                        }
-                        ++j;
-                        break;
-                    }
-                    ++j;
-                }
-                i = j;
-                continue;
-            }
-            CodeToken token;
-            token.Line = static_cast<std::uint32_t>(line_);
-            token.Column = static_cast<std::uint32_t>(i);
-            if (WordChar(c)) {
-                std::size_t j = i;
-                while (j < s.size() && WordChar(s[j]))
-                    ++j;
-                token.Text = s.substr(i, j - i);
-                token.Word = true;
-                i = j;
-            } else {
-                token.Text = s.substr(i, 1);
-                ++i;
-            }
-            column_ = i;
-            window_.push_back(token);
-            return true;
-        }
+        const PascalToken t = NextPascalToken(lines_[line_], column_, open_);
+        if (t.Text.empty())
+            continue;
+        CodeToken token;
+        token.Text = t.Text;
+        token.Line = static_cast<std::uint32_t>(line_);
+        token.Column = static_cast<std::uint32_t>(t.At);
+        token.Word = t.IsWord();
+        window_.push_back(token);
+        return true;
     }
     return false;
 }

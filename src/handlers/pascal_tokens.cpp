@@ -15,17 +15,9 @@ bool WordChar(char c) {
     return WordStart(c) || (c >= '0' && c <= '9');
 }
 
-// Where a comment or string opened at i ends (past its closing), or i when
-// none opens there.
-std::size_t SkipUnread(std::string_view s, std::size_t i) {
-    auto past = [&](std::string_view close, std::size_t from) {
-        const std::size_t at = s.find(close, from);
-        return at == std::string_view::npos ? s.size() : at + close.size();
-    };
-    if (s[i] == '{')
-        return past("}", i + 1);
-    if (s.compare(i, 2, "(*") == 0)
-        return past("*)", i + 2);
+// Where a line comment or string opened at i ends (past its closing), or i
+// when none opens there.
+std::size_t SkipLineUnread(std::string_view s, std::size_t i) {
     if (s.compare(i, 2, "//") == 0) {
         const std::size_t end = s.find_first_of("\r\n", i);
         return end == std::string_view::npos ? s.size() : end;
@@ -54,29 +46,52 @@ bool PascalToken::Is(std::string_view word) const {
     return Type == Kind::Word && SameTextCI(Text, word);
 }
 
-std::vector<PascalToken> PascalTokens(std::string_view s) {
-    std::vector<PascalToken> tokens;
-    std::size_t i = 0;
+PascalToken NextPascalToken(std::string_view s, std::size_t& i, char& open) {
     while (i < s.size()) {
+        if (open) {
+            const std::string_view close = open == '{' ? "}" : "*)";
+            const std::size_t at = s.find(close, i);
+            if (at == std::string_view::npos) {
+                i = s.size();
+                break;
+            }
+            i = at + close.size();
+            open = 0;
+            continue;
+        }
         const char c = s[i];
         if (static_cast<unsigned char>(c) <= 32) {
             ++i;
             continue;
         }
-        if (const std::size_t after = SkipUnread(s, i); after != i) {
+        if (c == '{' || s.compare(i, 2, "(*") == 0) {
+            open = c;
+            i += c == '{' ? 1 : 2;
+            continue;
+        }
+        if (const std::size_t after = SkipLineUnread(s, i); after != i) {
             i = after;
             continue;
         }
+        const std::size_t from = i;
         if (WordChar(c)) {
-            const std::size_t from = i;
             while (i < s.size() && WordChar(s[i]))
                 ++i;
-            tokens.push_back({PascalToken::Kind::Word, from, s.substr(from, i - from)});
-            continue;
+            return {PascalToken::Kind::Word, from, s.substr(from, i - from)};
         }
-        tokens.push_back({PascalToken::Kind::Sign, i, s.substr(i, 1)});
         ++i;
+        return {PascalToken::Kind::Sign, from, s.substr(from, 1)};
     }
+    return {PascalToken::Kind::Sign, s.size(), {}};
+}
+
+std::vector<PascalToken> PascalTokens(std::string_view s) {
+    std::vector<PascalToken> tokens;
+    std::size_t i = 0;
+    char open = 0;
+    for (PascalToken t = NextPascalToken(s, i, open); !t.Text.empty();
+         t = NextPascalToken(s, i, open))
+        tokens.push_back(t);
     return tokens;
 }
 

@@ -19,6 +19,12 @@ struct PascalToken {
     bool Is(std::string_view word) const;
 };
 
+// The next token of s at or after i, with i moved past it; an empty text at
+// the end of s. open is the comment still open where s starts ('{', '(' for
+// "(*", or none) and is left as the one still open where s ends, so that a
+// text read a line at a time reads as the whole.
+PascalToken NextPascalToken(std::string_view s, std::size_t& i, char& open);
+
 // The words (identifiers, keywords, numbers) and signs of unit source;
 // comments, compiler directives and string literals give no token, so a
 // name in them is not taken for a use.
