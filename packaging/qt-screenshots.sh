@@ -50,6 +50,6 @@ shot 2
 at 597 68                                         # the Folder page
 at 47 245 1 3                                     # Start
 shot 5
-xdotool mousemove 100 292 click --repeat 2 --delay 80 1; sleep 1  # the pair: the Review page
+xdotool mousemove 100 318 click --repeat 2 --delay 80 1; sleep 1  # the pair: the Review page
 shot 4
 echo "screenshots of the example in $out"

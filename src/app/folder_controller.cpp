@@ -3,6 +3,7 @@
 #include "app/convert_controller.h"
 #include "app/display_text.h"
 #include "app/pair_texts.h"
+#include "base/errors.h"
 #include "base/messages.h"
 #include "migrate/migration.h"
 #include "rules/rules_file.h"
@@ -56,6 +57,23 @@ FolderRow RowOf(const PairResult& r) {
 // The run's summary in one line: its counts and, when cancelled, the pairs
 // not started. The indented lines under it (skip reasons, failures) are left
 // out: the results list has them.
+// Where a run put what it wrote, as its last lines say it, on one line.
+std::string WrittenText(const WrittenReports& w) {
+    std::vector<std::string> parts;
+    if (!w.Report.empty())
+        parts.push_back(w.KeptEarlier ? FormatMessage(msg::KeptReport,
+                                                      FormatMessage(msg::WrittenReport, w.Report))
+                                      : FormatMessage(msg::WrittenReport, w.Report));
+    for (const std::string& page : w.Pages)
+        parts.push_back(FormatMessage(msg::WrittenPage, page));
+    for (const std::string& folder : w.Backups)
+        parts.push_back(FormatMessage(msg::WrittenBackups, folder));
+    std::string text;
+    for (const std::string& part : parts)
+        text += (text.empty() ? "" : "   ") + part;
+    return ShownPaths(text);
+}
+
 std::string SummaryLine(const std::string& text) {
     std::istringstream in(text);
     std::string line, out;
@@ -171,6 +189,7 @@ void FolderController::Start() {
     running_ = true;
     convert_.SetBlocked(true);
     folder_.ClearFolderResults();
+    folder_.ShowWritten("", false);
     folder_.SetFolderRunning(true);
     folder_.SetFolderProgress(0, 0, source);
     worker_ = std::thread([&view, inbox, rules, options = std::move(options)] {
@@ -239,12 +258,18 @@ void FolderController::Drain() {
     running_ = false;
     folder_.SetFolderRunning(false);
     folder_.SetFolderProgress(results_.size(), total_, ShownPaths(SummaryLine(summary)));
+    folder_.ShowWritten(WrittenText(written_), !written_.Pages.empty());
     convert_.SetBlocked(false);
     // A folder that does not exist, or one that held no pair: the run's own
     // words, which no result row carries.
     if (const std::string messages = Messages(errors);
         !messages.empty() && results_.empty() && !cancel_)
         prompts_.Error(messages);
+}
+
+void FolderController::btnOpenPageClick() {
+    if (!running_ && !written_.Pages.empty())
+        folder_.OpenDocument(written_.Pages.front());
 }
 
 void FolderController::lvFolderDblClick(std::size_t row) {

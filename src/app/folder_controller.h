@@ -37,6 +37,8 @@ class FolderController {
     // A result row double-clicked: its source and converted text in the panes
     // and its findings on the Review page.
     void lvFolderDblClick(std::size_t row);
+    // "Open page": the last run's report page, where it wrote one.
+    void btnOpenPageClick();
     // The window is closing: a run under way is cancelled; its pairs finish
     // or roll back before this returns.
     void FormClose();

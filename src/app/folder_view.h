@@ -29,6 +29,11 @@ class IFolderView {
                                    const std::string& text) = 0;
     virtual void ClearFolderResults() = 0;
     virtual void AddFolderResult(const FolderRow& row) = 0;
+    // Where the run put its report, its page and its backups (empty: none
+    // yet), and whether there is a page for "Open page" to open.
+    virtual void ShowWritten(const std::string& text, bool page) = 0;
+    // Opens a document in the program the system gives its kind.
+    virtual void OpenDocument(const std::string& path) = 0;
 };
 
 } // namespace zv

@@ -47,7 +47,7 @@ inline constexpr int ReviewLineWidth = 50;
 
 // The Folder page: its options above the results list, in the page's
 // coordinates.
-inline constexpr int FolderBarHeight = 184;
+inline constexpr int FolderBarHeight = 210;
 inline constexpr Place FolderLabel{8, 11, 145, 13};
 inline constexpr Place FolderEdit{157, 8, 300, 21};
 inline constexpr Place btnFolder{457, 8, 20, 22};
@@ -67,6 +67,9 @@ inline constexpr Place btnStart{8, 153, 75, 25};
 // The summary of a large folder takes some 60 characters.
 inline constexpr Place FolderProgress{90, 157, 150, 16};
 inline constexpr Place FolderProgressText{248, 159, 384, 13};
+// Where the run put its report, its page and its backups.
+inline constexpr Place FolderWritten{8, 188, 520, 13};
+inline constexpr Place btnOpenPage{540, 183, 80, 23};
 inline constexpr int ResultPairWidth = 300;
 inline constexpr int ResultStatusWidth = 220;
 

@@ -58,6 +58,7 @@ inline constexpr const char* Preserve = "Keep event handlers, band fonts and lin
 inline constexpr const char* DropUnknown = "Drop properties Zorvane 3 does not publish";
 inline constexpr const char* Start = "Start";
 inline constexpr const char* Cancel = "Cancel";
+inline constexpr const char* OpenPage = "Open page";
 inline constexpr const char* ResultPair = "Pair";
 inline constexpr const char* ResultStatus = "Status";
 inline constexpr const char* ResultWarnings = "Warnings";

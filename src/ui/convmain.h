@@ -76,6 +76,8 @@ class TfrmConvert : public QWidget, public IMainView, public IFolderView {
     void SetFolderProgress(std::size_t done, std::size_t total, const std::string& text) override;
     void ClearFolderResults() override;
     void AddFolderResult(const FolderRow& row) override;
+    void ShowWritten(const std::string& text, bool page) override;
+    void OpenDocument(const std::string& path) override;
     FolderController* Folder() const { return folder_.get(); }
 
     // Shows a list in a text pane as the run does: cut to the pane's limit.
@@ -137,6 +139,8 @@ class TfrmConvert : public QWidget, public IMainView, public IFolderView {
     QPushButton* btnStart;
     QProgressBar* FolderProgress;
     QLabel* FolderProgressText;
+    QLabel* FolderWritten;
+    QPushButton* btnOpenPage;
     QTreeWidget* lvFolder;
     QPlainTextEdit* memoSrcDFM;
     QPlainTextEdit* memoSrcPas;

@@ -1,17 +1,20 @@
 #include "app/window_layout.h"
 #include "app/window_texts.h"
 #include "ui/convmain.h"
+#include "ui/file_picking.h"
 #include "ui/folder_icon.h"
 #include "ui/win1252.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QDesktopServices>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTreeWidget>
+#include <QUrl>
 #include <QVBoxLayout>
 
 // The Folder page: its controls, and what the FolderController shows on it.
@@ -90,6 +93,13 @@ QWidget* TfrmConvert::BuildFolderPage() {
     PlaceFollowing(FolderProgressText, bar, "FolderProgressText", layout::FolderProgressText,
                    Follow::Widens);
 
+    FolderWritten = new QLabel;
+    PlaceFollowing(FolderWritten, bar, "FolderWritten", layout::FolderWritten, Follow::Widens);
+    FolderWritten->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    btnOpenPage = new QPushButton(ui_text::OpenPage);
+    PlaceFollowing(btnOpenPage, bar, "btnOpenPage", layout::btnOpenPage, Follow::Moves);
+    btnOpenPage->setEnabled(false);
+
     lvFolder = new QTreeWidget;
     lvFolder->setObjectName("lvFolder");
     lvFolder->setColumnCount(3);
@@ -111,7 +121,7 @@ QWidget* TfrmConvert::BuildFolderPage() {
     QWidget* order[] = {FolderEdit,      btnFolder,   rbIntoFolder,    OutFolderEdit,
                         btnOutFolder,    rbInPlace,   rbFormsAsSource, rbFormsAsText,
                         rbFormsAsBinary, chkPreserve, chkDropUnknown,  FolderRulesEdit,
-                        btnFolderRules,  btnStart,    lvFolder};
+                        btnFolderRules,  btnStart,    btnOpenPage,     lvFolder};
     for (std::size_t i = 0; i + 1 < std::size(order); ++i)
         setTabOrder(order[i], order[i + 1]);
     return page;
@@ -119,6 +129,7 @@ QWidget* TfrmConvert::BuildFolderPage() {
 
 void TfrmConvert::ConnectFolderEvents() {
     connect(btnStart, &QPushButton::clicked, this, [this] { folder_->btnStartClick(); });
+    connect(btnOpenPage, &QPushButton::clicked, this, [this] { folder_->btnOpenPageClick(); });
     for (QLineEdit* edit : {FolderEdit, OutFolderEdit, FolderRulesEdit})
         connect(edit, &QLineEdit::returnPressed, this, [this] {
             if (!folder_->Running())
@@ -178,6 +189,16 @@ void TfrmConvert::SetFolderProgress(std::size_t done, std::size_t total, const s
     FolderProgress->setValue(static_cast<int>(std::min(done, std::max<std::size_t>(total, 1))));
     FolderProgressText->setText(DecodeMessage(text));
     FolderProgressText->setToolTip(DecodeMessage(text));
+}
+
+void TfrmConvert::ShowWritten(const std::string& text, bool page) {
+    FolderWritten->setText(DecodeMessage(text));
+    FolderWritten->setToolTip(DecodeMessage(text));
+    btnOpenPage->setEnabled(page);
+}
+
+void TfrmConvert::OpenDocument(const std::string& path) {
+    QDesktopServices::openUrl(QUrl::fromLocalFile(DecodePath(path)));
 }
 
 void TfrmConvert::ClearFolderResults() {

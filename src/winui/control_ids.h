@@ -56,6 +56,8 @@ enum ControlId : int {
     IdFolderRulesEdit,
     IdBtnFolderRules,
     IdCbKind,
+    IdFolderWritten,
+    IdBtnOpenPage,
     IdSearchLabel,
     IdSearchEdit,
     IdPage1 = 200, // pages: IdPage1 + page index

@@ -481,6 +481,13 @@ void NativeWindow::CreateFolderPage() {
     folderProgressText_ = Track(place(WC_STATICW, "", SS_LEFTNOWORDWRAP | SS_NOPREFIX, 0,
                                       IdFolderProgressText, layout::FolderProgressText),
                                 layout::FolderProgressText, Follow::Widens);
+    folderWritten_ = Track(place(WC_STATICW, "", SS_LEFTNOWORDWRAP | SS_NOPREFIX, 0,
+                                 IdFolderWritten, layout::FolderWritten),
+                           layout::FolderWritten, Follow::Widens);
+    btnOpenPage_ = Track(place(WC_BUTTONW, ui_text::OpenPage, WS_TABSTOP | BS_PUSHBUTTON, 0,
+                               IdBtnOpenPage, layout::btnOpenPage),
+                         layout::btnOpenPage, Follow::Moves);
+    EnableWindow(btnOpenPage_, FALSE);
     for (HWND b : {btnFolder_, btnOutFolder_, btnFolderRules_})
         SendMessageW(b, BM_SETIMAGE, IMAGE_ICON, reinterpret_cast<LPARAM>(folderIcon_));
     SendMessageW(rbIntoFolder_, BM_SETCHECK, BST_CHECKED, 0);

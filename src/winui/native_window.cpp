@@ -8,6 +8,7 @@
 #include "winui/wide.h"
 
 #include <commctrl.h>
+#include <shellapi.h>
 
 #include <algorithm>
 #include <exception>
@@ -197,6 +198,10 @@ void NativeWindow::OnCommand(int id, int code) {
     case IdBtnStart:
         if (code == BN_CLICKED)
             folder_->btnStartClick();
+        return;
+    case IdBtnOpenPage:
+        if (code == BN_CLICKED)
+            folder_->btnOpenPageClick();
         return;
     case IdRbIntoFolder:
     case IdRbInPlace:
@@ -534,6 +539,17 @@ void NativeWindow::SetFolderProgress(std::size_t done, std::size_t total, const 
     SendMessageW(folderProgress_, PBM_SETRANGE32, 0, static_cast<LPARAM>(range));
     SendMessageW(folderProgress_, PBM_SETPOS, static_cast<WPARAM>(std::min(done, range)), 0);
     SetWindowTextW(folderProgressText_, WideMessage(text).c_str());
+}
+
+void NativeWindow::ShowWritten(const std::string& text, bool page) {
+    SetWindowTextW(folderWritten_, WideMessage(text).c_str());
+    EnableWindow(btnOpenPage_, page);
+}
+
+void NativeWindow::OpenDocument(const std::string& path) {
+    std::wstring file = Wide(path);
+    std::replace(file.begin(), file.end(), L'/', L'\\');
+    ShellExecuteW(hwnd_, L"open", file.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
 }
 
 void NativeWindow::ClearFolderResults() {

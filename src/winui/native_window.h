@@ -67,6 +67,8 @@ class NativeWindow : public IMainView, public IFolderView {
     void SetFolderProgress(std::size_t done, std::size_t total, const std::string& text) override;
     void ClearFolderResults() override;
     void AddFolderResult(const FolderRow& row) override;
+    void ShowWritten(const std::string& text, bool page) override;
+    void OpenDocument(const std::string& path) override;
 
   private:
     static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
@@ -157,6 +159,8 @@ class NativeWindow : public IMainView, public IFolderView {
     HWND folderProgress_ = nullptr;
     HWND folderProgressText_ = nullptr;
     HWND folderList_ = nullptr;
+    HWND folderWritten_ = nullptr;
+    HWND btnOpenPage_ = nullptr;
 
     std::optional<WindowPlacement> storedPlacement_;
     std::mutex queueLock_;

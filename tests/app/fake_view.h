@@ -114,6 +114,14 @@ class FakeFolderView : public IFolderView {
     }
     void ClearFolderResults() override { Rows.clear(); }
     void AddFolderResult(const FolderRow& row) override { Rows.push_back(row); }
+    std::string Written;
+    bool PageToOpen = false;
+    std::vector<std::string> Opened;
+    void ShowWritten(const std::string& text, bool page) override {
+        Written = text;
+        PageToOpen = page;
+    }
+    void OpenDocument(const std::string& path) override { Opened.push_back(path); }
 };
 
 // Answers the prompts and records them: "error: TEXT", "warning: TEXT",

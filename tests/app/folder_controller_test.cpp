@@ -99,6 +99,13 @@ TEST_F(FolderControllerTest, WritesWhatTheEngineWritesAndListsEveryPair) {
                   test::Slashes(dir_.File("window" + name) + "/report.html"));
         EXPECT_TRUE(written.Backups.empty());
         EXPECT_FALSE(written.KeptEarlier);
+        // The page says so, and opens the page.
+        EXPECT_EQ(page_.Written,
+                  ShownPaths("Report: " + written.Report + "   Page: " + written.Pages[0]));
+        EXPECT_TRUE(page_.PageToOpen);
+        page_.Opened.clear();
+        folder_.btnOpenPageClick();
+        EXPECT_EQ(page_.Opened, std::vector<std::string>{written.Pages[0]});
     }
 }
 
@@ -107,6 +114,10 @@ TEST_F(FolderControllerTest, AResultShowsItsTextsAndFindings) {
     view_.Options[Option::InPlace] = true;
     folder_.btnStartClick();
     WaitForEnd();
+    // In place the backups are named too.
+    ASSERT_EQ(folder_.Written().Backups.size(), 1u);
+    EXPECT_NE(page_.Written.find(ShownPaths("Backups: " + folder_.Written().Backups[0])),
+              std::string::npos);
     ASSERT_EQ(folder_.Results().size(), page_.Rows.size());
     std::size_t binary = page_.Rows.size();
     for (std::size_t i = 0; i < page_.Rows.size(); ++i)

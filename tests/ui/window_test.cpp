@@ -460,6 +460,11 @@ TEST_F(WindowTest, FolderPageMigratesAFolderAndShowsAResult) {
     const std::string formBytes{std::istreambuf_iterator<char>(form), {}};
     EXPECT_NE(formBytes.rfind("object", 0), 0u);
     EXPECT_EQ(win_->FolderProgressText->text().left(11), "1 converted");
+    // Where the report and its page went, and a button for the page.
+    EXPECT_TRUE(win_->FolderWritten->text().contains("Page: "))
+        << win_->FolderWritten->text().toStdString();
+    EXPECT_TRUE(win_->FolderWritten->text().endsWith("report.html"));
+    EXPECT_TRUE(win_->btnOpenPage->isEnabled());
 
     emit win_->lvFolder->itemDoubleClicked(win_->lvFolder->topLevelItem(0), 0);
     EXPECT_EQ(win_->PageControl1->currentWidget(), win_->TabSheet4);
