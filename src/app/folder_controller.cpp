@@ -13,6 +13,7 @@
 #include <functional>
 #include <optional>
 #include <sstream>
+#include <string_view>
 
 namespace zv {
 
@@ -55,9 +56,9 @@ FolderRow RowOf(const PairResult& r) {
 }
 
 // The run's summary in one line: its counts and, when cancelled, the pairs
-// not started. The indented lines under it (skip reasons, failures) are left
-// out: the results list has them.
-// Where a run put what it wrote, as its last lines say it, on one line.
+// not started; not where it put its report. The indented lines under it (skip reasons, failures)
+// are left out: the results list has them. Where a run put what it wrote, as its last lines say it,
+// on one line.
 std::string WrittenText(const WrittenReports& w) {
     std::vector<std::string> parts;
     if (!w.Report.empty())
@@ -77,8 +78,17 @@ std::string WrittenText(const WrittenReports& w) {
 std::string SummaryLine(const std::string& text) {
     std::istringstream in(text);
     std::string line, out;
+    // Where the run put what it wrote has a line of its own on the page.
+    auto written = [&line] {
+        for (const char* shape : {msg::WrittenReport, msg::WrittenPage, msg::WrittenBackups}) {
+            const std::string_view prefix(shape, std::string_view(shape).find("%s"));
+            if (line.starts_with(prefix))
+                return true;
+        }
+        return false;
+    };
     while (std::getline(in, line))
-        if (!line.empty() && line[0] != ' ')
+        if (!line.empty() && line[0] != ' ' && !written())
             out += (out.empty() ? "" : "; ") + line;
     return out;
 }

@@ -103,6 +103,7 @@ TEST_F(FolderControllerTest, WritesWhatTheEngineWritesAndListsEveryPair) {
         EXPECT_EQ(page_.Written,
                   ShownPaths("Report: " + written.Report + "   Page: " + written.Pages[0]));
         EXPECT_TRUE(page_.PageToOpen);
+        EXPECT_EQ(page_.Text.find("Report: "), std::string::npos) << page_.Text;
         page_.Opened.clear();
         folder_.btnOpenPageClick();
         EXPECT_EQ(page_.Opened, std::vector<std::string>{written.Pages[0]});
