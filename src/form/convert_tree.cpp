@@ -55,11 +55,14 @@ void ConvertTree(ConversionContext& ctx, IConvertWindow& win, const StringList& 
         ConversionContext& ctx;
         ~PassText() { std::vector<ConversionContext::ObjectLine>().swap(ctx.FPassObjectLines); }
     } passText{ctx};
-    ctx.FWrittenProperties.clear();
+    ctx.FWrittenProperties.Clear();
+    ctx.FWrittenNames.clear();
     BuildReadTree(ctx, win, lines, nesting);
     // The passes read the tree only, whose lines keep the text's bytes.
     if (!ctx.KeepSourceForm)
         ctx.FConvert.DfmIn.Clear();
+    // Nor the reader's nesting, which only built the tree.
+    ctx.FSourceNesting = {};
     // Each node's first line is still its object line as the text has it, and
     // a fresh tree's pre-order is the text's order, so the lines come sorted.
     // Only the kinds whose class a pass renames need it kept: the others

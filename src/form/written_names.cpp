@@ -4,6 +4,7 @@
 #include "form/form_findings.h"
 #include "form/form_passes.h"
 #include "form/preserve.h"
+#include "vocabulary/vocabulary.h"
 
 #include <initializer_list>
 
@@ -36,14 +37,25 @@ bool BandLine(std::string_view property) {
 
 namespace {
 
-std::string WrittenKey(std::string_view object, std::string_view property) {
-    return UpperAZ(object) + '\n' + UpperAZ(property);
+// Whether PassesWrote can decide anything about the property: only on an
+// object of a class the vocabulary lists, whose rules write the name and
+// whose vocabulary lacks it, whatever class the object ends with.
+bool WrittenNameMatters(ConversionContext& ctx, std::string_view property) {
+    auto [at, added] = ctx.FWrittenNames.try_emplace(UpperAZ(property), false);
+    if (added)
+        for (const ClassVocabulary& vocabulary : VocabularyClasses())
+            if (RulesWrite(vocabulary.Class, property) && !Publishes(vocabulary, property)) {
+                at->second = true;
+                break;
+            }
+    return at->second;
 }
 
 } // namespace
 
 void NoteWritten(ConversionContext& ctx, const TreeNode* node, std::string_view property) {
-    ctx.FWrittenProperties.insert(WrittenKey(node->Text.View(), property));
+    if (WrittenNameMatters(ctx, property))
+        ctx.FWrittenProperties.Add(node->Text.View(), property);
 }
 
 void NoteWrittenLines(ConversionContext& ctx, const TreeNode* node) {
@@ -54,7 +66,7 @@ void NoteWrittenLines(ConversionContext& ctx, const TreeNode* node) {
 }
 
 bool PassesWrote(const ConversionContext& ctx, std::string_view object, std::string_view property) {
-    return ctx.FWrittenProperties.count(WrittenKey(object, property)) > 0;
+    return ctx.FWrittenProperties.Contains(object, property);
 }
 
 bool RulesWrite(std::string_view className, std::string_view property) {

@@ -7,11 +7,13 @@
 #include "state/form_nesting.h"
 #include "state/preserve_plan.h"
 #include "state/review.h"
+#include "state/written_properties.h"
 
 #include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -79,7 +81,11 @@ struct ConversionContext {
     // The properties the form passes wrote, each as the component's name and
     // the property's, upper case, joined by a line feed: a name the rules
     // write counts as published only on the objects where they wrote it.
-    std::unordered_set<std::string> FWrittenProperties;
+    // Only names that some class's rules write and its vocabulary lacks are
+    // kept (a large form would otherwise cost an entry per property line);
+    // FWrittenNames caches which names those are, upper case.
+    WrittenProperties FWrittenProperties;
+    std::unordered_map<std::string, bool> FWrittenNames;
     // The first report node of the current form conversion; not owned.
     TreeNode* FReportNode = nullptr;
     TEventTable EventTable = MakeEventTable();
