@@ -31,24 +31,15 @@ std::vector<UnknownProperty> FindUnknownProperties(const StringList& text, const
                                                    RuleHits* hits, const RulesWrote& rulesWrote) {
     std::vector<UnknownProperty> out;
     std::vector<OpenObject> open;
-    for (std::size_t i = 0; i < text.Count();) {
-        std::string_view raw = text[i];
-        if (i == 0 && raw.substr(0, 3) == "\xEF\xBB\xBF")
-            raw.remove_prefix(3);
-        const std::string_view line = TrimView(raw);
-        if (line.empty()) {
-            ++i;
-        } else if (IsObjectHeader(line)) {
+    WalkFormObjects(
+        text,
+        [&](std::size_t i, std::string_view line) {
             ObjectLine id = ObjectOfLine(line);
             const ClassVocabulary* vocabulary = FindClassVocabulary(id.Class);
             open.push_back({std::move(id), static_cast<int>(i) + 1, vocabulary});
-            ++i;
-        } else if (SameTextCI(line, "end") || open.empty()) {
-            if (!open.empty())
-                open.pop_back();
-            ++i;
-        } else {
-            const std::size_t count = PropertyLineCount(text, i);
+        },
+        [&](std::size_t) { open.pop_back(); },
+        [&](std::size_t i, std::string_view line, std::size_t count) {
             const OpenObject& object = open.back();
             const std::size_t eq = line.find('=');
             const std::string name = eq == std::string_view::npos ? "" : Trim(line.substr(0, eq));
@@ -57,9 +48,7 @@ std::vector<UnknownProperty> FindUnknownProperties(const StringList& text, const
                   (!rulesWrote || rulesWrote(object.Id.Name, object.Id.Class, name))) &&
                 !(rules && rules->Keeps(object.Id.Class, name, hits)))
                 out.push_back({object.Id.Name, object.Id.Class, object.Line, name, i, count});
-            i += count;
-        }
-    }
+        });
     return out;
 }
 

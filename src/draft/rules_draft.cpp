@@ -114,25 +114,20 @@ void RulesDraft::Add(const std::string& report, const ConversionContext& ctx) {
     std::map<std::string, int> objects;
     if (!kept.empty()) {
         std::vector<std::string> open;
-        for (std::size_t i = 0; i < form.Count();) {
-            const std::string_view line = TrimView(form[i]);
-            if (IsObjectHeader(line)) {
+        WalkFormObjects(
+            form,
+            [&](std::size_t, std::string_view line) {
                 const ObjectLine id = ObjectOfLine(line);
                 open.push_back(kept.count(id.Class) ? id.Class : "");
                 if (!open.back().empty())
                     ++objects[open.back()];
-                ++i;
-            } else if (SameTextCI(line, "end") || open.empty()) {
-                if (!open.empty())
-                    open.pop_back();
-                ++i;
-            } else {
+            },
+            [&](std::size_t) { open.pop_back(); },
+            [&](std::size_t, std::string_view line, std::size_t) {
                 const std::size_t eq = line.find('=');
                 if (!open.back().empty() && eq != std::string_view::npos)
                     props[open.back()].insert(Trim(line.substr(0, eq)));
-                i += PropertyLineCount(form, i);
-            }
-        }
+            });
     }
     const UsesClauses uses = ScanUsesClauses(ctx.FConvert.PasOut);
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/string_list.h"
+#include "base/text.h"
 
 #include <list>
 #include <string>
@@ -52,6 +53,39 @@ bool IsObjectHeader(std::string_view trimmed);
 // own and those that go on with its value (strings joined with "+", lists,
 // collections, binary data, a long value on the next line).
 std::size_t PropertyLineCount(const StringList& lines, std::size_t at);
+
+// Walks the object nesting of form text: opened(i, line) at each object
+// line, closed(i) at the "end" of an open object, and property(i, line,
+// count) at each property of an open object, which takes count lines; line
+// is trimmed. Blank lines, lines outside every object and a byte-order mark
+// are passed over.
+template <class Opened, class Closed, class Property>
+void WalkFormObjects(const StringList& text, Opened opened, Closed closed, Property property) {
+    std::size_t depth = 0;
+    for (std::size_t i = 0; i < text.Count();) {
+        std::string_view raw = text[i];
+        if (i == 0 && raw.substr(0, 3) == "\xEF\xBB\xBF")
+            raw.remove_prefix(3);
+        const std::string_view line = TrimView(raw);
+        if (line.empty()) {
+            ++i;
+        } else if (IsObjectHeader(line)) {
+            opened(i, line);
+            ++depth;
+            ++i;
+        } else if (SameTextCI(line, "end") || depth == 0) {
+            if (depth > 0) {
+                --depth;
+                closed(i);
+            }
+            ++i;
+        } else {
+            const std::size_t count = PropertyLineCount(text, i);
+            property(i, line, count);
+            i += count;
+        }
+    }
+}
 
 // Parses form text into its root block. Fails with "Invalid stream format"
 // when the text holds no object or does not balance.

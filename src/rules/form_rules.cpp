@@ -35,29 +35,22 @@ class FormRules {
 
     void Run() {
         std::vector<OpenObject> open;
-        for (std::size_t i = 0; i < text_.Count();) {
-            const std::string_view line = TrimView(text_[i]);
-            if (line.empty()) {
-                ++i;
-            } else if (IsObjectHeader(line)) {
+        WalkFormObjects(
+            text_,
+            [&](std::size_t i, std::string_view) {
                 if (!open.empty() && !open.back().InsertAt)
                     open.back().InsertAt = i;
                 open.push_back(Opened(i));
-                ++i;
-            } else if (SameTextCI(line, "end") || open.empty()) {
-                if (!open.empty()) {
-                    if (!open.back().InsertAt)
-                        open.back().InsertAt = i;
-                    Closed(open.back());
-                    open.pop_back();
-                }
-                ++i;
-            } else {
-                const std::size_t count = PropertyLineCount(text_, i);
+            },
+            [&](std::size_t i) {
+                if (!open.back().InsertAt)
+                    open.back().InsertAt = i;
+                Closed(open.back());
+                open.pop_back();
+            },
+            [&](std::size_t i, std::string_view, std::size_t count) {
                 Property(open.back(), i, count);
-                i += count;
-            }
-        }
+            });
         Write();
     }
 
