@@ -67,7 +67,7 @@ TEST(Operands, DoubleDashEndsTheOptionsOfEveryCommand) {
     EXPECT_EQ(test::RunCli("check --bogus -- Out.dfm", dir).code, 2);
 }
 
-// As the issue found it: migrate --in-place * in a folder holding a file
+// As a user met it: migrate --in-place * in a folder holding a file
 // named --no-backup, now written with "--".
 TEST(Operands, AFileNamedLikeAnOptionAfterDoubleDashIsOnlyAName) {
     test::TempDir dir;

@@ -188,8 +188,8 @@ TEST(MigrationSafety, AReportIsWrittenIntoADeviceOrFifoAndThroughALink) {
     EXPECT_EQ(nlohmann::json::parse(read)["pairs"].size(), 1u);
     EXPECT_TRUE(fs::is_fifo(dir.File("fifo")));
 
-    // A copy of the null device, as only root may make one: the run as the
-    // issue found it, with the page to a device as well.
+    // A copy of the null device, as only root may make one: the run as it
+    // was first met, with the page to a device as well.
     if (::geteuid() == 0) {
         ASSERT_EQ(::mknod(dir.File("null").c_str(), S_IFCHR | 0666, makedev(1, 3)), 0);
         dry.ReportFile = dir.File("null");
