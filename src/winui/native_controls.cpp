@@ -271,6 +271,15 @@ void NativeWindow::CreateControls() {
     // the header panel.
     pageControl_ = Control(WC_TABCONTROLW, L"", WS_TABSTOP | WS_CLIPCHILDREN | WS_CLIPSIBLINGS,
                            WS_EX_CONTROLPARENT, hwnd_, IdPageControl);
+    // Five tabs, one with counts, in the layout's width: their captions a
+    // little smaller than the controls' font, where a wide font would
+    // otherwise scroll the first tab out of sight.
+    LOGFONTW tabs{};
+    if (GetObjectW(font_, sizeof tabs, &tabs)) {
+        tabs.lfHeight = tabs.lfHeight * 85 / 100;
+        tabFont_ = CreateFontIndirectW(&tabs);
+        SendMessageW(pageControl_, WM_SETFONT, reinterpret_cast<WPARAM>(tabFont_), FALSE);
+    }
     CreatePages();
     CreateHeader();
     statusBar_ = Control(STATUSCLASSNAMEW, L"", SBARS_SIZEGRIP | CCS_NOPARENTALIGN | CCS_NORESIZE,

@@ -38,6 +38,8 @@ NativeWindow::~NativeWindow() {
     controller_.reset();
     if (font_)
         DeleteObject(font_);
+    if (tabFont_)
+        DeleteObject(tabFont_);
     if (folderIcon_)
         DestroyIcon(folderIcon_);
     if (severityIcons_)

@@ -104,6 +104,7 @@ class NativeWindow : public IMainView, public IFolderView {
     HINSTANCE instance_ = nullptr;
     HWND hwnd_ = nullptr;
     HFONT font_ = nullptr;
+    HFONT tabFont_ = nullptr; // the page tabs', smaller, as the Qt window has them
     HICON folderIcon_ = nullptr;
     UINT showPageMessage_ = 0;
 
