@@ -1,5 +1,7 @@
 #include "base/utf8_path.h"
 
+#include <system_error>
+
 namespace zv {
 
 std::filesystem::path Utf8Path(std::string_view utf8) {
@@ -9,6 +11,14 @@ std::filesystem::path Utf8Path(std::string_view utf8) {
 std::string PathUtf8(const std::filesystem::path& path) {
     const std::u8string text = path.u8string();
     return std::string(text.begin(), text.end());
+}
+
+std::filesystem::path PlainPath(const std::filesystem::path& path) {
+    std::error_code ec;
+    std::filesystem::path p = std::filesystem::absolute(path, ec).lexically_normal();
+    if (!p.has_filename() && p.has_relative_path())
+        p = p.parent_path();
+    return p;
 }
 
 bool PathInside(const std::filesystem::path& path, const std::filesystem::path& folder) {

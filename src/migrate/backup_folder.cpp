@@ -182,12 +182,7 @@ std::string FindIn(const fs::path& base, const std::string& relative) {
 }
 
 fs::path Absolute(const std::string& path) {
-    std::error_code ec;
-    fs::path abs = fs::absolute(Utf8Path(path.empty() ? "." : path), ec).lexically_normal();
-    // "dir/" and "dir" are one folder.
-    if (!abs.has_filename() && abs.has_relative_path())
-        abs = abs.parent_path();
-    return abs;
+    return PlainPath(Utf8Path(path.empty() ? "." : path));
 }
 
 } // namespace

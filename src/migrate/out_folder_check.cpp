@@ -16,20 +16,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Absolute, without "." or "..", without a trailing separator.
-fs::path Plain(const fs::path& path) {
-    std::error_code ec;
-    fs::path p = fs::absolute(path, ec).lexically_normal();
-    if (!p.has_filename() && p.has_relative_path())
-        p = p.parent_path();
-    return p;
-}
-
 // Links resolved as far as the path exists.
 fs::path Canonical(const fs::path& path) {
     std::error_code ec;
     const fs::path canon = fs::weakly_canonical(path, ec);
-    return ec ? Plain(path) : Plain(canon);
+    return ec ? PlainPath(path) : PlainPath(canon);
 }
 
 std::string Refusal(const char* text, const std::string& out, const std::string& source,
@@ -37,7 +28,7 @@ std::string Refusal(const char* text, const std::string& out, const std::string&
                     const fs::path& sourceCanon) {
     std::string message = FillMessage(text, {out, source});
     // A link makes the clash invisible in the names typed: show where they lead.
-    if (Plain(Utf8Path(out)) != outCanon || Plain(sourceFolder) != sourceCanon)
+    if (PlainPath(Utf8Path(out)) != outCanon || PlainPath(sourceFolder) != sourceCanon)
         message += FillMessage(msg::ThroughLinks, {PathUtf8(outCanon), PathUtf8(sourceCanon)});
     return message;
 }
@@ -105,7 +96,7 @@ std::string RefuseReportFile(const std::string& report, const std::vector<std::s
     const bool pairFile = ext == ".pas" || ext == ".dfm";
     auto refusal = [&](const char* text, const std::string& where) {
         std::string message = FillMessage(text, {report, where});
-        if (Plain(Utf8Path(report)) != target)
+        if (PlainPath(Utf8Path(report)) != target)
             message += FormatMessage(msg::ReportThroughLinks, PathUtf8(target));
         return message;
     };
