@@ -5,6 +5,7 @@
 #include "core/run.h"
 #include "state/finding_kinds.h"
 #include "state/quiet_window.h"
+#include "support/fixture_run.h"
 #include "support/printed_review.h"
 #include "support/temp_dir.h"
 
@@ -19,26 +20,18 @@
 namespace zv {
 namespace {
 
-struct CodeCheckRun : testing::TestWithParam<bool> {
-    test::TempDir dir;
-    QuietWindow win;
-    ConversionContext ctx;
-};
+struct CodeCheckRun : testing::TestWithParam<bool> {};
 
 TEST_P(CodeCheckRun, ChecksAndRewritesTheOrdersUnit) {
     const bool preserve = GetParam();
-    dir.Write("Orders.dfm", test::ReadFixture("codecheck/Orders.dfm"));
-    dir.Write("Orders.pas", test::ReadFixture("codecheck/Orders.pas"));
-    win.Source = dir.File("Orders.pas");
-    win.Dest = dir.File("OrdersZV3.pas");
-    ctx.Preserve = preserve;
-    ASSERT_EQ(btnConvertClick(ctx, win), RunOutcome::Converted);
+    const test::FixtureRun run = test::RunFixturePair("codecheck", "Orders", preserve);
+    ASSERT_EQ(run.Outcome, RunOutcome::Converted);
     const std::string expected =
         preserve ? "codecheck/OrdersZV3.preserve.expected" : "codecheck/OrdersZV3.expected";
     // The rewrites change the unit only.
-    EXPECT_EQ(dir.Read("OrdersZV3.dfm"), test::ReadFixture("codecheck/OrdersZV3.expected.dfm"));
-    EXPECT_EQ(dir.Read("OrdersZV3.pas"), test::ReadFixture(expected + ".pas"));
-    EXPECT_EQ(test::PrintedReview(ctx.Review), test::ReadFixture(expected + ".txt"));
+    EXPECT_EQ(run.Dfm, test::ReadFixture("codecheck/OrdersZV3.expected.dfm"));
+    EXPECT_EQ(run.Pas, test::ReadFixture(expected + ".pas"));
+    EXPECT_EQ(run.Review, test::ReadFixture(expected + ".txt"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Option, CodeCheckRun, testing::Values(false, true),
