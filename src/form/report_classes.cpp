@@ -30,15 +30,23 @@ bool IsBlank(char c) {
 }
 
 // "object Name: TClass", "inherited Name: TClass [2]", "inline TClass".
+// Called for every line of every form of a tree: it copies nothing.
 void ScanLine(std::string_view raw, FormClasses& found) {
-    const std::string line = Trim(raw);
+    const std::string_view line = TrimView(raw);
+    if (line.empty())
+        return;
+    // Only a line that opens an object can name a class.
+    const char first = UpperAZ(line.front());
+    if (first != 'O' && first != 'I')
+        return;
     const auto space = line.find_first_of(" \t");
-    if (space == std::string::npos)
+    if (space == std::string_view::npos)
         return;
-    const std::string keyword = UpperAZ(line.substr(0, space));
-    if (keyword != "OBJECT" && keyword != "INHERITED" && keyword != "INLINE")
+    const std::string_view keyword = line.substr(0, space);
+    if (!SameTextCI(keyword, "OBJECT") && !SameTextCI(keyword, "INHERITED") &&
+        !SameTextCI(keyword, "INLINE"))
         return;
-    std::string_view rest(line);
+    std::string_view rest = line;
     rest.remove_prefix(space);
     if (auto colon = rest.find(':'); colon != std::string_view::npos)
         rest.remove_prefix(colon + 1);
@@ -50,11 +58,23 @@ void ScanLine(std::string_view raw, FormClasses& found) {
     Note(found, rest.substr(0, end));
 }
 
+// The lines as a list of lines reads the text: up to a character 0, broken
+// at CR, LF or both.
 void ScanText(std::string_view text, FormClasses& found) {
-    StringList lines;
-    lines.LoadFromText(text);
-    for (const std::string_view line : lines)
-        ScanLine(line, found);
+    if (const auto nul = text.find('\0'); nul != std::string_view::npos)
+        text = text.substr(0, nul);
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c != '\r' && c != '\n')
+            continue;
+        ScanLine(text.substr(start, i - start), found);
+        if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+            ++i;
+        start = i + 1;
+    }
+    if (start < text.size())
+        ScanLine(text.substr(start), found);
 }
 
 // A binary form stores a class name as a length byte and its characters.
