@@ -355,14 +355,18 @@ template <typename Work> void ForEachOnThreads(std::size_t count, unsigned jobs,
 // always converted against the original; without one, it cannot serve. The
 // forms are read on the run's threads and added in the pairs' order; only
 // those that turn out to be ancestors are parsed.
-FormIndex IndexForms(const Discovery& found, unsigned jobs, bool keepUnits) {
-    std::vector<const FormPair*> pairs;
-    for (const FormPair& pair : found.Pairs)
-        if (pair.Skip.empty())
-            pairs.push_back(&pair);
+// The classes scanned go into known, by the pairs' positions, for each pair
+// to classify its form without scanning it again.
+FormIndex IndexForms(const Discovery& found, unsigned jobs, bool keepUnits,
+                     std::vector<KnownClasses>& known) {
+    known.assign(found.Pairs.size(), {});
+    std::vector<std::size_t> pairs;
+    for (std::size_t i = 0; i < found.Pairs.size(); ++i)
+        if (found.Pairs[i].Skip.empty())
+            pairs.push_back(i);
     std::vector<std::optional<UnparsedForm>> forms(pairs.size());
     ForEachOnThreads(pairs.size(), jobs, [&](std::size_t i) {
-        const FormPair& pair = *pairs[i];
+        const FormPair& pair = found.Pairs[pairs[i]];
         // Kept units are what preserving reads an ancestor's handlers from,
         // as they were before this run replaced any of them.
         FormSource source{pair.DfmPath(), {}, {}, keepUnits};
@@ -373,6 +377,7 @@ FormIndex IndexForms(const Discovery& found, unsigned jobs, bool keepUnits) {
             return;
         }
         const FormClasses classes = ScanFormClasses(bytes);
+        known[pairs[i]] = KnownClasses::Of(bytes, classes);
         if (classes.Zorvane3Report && !classes.Zorvane1Report && !classes.Zorvane1Parts) {
             source.ReadFrom = BackupFolders::FindOriginal(pair.DfmPath(), pair.Root);
             if (source.ReadFrom.empty())
@@ -541,7 +546,9 @@ int RunMigration(const MigrateOptions& options, std::ostream& out, std::ostream&
         return p.Skip.empty() && OpensAsDescendant(ReadFileHead(p.DfmPath(), 64));
     });
     const unsigned jobs = std::max(1u, options.Jobs);
-    const FormIndex index = descendants ? IndexForms(found, jobs, options.Preserve) : FormIndex();
+    std::vector<KnownClasses> known;
+    const FormIndex index =
+        descendants ? IndexForms(found, jobs, options.Preserve, known) : FormIndex();
     std::vector<std::size_t> order;
     try {
         if (descendants)
@@ -583,7 +590,8 @@ int RunMigration(const MigrateOptions& options, std::ostream& out, std::ostream&
             if (options.PairStarted)
                 options.PairStarted(found.Pairs[i].Relative());
             batch.push_back(StagePair(found.Pairs[i], options, descendants ? &index : nullptr,
-                                      backups ? &*backups : nullptr));
+                                      backups ? &*backups : nullptr,
+                                      known.empty() ? nullptr : &known[i]));
             indexes.push_back(i);
             if (batch.size() >= pairsPerCommit)
                 commit();

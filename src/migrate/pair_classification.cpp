@@ -3,6 +3,8 @@
 #include "base/messages.h"
 #include "base/text.h"
 
+#include <functional>
+
 namespace zv {
 
 namespace {
@@ -42,6 +44,24 @@ std::string SkipReason(PairKind kind) {
         return msg::SkipUnitMissing;
     }
     return {};
+}
+
+namespace {
+
+std::uint64_t DigestOf(std::string_view bytes) {
+    return static_cast<std::uint64_t>(std::hash<std::string_view>{}(bytes));
+}
+
+} // namespace
+
+KnownClasses KnownClasses::Of(std::string_view formBytes, const FormClasses& classes) {
+    return {true, formBytes.size(), DigestOf(formBytes), classes};
+}
+
+FormClasses KnownClasses::For(std::string_view formBytes) const {
+    if (Known && formBytes.size() == Size && DigestOf(formBytes) == Digest)
+        return Classes;
+    return ScanFormClasses(formBytes);
 }
 
 } // namespace zv

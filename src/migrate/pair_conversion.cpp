@@ -193,7 +193,8 @@ PairResult ConvertPair(const FormPair& pair, const MigrateOptions& options,
 }
 
 StagedPair StagePair(const FormPair& pair, const MigrateOptions& options,
-                     const FormIndex* formIndex, BackupFolders* backups) {
+                     const FormIndex* formIndex, BackupFolders* backups,
+                     const KnownClasses* known) {
     StagedPair staged;
     PairResult& result = staged.Result;
     result.Relative = pair.Relative();
@@ -224,7 +225,9 @@ StagedPair StagePair(const FormPair& pair, const MigrateOptions& options,
         std::string unitBytes;
         if (!pair.PasName.empty())
             unitBytes = read(pair.PasPath());
-        const PairKind kind = ClassifyPair(formBytes, pair.PasName.empty() ? nullptr : &unitBytes);
+        const FormClasses classes = known ? known->For(formBytes) : ScanFormClasses(formBytes);
+        const UnitUses uses = pair.PasName.empty() ? UnitUses{} : ScanUses(unitBytes);
+        const PairKind kind = ClassifyPair(classes, pair.PasName.empty() ? nullptr : &uses);
         if (kind != PairKind::Zorvane1) {
             result.State = PairResult::Status::Skipped;
             result.Message = SkipReason(kind);

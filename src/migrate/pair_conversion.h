@@ -9,6 +9,7 @@ namespace zv {
 
 class BackupFolders;
 class FormIndex;
+struct KnownClasses;
 
 // Classifies one pair and, when it is a Zorvane 1 report, converts it with
 // the run of `convert` (a fresh context and window of its own), then writes
@@ -20,7 +21,9 @@ PairResult ConvertPair(const FormPair& pair, const MigrateOptions& options,
                        const FormIndex* formIndex, BackupFolders* backups = nullptr);
 // The same up to the commit: the pair's files and backups are staged, and
 // CommitPairs commits them, with the pairs staged beside it.
+// known: the classes the run scanned in the pair's form, if any.
 StagedPair StagePair(const FormPair& pair, const MigrateOptions& options,
-                     const FormIndex* formIndex, BackupFolders* backups = nullptr);
+                     const FormIndex* formIndex, BackupFolders* backups = nullptr,
+                     const KnownClasses* known = nullptr);
 
 } // namespace zv

@@ -86,6 +86,36 @@ TEST(PairClassification, BinaryForms) {
               PairKind::Zorvane3);
 }
 
+TEST(PairClassification, FormTextLinesBreakAtCrOrLfAndEndAtACharacter0) {
+    const std::string unit = Unit("Forms");
+    struct {
+        const char* what;
+        std::string form;
+        PairKind kind;
+    } cases[] = {
+        {"CR alone", std::string("object F: TF\r  object R: TZorvane\r  end\rend\r"),
+         PairKind::Zorvane1},
+        {"LF alone", std::string("object F: TF\n  inline R: TZorvane\nend"), PairKind::Zorvane1},
+        {"after a character 0", std::string("object F: TF\r\n") + '\0' + "  object R: TZorvane\r\n",
+         PairKind::NoReport},
+        {"not at a line's start",
+         std::string("object F: TF\r\n  Caption = 'object R: TZorvane'\r\n"), PairKind::NoReport},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ClassifyPair(c.form, &unit), c.kind) << c.what;
+}
+
+TEST(PairClassification, KnownClassesServeOnlyTheBytesScanned) {
+    const std::string old = Form("  object Rep: TZorvan\r\n  end\r\n");
+    // Saved since it was scanned, to the same size.
+    const std::string now = Form("  object Rep: TZorvne\r\n  end\r\n");
+    ASSERT_EQ(old.size(), now.size());
+    const KnownClasses known = KnownClasses::Of(old, ScanFormClasses(old));
+    EXPECT_TRUE(known.For(old).Zorvane3Report);
+    EXPECT_FALSE(known.For(now).Zorvane3Report);
+    EXPECT_FALSE(KnownClasses{}.For(old).Zorvane1Report);
+}
+
 TEST(PairClassification, SkipReasons) {
     EXPECT_EQ(SkipReason(PairKind::Zorvane1), "");
     EXPECT_EQ(SkipReason(PairKind::Zorvane3), "already Zorvane 3");
