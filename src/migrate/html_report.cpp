@@ -415,8 +415,8 @@ void HtmlReport::Add(Entry e, std::size_t) {
 }
 
 std::string HtmlReport::Head(const MigrationSummary& summary, const ReviewSummary& kinds,
-                             const std::vector<std::string>& walkFailures,
-                             std::size_t notStarted) const {
+                             const std::vector<std::string>& walkFailures, std::size_t notStarted,
+                             std::string_view rulesSection) const {
     std::string page = "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
                        "<title>zvconvert migration report</title>\n";
     page += Style;
@@ -427,6 +427,7 @@ std::string HtmlReport::Head(const MigrationSummary& summary, const ReviewSummar
     for (const std::string& failure : walkFailures)
         page += HtmlText(failure) + "\n";
     page += "</pre>\n";
+    page += rulesSection;
 
     const std::vector<ReviewSummary::KindCount> counts = kinds.Kinds();
     if (!counts.empty()) {
@@ -477,6 +478,28 @@ std::string HtmlReport::Head(const MigrationSummary& summary, const ReviewSummar
         page += ']';
     }
     page += "]</script>\n<script type=\"application/json\" id=\"zv-data\">[\n";
+    return page;
+}
+
+std::string HtmlReport::RulesSection(const RuleSet& rules, const RuleHits& hits,
+                                     const std::vector<Finding>& findings) {
+    std::string page = "<h2>Rules</h2>\n<p id=\"rules-file\">Rules file " + HtmlText(rules.Path) +
+                       ", SHA-256 <code>" + HtmlText(rules.Sha256) + "</code></p>\n";
+    page += "<table id=\"rules\">\n<tr><th>Rule</th><th>Line</th><th>Applied</th></tr>\n";
+    for (std::size_t i = 0; i < rules.Rules.size(); ++i)
+        page += "<tr>" + Cell(rules.Rules[i].Label()) + Number(rules.Rules[i].Line) +
+                Number(static_cast<int>(i < hits.size() ? hits[i] : 0)) + "</tr>\n";
+    page += "</table>\n";
+    if (!findings.empty()) {
+        page += "<table id=\"rule-findings\">\n<tr><th>Severity</th><th>Line</th>"
+                "<th>Finding</th></tr>\n";
+        for (const Finding& f : findings)
+            page += std::string("<tr class=\"") +
+                    (f.Level == Finding::Severity::Warning ? "warning\"><td class=\"sev\">Warning"
+                                                           : "note\"><td class=\"sev\">Note") +
+                    "</td>" + Number(f.Line) + Cell(f.Message) + "</tr>\n";
+        page += "</table>\n";
+    }
     return page;
 }
 

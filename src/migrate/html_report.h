@@ -4,6 +4,7 @@
 #include "migrate/pair_result.h"
 #include "migrate/review_summary.h"
 #include "migrate/spill_file.h"
+#include "rules/rule_set.h"
 
 #include <cstddef>
 #include <string>
@@ -37,9 +38,16 @@ class HtmlReport {
 
     void Add(const PairResult& result, std::size_t index);
     void Add(Entry entry, std::size_t index);
-    // Everything before the pairs' records, once every pair is added.
+    // Everything before the pairs' records, once every pair is added;
+    // rulesSection (from RulesSection) follows the summary.
     std::string Head(const MigrationSummary& summary, const ReviewSummary& kinds,
-                     const std::vector<std::string>& walkFailures, std::size_t notStarted) const;
+                     const std::vector<std::string>& walkFailures, std::size_t notStarted,
+                     std::string_view rulesSection = {}) const;
+    // The run's rules file as the summary names it: its path and SHA-256,
+    // how often each rule applied, and the file's own findings (stale rules,
+    // targets Zorvane 3 lacks).
+    static std::string RulesSection(const RuleSet& rules, const RuleHits& hits,
+                                    const std::vector<Finding>& findings);
     SpillFile& Body() { return body_; }
     // The end of the records, the page's script and the end of the page.
     static std::string Tail();

@@ -154,7 +154,10 @@ class OrderedOutput {
             written.push_back(&report_);
         }
         if (!pages_.empty()) {
-            const std::string head = html_.Head(summary_, kinds_, walkFailures, notStarted);
+            const std::string head = html_.Head(
+                summary_, kinds_, walkFailures, notStarted,
+                options_.Rules ? HtmlReport::RulesSection(*options_.Rules, hits_, ruleFindings)
+                               : std::string());
             for (const auto& page : pages_) {
                 page->Fill(head, html_.Body(), HtmlReport::Tail());
                 written.push_back(page.get());

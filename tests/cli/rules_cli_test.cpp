@@ -77,11 +77,28 @@ TEST(CliRules, MigrateReportsTheRulesFileAndHowOftenEachRuleApplied) {
     ASSERT_EQ(rules.at("findings").size(), 1u);
     EXPECT_EQ(rules.at("findings")[0].at("kind"), "rule_stale");
 
+    // The page's summary says the same, escaped for HTML.
+    const std::string page = t.dir.Read("out/report.html");
+    EXPECT_NE(test::Slashes(page).find("<p id=\"rules-file\">Rules file " +
+                                       test::Slashes(t.File("rules.toml")) + ", SHA-256 <code>" +
+                                       Sha256Hex(t.dir.Read("rules.toml")) + "</code></p>"),
+              std::string::npos)
+        << page;
+    EXPECT_NE(page.find("<tr><td>Gone -&gt; &quot;&quot;</td><td class=\"n\">5</td>"
+                        "<td class=\"n\">1</td></tr>"),
+              std::string::npos);
+    EXPECT_NE(page.find("<tr class=\"note\"><td class=\"sev\">Note</td><td class=\"n\">21</td>"
+                        "<td>rule TZVMemo drop NeverThere matched nothing in this run</td></tr>"),
+              std::string::npos);
+    // Before the reports' data, so no form text can be taken for it.
+    EXPECT_LT(page.find("id=\"rules\""), page.find("id=\"zv-data\""));
+
     // Without the rules there is no such member.
     const test::CliResult plain =
         RunCli("migrate --out " + t.File("plain") + " " + t.File("src"), t.dir);
     EXPECT_EQ(plain.code, 0) << plain.err;
     EXPECT_FALSE(nlohmann::json::parse(t.dir.Read("plain/report.json")).contains("rules"));
+    EXPECT_EQ(t.dir.Read("plain/report.html").find("Rules"), std::string::npos);
     EXPECT_NE(plain.out.find("Warning"), std::string::npos);
 }
 
