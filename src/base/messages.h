@@ -342,7 +342,6 @@ inline constexpr const char* CodeOldLink = "detail links became TZVSubDetail ban
 inline constexpr const char* CodeKeptClass = "no conversion rule for this class";
 inline constexpr const char* CodeOldUnits = "Zorvax, ZVExpr and Zvctrls";
 inline constexpr const char* CodeOldSubDetail = "use a TZVSubDetail band with a Master";
-inline constexpr const char* CodeOldSummary = "use rbSummary";
 inline constexpr const char* CodeOldOperation = "write the calculation as an Expression";
 inline constexpr const char* ReviewCodeRewritten = "%s (%s): code %s now reads %s (%s)";
 inline constexpr const char* ReviewCodeRewrite =

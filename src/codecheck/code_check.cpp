@@ -38,7 +38,7 @@ constexpr std::array<OldName, 9> OldNames = {{
     {"TZorvane", msg::ReviewCodeOldClass, msg::CodeOldReport},
     {"TZVDetailLink", msg::ReviewCodeOldClass, msg::CodeOldLink},
     {"rbSubDetail", msg::ReviewCodeOldConstant, msg::CodeOldSubDetail},
-    {"rbEOFSummary", msg::ReviewCodeOldConstant, msg::CodeOldSummary},
+    {"rbEOFSummary", msg::ReviewCodeOldConstant, msg::UseSummary},
     {"zvcCOUNT", msg::ReviewCodeOldConstant, msg::CodeOldOperation},
     {"zvcSUM", msg::ReviewCodeOldConstant, msg::CodeOldOperation},
     {"zvcMIN", msg::ReviewCodeOldConstant, msg::CodeOldOperation},
