@@ -56,10 +56,6 @@ std::string KeyText(const std::string& s) {
     return bare ? s : Quoted(s);
 }
 
-std::string Counted(int n, const char* one, const char* many) {
-    return std::to_string(n) + " " + (n == 1 ? one : many);
-}
-
 // The most frequent values, at most three, in a comment.
 std::string ValuesText(const std::map<std::string, int>& values) {
     std::vector<std::pair<std::string, int>> v(values.begin(), values.end());
@@ -177,7 +173,7 @@ std::string RulesDraft::Text(const std::string& rulesFile) const {
     std::lock_guard lock(mutex_);
     auto name = [&](const std::string& key) { return spelling_.at(key); };
     std::string out = "# A first draft of a rules file (zvconvert-cli --rules FILE), from " +
-                      Counted(static_cast<int>(reports_.size()), "report", "reports") + ".\n";
+                      CountOf(static_cast<int>(reports_.size()), "report", "reports") + ".\n";
     if (!rulesFile.empty())
         out += "# Only what " + rulesFile + " does not decide yet.\n";
     out += "# Each decision is a commented-out line: uncomment it, or change it.\n";
@@ -190,7 +186,7 @@ std::string RulesDraft::Text(const std::string& rulesFile) const {
         // A copy of the library's unit is converted as the library's unit.
         const bool copy = key.find("ZORV") != std::string::npos;
         units += "# " + KeyText(unit) + " = " + (copy ? "\"Zorvan\"" : Quoted(unit)) + "  # in " +
-                 Counted(static_cast<int>(seen.Reports.size()), "report", "reports") +
+                 CountOf(static_cast<int>(seen.Reports.size()), "report", "reports") +
                  (copy ? "; \"Zorvan\" if it is a copy of Zorvane 1's unit" : "") + "\n";
     }
     if (!units.empty())
@@ -204,8 +200,8 @@ std::string RulesDraft::Text(const std::string& rulesFile) const {
                "goes) or a new name.\n";
         for (const auto& [key, seen] : members_)
             out += "# " + Quoted(name(key)) + " = \"keep\"  # " +
-                   Counted(seen.Objects, "line", "lines") + " in " +
-                   Counted(static_cast<int>(seen.Reports.size()), "report", "reports") + "\n";
+                   CountOf(seen.Objects, "line", "lines") + " in " +
+                   CountOf(static_cast<int>(seen.Reports.size()), "report", "reports") + "\n";
     }
 
     std::set<std::string> sections;
@@ -231,8 +227,8 @@ std::string RulesDraft::Text(const std::string& rulesFile) const {
                     best = &v;
                 }
             }
-            out += "# " + Counted(c->second.Objects, "object", "objects") + " in " +
-                   Counted(static_cast<int>(c->second.Reports.size()), "report", "reports") +
+            out += "# " + CountOf(c->second.Objects, "object", "objects") + " in " +
+                   CountOf(static_cast<int>(c->second.Reports.size()), "report", "reports") +
                    ", of a class no rule converts";
             if (best)
                 out += "; shares " + std::to_string(shared) + " of " +
@@ -249,9 +245,9 @@ std::string RulesDraft::Text(const std::string& rulesFile) const {
             });
             std::string list;
             for (const auto& [p, seen] : props) {
-                out += "# " + name(p) + ": " + Counted(seen->Objects, "object", "objects") +
+                out += "# " + name(p) + ": " + CountOf(seen->Objects, "object", "objects") +
                        " in " +
-                       Counted(static_cast<int>(seen->Reports.size()), "report", "reports") + "; " +
+                       CountOf(static_cast<int>(seen->Reports.size()), "report", "reports") + "; " +
                        ValuesText(seen->Values) + "\n";
                 list += (list.empty() ? "" : ", ") + Quoted(name(p));
             }
