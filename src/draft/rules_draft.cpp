@@ -92,18 +92,12 @@ void RulesDraft::Add(const std::string& report, const ConversionContext& ctx) {
     // as the review names them.
     std::set<std::string> kept;
     std::vector<std::pair<std::string, int>> members;
-    const std::string_view memberKind = KindOf(msg::ReviewCodeUnknownMember).Id;
+    std::vector<std::string_view> values;
     for (const Finding f : ctx.Review.Findings()) {
         if (f.Message == FillMessage(msg::ReviewUnconvertedClass, {f.Component, f.Class}))
             kept.insert(f.Class);
-        else if (KindOf(f.Message).Id == memberKind) {
-            const std::string_view text = f.Message;
-            const std::size_t from = text.find(" has no member ");
-            const std::size_t to = text.find(" on this class", from);
-            if (from != std::string_view::npos && to != std::string_view::npos)
-                members.emplace_back(
-                    f.Class + "." + std::string(text.substr(from + 15, to - from - 15)), 1);
-        }
+        else if (ValuesOf(msg::ReviewCodeUnknownMember, f.Message, values))
+            members.emplace_back(f.Class + "." + std::string(values[2]), 1);
     }
     // The properties of their objects, for the closest Zorvane 3 class.
     std::map<std::string, std::set<std::string>> props;
