@@ -14,6 +14,7 @@
 #include <iterator>
 #include <mutex>
 #include <set>
+#include <unordered_set>
 
 namespace zv {
 
@@ -125,6 +126,9 @@ struct FormIndex::Slot {
     // The text still to parse, for a form added unparsed.
     bool Pending = false;
     std::string Bytes;
+    // Bytes dropped by KeepAncestorCandidates: read again from Source.
+    bool Dropped = false;
+    FormSource Source;
     std::once_flag Parse;
     bool Parses = true;
     // Set only for a form whose class another form has too.
@@ -186,6 +190,7 @@ std::optional<UnparsedForm> FormIndex::ReadUnparsed(const FormSource& source) {
 std::optional<UnparsedForm> FormIndex::ReadUnparsed(const FormSource& source, std::string bytes) {
     const std::string& readFrom = source.ReadFrom.empty() ? source.Path : source.ReadFrom;
     UnparsedForm unparsed;
+    unparsed.Source = source;
     IndexedForm& form = unparsed.Form;
     form.Path = source.Path;
     form.Unavailable = source.Unavailable;
@@ -207,7 +212,7 @@ std::optional<UnparsedForm> FormIndex::ReadUnparsed(const FormSource& source, st
 }
 
 void FormIndex::Add(IndexedForm form) {
-    Add(UnparsedForm{std::move(form), {}});
+    Add(UnparsedForm{std::move(form), {}, {}});
 }
 
 void FormIndex::Add(UnparsedForm form) {
@@ -217,6 +222,7 @@ void FormIndex::Add(UnparsedForm form) {
     slot->Form = std::move(form.Form);
     slot->Pending = !form.Bytes.empty();
     slot->Bytes = std::move(form.Bytes);
+    slot->Source = std::move(form.Source);
     if (shared_)
         shared_->entries.clear();
     const std::size_t at = slots_.size();
@@ -248,13 +254,34 @@ const IndexedForm* FormIndex::Parsed(std::size_t at) const {
     if (slot.Pending)
         std::call_once(slot.Parse, [&] {
             try {
-                slot.Form.Root = ParseFormFile(std::move(slot.Bytes));
+                if (!slot.Dropped) {
+                    slot.Form.Root = ParseFormFile(std::move(slot.Bytes));
+                } else if (std::optional<UnparsedForm> again = ReadUnparsed(slot.Source)) {
+                    slot.Form.Unit = std::move(again->Form.Unit);
+                    slot.Form.Root = again->Bytes.empty() ? std::move(again->Form.Root)
+                                                          : ParseFormFile(std::move(again->Bytes));
+                } else {
+                    slot.Parses = false;
+                }
             } catch (const Error&) {
                 slot.Parses = false;
             }
             std::string().swap(slot.Bytes);
         });
     return slot.Parses ? &slot.Form : nullptr;
+}
+
+void FormIndex::KeepAncestorCandidates() {
+    std::unordered_set<std::string> declared;
+    for (const std::unique_ptr<Slot>& slot : slots_)
+        if (!slot->Form.AncestorClass.empty())
+            declared.insert(UpperAZ(slot->Form.AncestorClass));
+    for (const std::unique_ptr<Slot>& slot : slots_)
+        if (slot->Pending && !declared.count(UpperAZ(slot->HeadClass))) {
+            std::string().swap(slot->Bytes);
+            slot->Form.Unit.reset();
+            slot->Dropped = true;
+        }
 }
 
 std::size_t FormIndex::SlotOfClass(std::string_view rootClass) const {

@@ -60,6 +60,8 @@ struct UnparsedForm {
     // file's first object line.
     IndexedForm Form;
     std::string Bytes;
+    // Where it was read from, to read it again once its bytes are dropped.
+    FormSource Source;
 };
 
 // Forms by the class of their root object. Built once from a list of form
@@ -90,6 +92,11 @@ class FormIndex {
     static std::optional<UnparsedForm> ReadUnparsed(const FormSource& source);
     // The same from the bytes of the form file already read.
     static std::optional<UnparsedForm> ReadUnparsed(const FormSource& source, std::string bytes);
+    // Drops the bytes (and kept unit) of every form not yet parsed whose
+    // root class no form's unit declares as its ancestor: such a form serves
+    // no descendant, and a tree's memory then grows with its ancestors only.
+    // One asked for all the same is read again.
+    void KeepAncestorCandidates();
     const IndexedForm* FindClass(std::string_view rootClass) const;
     // The form of this root class that `convert` would take for the form at
     // nearPath: the nearest by the levels of AncestorSearchLevels, the first

@@ -393,6 +393,7 @@ FormIndex IndexForms(const Discovery& found, unsigned jobs, bool keepUnits,
     for (std::optional<UnparsedForm>& form : forms)
         if (form)
             index.Add(std::move(*form));
+    index.KeepAncestorCandidates();
     return index;
 }
 

@@ -200,7 +200,10 @@ TEST(FormIndex, FormsParsedWhenFirstAskedForServeAsFormsParsedAtOnce) {
     dir.Write("child.pas", "type\r\n  TChild = class(TBase)\r\n");
     dir.Write("headless.dfm", "\r\n  \r\n");
     const std::vector<std::string> names{"child.dfm", "broken.dfm", "base.dfm", "headless.dfm"};
-    for (const bool unparsed : {false, true}) {
+    // Kept to ancestors: the child, whose class no unit declares as an
+    // ancestor, is read again when asked for.
+    for (const char* at : {"parsed", "unparsed", "kept to ancestors"}) {
+        const bool unparsed = std::string(at) != "parsed";
         FormIndex index;
         std::vector<std::string> paths;
         for (const std::string& name : names) {
@@ -211,7 +214,8 @@ TEST(FormIndex, FormsParsedWhenFirstAskedForServeAsFormsParsedAtOnce) {
             else if (std::optional<UnparsedForm> form = FormIndex::ReadUnparsed(source))
                 index.Add(std::move(*form));
         }
-        const std::string at = unparsed ? "unparsed" : "parsed";
+        if (std::string(at) == "kept to ancestors")
+            index.KeepAncestorCandidates();
         EXPECT_EQ(AncestorsFirst(index, paths), (std::vector<std::size_t>{2, 0, 1, 3})) << at;
         const std::optional<AncestorChain> chain = ResolveAncestor(index, "TChild");
         ASSERT_TRUE(chain) << at;
@@ -220,6 +224,10 @@ TEST(FormIndex, FormsParsedWhenFirstAskedForServeAsFormsParsedAtOnce) {
                   "object Child: TChild\r\n  Tag = 1\r\nend\r\n")
             << at;
         EXPECT_EQ(index.FindPath(paths[1]), nullptr) << at;
+        const IndexedForm* child = index.FindClass("TChild");
+        ASSERT_NE(child, nullptr) << at;
+        EXPECT_EQ(child->Path, paths[0]) << at;
+        EXPECT_TRUE(child->Root.IsInherited()) << at;
         EXPECT_EQ(index.Count(), 2u) << at;
     }
 }
