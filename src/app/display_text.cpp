@@ -43,20 +43,4 @@ std::u16string MessageToUtf16(std::string_view bytes) {
     return Win1252ToUtf16(bytes);
 }
 
-std::string WithBackslashes(std::string_view text) {
-    std::string out(text);
-    for (char& c : out)
-        if (c == '/')
-            c = '\\';
-    return out;
-}
-
-std::string ShownPaths(std::string_view text) {
-#ifdef _WIN32
-    return WithBackslashes(text);
-#else
-    return std::string(text);
-#endif
-}
-
 } // namespace zv

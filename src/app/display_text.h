@@ -14,10 +14,4 @@ std::u16string Win1252ToUtf16(std::string_view bytes);
 // otherwise.
 std::u16string MessageToUtf16(std::string_view bytes);
 
-// Paths and the texts that name them, with the system's separator: on
-// Windows every "/" becomes "\"; elsewhere the text stays as it is.
-std::string ShownPaths(std::string_view text);
-// The same rule on any system, for the tests.
-std::string WithBackslashes(std::string_view text);
-
 } // namespace zv

@@ -1,10 +1,10 @@
 #include "app/folder_controller.h"
 
 #include "app/convert_controller.h"
-#include "app/display_text.h"
 #include "app/pair_texts.h"
 #include "base/errors.h"
 #include "base/messages.h"
+#include "base/paths.h"
 #include "migrate/migration.h"
 #include "rules/rules_file.h"
 
@@ -45,9 +45,9 @@ struct FolderController::Inbox {
 namespace {
 
 FolderRow RowOf(const PairResult& r) {
-    FolderRow row{ShownPaths(r.Relative), StatusName(r.State), 0};
+    FolderRow row{NativeSeparators(r.Relative), StatusName(r.State), 0};
     if (!r.Message.empty())
-        row.Status += ": " + ShownPaths(r.Message);
+        row.Status += ": " + NativeSeparators(r.Message);
     row.Warnings =
         static_cast<int>(std::count_if(r.Findings.begin(), r.Findings.end(), [](auto& f) {
             return f.Level == Finding::Severity::Warning;
@@ -72,7 +72,7 @@ std::string WrittenText(const WrittenReports& w) {
     std::string text;
     for (const std::string& part : parts)
         text += (text.empty() ? "" : "   ") + part;
-    return ShownPaths(text);
+    return NativeSeparators(text);
 }
 
 std::string SummaryLine(const std::string& text) {
@@ -261,13 +261,13 @@ void FolderController::Drain() {
         if (!cancel_)
             folder_.SetFolderProgress(results_.size(), total_,
                                       std::to_string(results_.size()) + "/" +
-                                          std::to_string(total_) + " " + ShownPaths(current));
+                                          std::to_string(total_) + " " + NativeSeparators(current));
         return;
     }
     Join();
     running_ = false;
     folder_.SetFolderRunning(false);
-    folder_.SetFolderProgress(results_.size(), total_, ShownPaths(SummaryLine(summary)));
+    folder_.SetFolderProgress(results_.size(), total_, NativeSeparators(SummaryLine(summary)));
     folder_.ShowWritten(WrittenText(written_), !written_.Pages.empty());
     convert_.SetBlocked(false);
     // A folder that does not exist, or one that held no pair: the run's own
@@ -288,8 +288,8 @@ void FolderController::lvFolderDblClick(std::size_t row) {
     const PairResult& result = results_[row];
     // The path boxes name the pair shown, so that Convert takes it and not
     // the pair shown before; its ancestor was searched.
-    view_.SetFieldText(Field::Source, ShownPaths(result.SourceUnit));
-    view_.SetFieldText(Field::Dest, ShownPaths(result.DestUnit));
+    view_.SetFieldText(Field::Source, NativeSeparators(result.SourceUnit));
+    view_.SetFieldText(Field::Dest, NativeSeparators(result.DestUnit));
     view_.SetFieldText(Field::Ancestor, "");
     convert_.ShowPair(LoadPairTexts(result, inPlace_, source_), result.Findings, result.SourceUnit);
 }

@@ -35,4 +35,20 @@ std::string ExtractFileName(std::string_view path) {
     return std::string(path.substr(NameStart(path)));
 }
 
+std::string Backslashes(std::string_view line) {
+    std::string out(line);
+    for (char& c : out)
+        if (c == '/')
+            c = '\\';
+    return out;
+}
+
+std::string NativeSeparators(std::string_view line) {
+#ifdef _WIN32
+    return Backslashes(line);
+#else
+    return std::string(line);
+#endif
+}
+
 } // namespace zv

@@ -23,22 +23,6 @@ bool NamesUtf8(std::string_view locale) {
 
 } // namespace
 
-std::string Backslashes(std::string_view line) {
-    std::string out(line);
-    for (char& c : out)
-        if (c == '/')
-            c = '\\';
-    return out;
-}
-
-std::string NativeSeparators(std::string_view line) {
-#ifdef _WIN32
-    return Backslashes(line);
-#else
-    return std::string(line);
-#endif
-}
-
 bool LocaleIsUtf8(const char* lcAll, const char* lcCtype, const char* lang) {
     for (const char* name : {lcAll, lcCtype, lang})
         if (name && *name)

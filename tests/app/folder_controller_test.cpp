@@ -1,6 +1,6 @@
 #include "app/convert_controller.h"
-#include "app/display_text.h"
 #include "app/folder_controller.h"
+#include "base/paths.h"
 #include "base/run_lock.h"
 #include "fake_view.h"
 #include "migrate/migrate_tree.h"
@@ -84,11 +84,12 @@ TEST_F(FolderControllerTest, WritesWhatTheEngineWritesAndListsEveryPair) {
         EXPECT_EQ(rows, engineRows);
         ASSERT_EQ(page_.Rows.size(), tree_.Expected.size());
         // Paths read with the system's separator.
-        EXPECT_EQ(page_.Rows[1].Pair, ShownPaths("bad/Broken.dfm"));
-        EXPECT_EQ(page_.Rows[1].Status, ShownPaths(tree_.Expected["bad/Broken.dfm"]));
+        EXPECT_EQ(page_.Rows[1].Pair, NativeSeparators("bad/Broken.dfm"));
+        EXPECT_EQ(page_.Rows[1].Status, NativeSeparators(tree_.Expected["bad/Broken.dfm"]));
         EXPECT_EQ(page_.Done, tree_.Expected.size());
         EXPECT_EQ(page_.Total, tree_.Expected.size());
-        EXPECT_TRUE(page_.Text.starts_with(ShownPaths(engine.Out.substr(0, engine.Out.find('\n')))))
+        EXPECT_TRUE(
+            page_.Text.starts_with(NativeSeparators(engine.Out.substr(0, engine.Out.find('\n')))))
             << page_.Text;
         // Where the report and its page went, for the page to show.
         const WrittenReports& written = folder_.Written();
@@ -101,7 +102,7 @@ TEST_F(FolderControllerTest, WritesWhatTheEngineWritesAndListsEveryPair) {
         EXPECT_FALSE(written.KeptEarlier);
         // The page says so, and opens the page.
         EXPECT_EQ(page_.Written,
-                  ShownPaths("Report: " + written.Report + "   Page: " + written.Pages[0]));
+                  NativeSeparators("Report: " + written.Report + "   Page: " + written.Pages[0]));
         EXPECT_TRUE(page_.PageToOpen);
         EXPECT_EQ(page_.Text.find("Report: "), std::string::npos) << page_.Text;
         page_.Opened.clear();
@@ -117,12 +118,12 @@ TEST_F(FolderControllerTest, AResultShowsItsTextsAndFindings) {
     WaitForEnd();
     // In place the backups are named too.
     ASSERT_EQ(folder_.Written().Backups.size(), 1u);
-    EXPECT_NE(page_.Written.find(ShownPaths("Backups: " + folder_.Written().Backups[0])),
+    EXPECT_NE(page_.Written.find(NativeSeparators("Backups: " + folder_.Written().Backups[0])),
               std::string::npos);
     ASSERT_EQ(folder_.Results().size(), page_.Rows.size());
     std::size_t binary = page_.Rows.size();
     for (std::size_t i = 0; i < page_.Rows.size(); ++i)
-        if (page_.Rows[i].Pair == ShownPaths("binary/deep/Sales.dfm"))
+        if (page_.Rows[i].Pair == NativeSeparators("binary/deep/Sales.dfm"))
             binary = i;
     ASSERT_LT(binary, page_.Rows.size());
     const PairResult& result = folder_.Results()[binary];
@@ -134,8 +135,8 @@ TEST_F(FolderControllerTest, AResultShowsItsTextsAndFindings) {
     EXPECT_EQ(view_.Current, Page::Review);
     // The path boxes name the pair shown, in place its own files; its
     // ancestor is searched again.
-    EXPECT_EQ(view_.FieldText(Field::Source), ShownPaths(result.SourceUnit));
-    EXPECT_EQ(view_.FieldText(Field::Dest), ShownPaths(result.SourceUnit));
+    EXPECT_EQ(view_.FieldText(Field::Source), NativeSeparators(result.SourceUnit));
+    EXPECT_EQ(view_.FieldText(Field::Dest), NativeSeparators(result.SourceUnit));
     EXPECT_EQ(view_.FieldText(Field::Ancestor), "");
     // Warnings only, until notes are asked for; the counts on the tab.
     EXPECT_EQ(view_.Review.size(), static_cast<std::size_t>(page_.Rows[binary].Warnings));
