@@ -184,6 +184,9 @@ void ConvertController::lvReviewDblClick(std::size_t row) {
     const Finding* finding = review_.At(row);
     if (!context_ || !finding)
         return;
+    // The rules file's own findings: no pane shows that file.
+    if (rules_ && finding->File == rules_->Path)
+        return;
     view_.ShowPage(Page::Original);
     view_.GoToLine(finding->File == review_.Unit() ? Pane::SrcPas : Pane::SrcDfm, finding->Line);
 }

@@ -66,9 +66,19 @@ TEST_F(RulesPickersTest, ConvertAppliesTheRulesFileOfTheReviewPage) {
         stale |= row.FileName == "rules.toml" && row.Line == "21";
     view_.Options[Option::ShowNotes] = true;
     convert_.chkNotesClick();
-    for (const ReviewRow& row : view_.Review)
-        stale |= row.FileName == "rules.toml" && row.Line == "21";
+    std::size_t staleRow = 0;
+    for (std::size_t i = 0; i < view_.Review.size(); ++i)
+        if (view_.Review[i].FileName == "rules.toml" && view_.Review[i].Line == "21") {
+            stale = true;
+            staleRow = i;
+        }
     EXPECT_TRUE(stale);
+    // Its row leads to no line of the form: the file is not in a pane.
+    view_.WentTo.clear();
+    view_.ShowPage(Page::Review);
+    convert_.lvReviewDblClick(staleRow);
+    EXPECT_EQ(view_.WentTo, "");
+    EXPECT_EQ(view_.Current, Page::Review);
 }
 
 TEST_F(RulesPickersTest, AFolderRunAppliesTheRulesFileOfTheFolderPage) {
