@@ -2,7 +2,6 @@
 
 #include "base/text.h"
 
-#include <algorithm>
 #include <cctype>
 #include <string>
 
@@ -14,67 +13,86 @@ bool IsIdentChar(char c) {
     return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '.';
 }
 
-// The unit text with comments and string literals turned into blanks.
-std::string WithoutComments(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size();) {
-        const char c = text[i];
-        std::size_t end = i + 1;
+// The unit text read a character at a time, each comment and string
+// literal read as one blank: the uses clause is found without a copy of the
+// unit.
+class CodeChars {
+  public:
+    explicit CodeChars(std::string_view text) : text_(text) {}
+    // The next character, upper case ("a" to "z" only), or -1 at the end.
+    int Next() {
+        if (i_ >= text_.size())
+            return -1;
+        const char c = text_[i_];
+        std::size_t end = i_ + 1;
         if (c == '{') {
-            end = text.find('}', i);
-        } else if (c == '(' && i + 1 < text.size() && text[i + 1] == '*') {
-            end = text.find("*)", i + 2);
+            end = text_.find('}', i_);
+        } else if (c == '(' && i_ + 1 < text_.size() && text_[i_ + 1] == '*') {
+            end = text_.find("*)", i_ + 2);
             if (end != std::string_view::npos)
                 ++end;
-        } else if (c == '/' && i + 1 < text.size() && text[i + 1] == '/') {
-            end = text.find_first_of("\r\n", i);
+        } else if (c == '/' && i_ + 1 < text_.size() && text_[i_ + 1] == '/') {
+            end = text_.find_first_of("\r\n", i_);
             if (end != std::string_view::npos)
                 --end;
         } else if (c == '\'') {
-            end = text.find('\'', i + 1);
+            end = text_.find('\'', i_ + 1);
         } else {
-            out += c;
-            ++i;
-            continue;
+            ++i_;
+            return static_cast<unsigned char>(UpperAZ(c));
         }
-        end = end == std::string_view::npos ? text.size() : end + 1;
-        out += ' ';
-        i = end;
+        i_ = end == std::string_view::npos ? text_.size() : end + 1;
+        return ' ';
     }
-    return out;
+
+  private:
+    std::string_view text_;
+    std::size_t i_ = 0;
+};
+
+bool IsIdent(int c) {
+    return c >= 0 && IsIdentChar(static_cast<char>(c));
 }
 
 } // namespace
 
 UnitUses ScanUses(std::string_view unitText) {
     UnitUses uses;
-    const std::string text = WithoutComments(unitText);
-    const std::string upper = UpperAZ(text);
-    std::size_t at = 0;
-    while ((at = upper.find("USES", at)) != std::string::npos) {
-        const bool wordStart = at == 0 || !IsIdentChar(upper[at - 1]);
-        const bool wordEnd = at + 4 >= upper.size() || !IsIdentChar(upper[at + 4]);
-        at += 4;
-        if (!wordStart || !wordEnd)
+    CodeChars chars(unitText);
+    // The last four characters read, and the one before them.
+    std::string last;
+    int before = -1;
+    for (int c = chars.Next(); c >= 0;) {
+        if (last.size() == 4) {
+            before = static_cast<unsigned char>(last.front());
+            last.erase(0, 1);
+        }
+        last += static_cast<char>(c);
+        c = chars.Next();
+        if (last != "USES" || IsIdent(before) || IsIdent(c))
             continue;
-        const std::size_t end = std::min(upper.find(';', at), upper.size());
-        // Each entry's first name: "Zorvan", "Zorvan in 'Zorvan.pas'".
-        std::size_t i = at;
-        while (i < end) {
-            while (i < end && !IsIdentChar(upper[i]))
-                ++i;
-            std::size_t j = i;
-            while (j < end && IsIdentChar(upper[j]))
-                ++j;
-            const std::string name = upper.substr(i, j - i);
+        // Each entry's first name, up to the semicolon: "Zorvan",
+        // "Zorvan in 'Zorvan.pas'".
+        while (c >= 0 && c != ';') {
+            while (c >= 0 && c != ';' && !IsIdent(c))
+                c = chars.Next();
+            std::string name;
+            while (IsIdent(c)) {
+                name += static_cast<char>(c);
+                c = chars.Next();
+            }
             if (name == "ZORVAN")
                 uses.Zorvan = true;
             else if (name == "ZORVAX")
                 uses.Zorvax = true;
-            i = std::min(upper.find(',', j), end);
+            while (c >= 0 && c != ';' && c != ',')
+                c = chars.Next();
+            if (c == ',')
+                c = chars.Next();
         }
-        at = end;
+        // The search goes on from the semicolon.
+        last.clear();
+        before = -1;
     }
     return uses;
 }
