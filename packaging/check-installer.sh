@@ -11,7 +11,7 @@ export WINEPREFIX=${WINEPREFIX:-$build/wine-prefix} WINEDEBUG=-all WINEDLLOVERRI
 
 "$wine" "$build/zvconvert-setup.exe" /S /PATH
 wineboot_dir=$("$wine" winepath -u 'C:\Program Files\zvconvert' 2>/dev/null | tr -d '\r')
-for f in zvconvert.exe zvconvert-cli.exe README.md LICENSE Uninstall.exe examples/Invoices.dfm; do
+for f in zvconvert.exe zvconvert-cli.exe README.md LICENSE docs/README.md Uninstall.exe examples/Invoices.dfm; do
   test -s "$wineboot_dir/$f"
 done
 "$wine" reg query 'HKCU\Environment' /v Path | tr -d '\r' | grep -qi 'Program Files\\zvconvert'

@@ -10,7 +10,7 @@ trap 'rm -rf "$root"' EXIT
 
 (cd "$root" && cmake -E tar xf "$zip")
 dir=$(echo "$root"/zvconvert-*-win64)
-for f in zvconvert.exe zvconvert-cli.exe README.md LICENSE; do test -s "$dir/$f"; done
+for f in zvconvert.exe zvconvert-cli.exe README.md LICENSE docs/README.md; do test -s "$dir/$f"; done
 "$wine" "$dir/zvconvert-cli.exe" --version
 
 work="$root/Berichte für Zorvane 3"
