@@ -170,6 +170,8 @@ inline constexpr const char* OutHoldsSource =
 inline constexpr const char* PairOwnDestination =
     "The output folder %s is the folder of %s given to convert: the pair would be its own "
     "destination; give another folder, or use --in-place to replace it (with backups)";
+inline constexpr const char* SharedDestination =
+    "The pairs %s and %s would both be written to %s; give each path an --out folder of its own";
 inline constexpr const char* ThroughLinks = " (the folders once links are followed: %s and %s)";
 inline constexpr const char* ReportIsPairFile =
     "The report %s is a unit or form file in %s, which this run reads or writes: the report would "

@@ -474,6 +474,21 @@ int RunMigration(const MigrateOptions& options, std::ostream& out, std::ostream&
         err << "zvconvert-cli: " << shown(refusal) << "\n";
         return MigrateBadUsage;
     }
+    // The pairs an --out run writes are known before its folder is made, so
+    // that two of them bound for one file are refused with nothing written.
+    // Its sources are no folder it writes, so nothing there is to recover.
+    std::vector<std::string> skip;
+    if (options.Mode == MigrateOptions::Output::OutFolder)
+        skip.push_back(options.OutDir);
+    std::optional<Discovery> early;
+    if (options.Mode == MigrateOptions::Output::OutFolder) {
+        early = DiscoverPairs(options.Paths, skip, options.FollowLinks);
+        if (const std::string shared = RefuseSharedDestinations(early->Pairs, options.OutDir);
+            !shared.empty()) {
+            err << "zvconvert-cli: " << shown(shared) << "\n";
+            return MigrateBadUsage;
+        }
+    }
     std::optional<BackupFolders> backups;
     if (options.Mode == MigrateOptions::Output::InPlace && options.Backup)
         backups.emplace();
@@ -522,10 +537,8 @@ int RunMigration(const MigrateOptions& options, std::ostream& out, std::ostream&
         }
     }
 
-    std::vector<std::string> skip;
-    if (options.Mode == MigrateOptions::Output::OutFolder)
-        skip.push_back(options.OutDir);
-    const Discovery found = DiscoverPairs(options.Paths, skip, options.FollowLinks);
+    const Discovery found =
+        early ? std::move(*early) : DiscoverPairs(options.Paths, skip, options.FollowLinks);
     for (const auto& message : found.Messages)
         err << "zvconvert-cli: " << shown(message) << "\n";
     // Most likely a wrong path: say where the run looked.

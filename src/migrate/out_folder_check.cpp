@@ -7,7 +7,9 @@
 #include "base/utf8_path.h"
 #include "migrate/pair_discovery.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <map>
 #include <system_error>
 
 namespace zv {
@@ -122,6 +124,36 @@ std::string RefuseReportFile(const std::string& report, const std::vector<std::s
                                        SameTextCI(PathUtf8(target.stem()), PathUtf8(given.stem())));
         if (pairFile && ofPair)
             return refusal(folder ? msg::ReportIsPairFile : msg::ReportIsPairOf, path);
+    }
+    return {};
+}
+
+std::string RefuseSharedDestinations(const std::vector<FormPair>& pairs,
+                                     const std::string& outDir) {
+    std::string folder = outDir;
+    if (!folder.empty() && folder.back() != '/' && folder.back() != '\\')
+        folder += '/';
+    std::map<std::string, const FormPair*> written;
+    for (const FormPair& pair : pairs) {
+        if (!pair.Skip.empty())
+            continue;
+        for (const std::string& name : {pair.DfmName, pair.PasName}) {
+            if (name.empty())
+                continue;
+            std::string key = pair.RelFolder + name;
+#ifdef _WIN32
+            // One file there, whatever the letter case.
+            key = UpperAZ(key);
+#endif
+            const auto [at, added] = written.emplace(std::move(key), &pair);
+            if (added)
+                continue;
+            std::string first = at->second->DfmPath(), second = pair.DfmPath();
+            if (second < first)
+                std::swap(first, second);
+            return FillMessage(msg::SharedDestination,
+                               {first, second, folder + pair.RelFolder + name});
+        }
     }
     return {};
 }

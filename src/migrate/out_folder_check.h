@@ -1,5 +1,7 @@
 #pragma once
 
+#include "migrate/pair_discovery.h"
+
 #include <string>
 #include <vector>
 
@@ -11,6 +13,11 @@ namespace zv {
 // by name may be its own destination. Paths are compared in their canonical
 // form, so a symbolic link is no way round; the output folder need not exist.
 std::string RefuseOutFolder(const std::string& outDir, const std::vector<std::string>& paths);
+
+// Why an --out run cannot go on, or "" when it can: two pairs of the paths
+// given lie at the same place below them (app1/Rep and app2/Rep), so both
+// would be written to one file of outDir and the last would win.
+std::string RefuseSharedDestinations(const std::vector<FormPair>& pairs, const std::string& outDir);
 
 // Why a file the run is to write its report to (--report, --html, the page
 // beside the report) cannot be what the user meant, or "" when it can: it

@@ -109,6 +109,48 @@ TEST(MigrationSafety, APairNamedTwiceIsConvertedOnce) {
         }
 }
 
+TEST(MigrationSafety, PathsWhosePairsShareADestinationAreBadUsage) {
+    test::TempDir dir;
+    PutSales(dir.File("app1"), "Rep");
+    PutSales(dir.File("app2"), "Rep");
+    PutSales(dir.File("app2/sub"), "Rep");
+    const std::string out = dir.File("out");
+    struct Case {
+        std::vector<std::string> paths;
+        std::string first, second, dest; // "" when the run may go on
+    };
+    const Case cases[] = {
+        {{dir.File("app1"), dir.File("app2")},
+         dir.File("app1/Rep.dfm"),
+         dir.File("app2/Rep.dfm"),
+         out + "/Rep.dfm"},
+        {{dir.File("app2/sub"), dir.File("app1/Rep.dfm")},
+         dir.File("app1/Rep.dfm"),
+         dir.File("app2/sub/Rep.dfm"),
+         out + "/Rep.dfm"},
+        // One pair found twice is written once.
+        {{dir.File("app2"), dir.File("app2/sub")}, "", "", ""},
+    };
+    for (const Case& c : cases) {
+        const auto before = test::ReadTree(dir.Path().string());
+        MigrateOptions o = InPlace(c.paths);
+        o.Mode = MigrateOptions::Output::OutFolder;
+        o.OutDir = out;
+        const Outcome r = Migrate(o);
+        if (c.dest.empty()) {
+            EXPECT_EQ(r.Code, 0) << r.Err;
+            fs::remove_all(out);
+            continue;
+        }
+        EXPECT_EQ(r.Code, MigrateBadUsage) << r.Out;
+        EXPECT_EQ(r.Err, "zvconvert-cli: The pairs " + c.first + " and " + c.second +
+                             " would both be written to " + c.dest +
+                             "; give each path an --out folder of its own\n");
+        EXPECT_EQ(test::ReadTree(dir.Path().string()), before);
+        EXPECT_FALSE(fs::exists(out));
+    }
+}
+
 TEST(MigrationSafety, NamesDifferingOnlyInCaseAreReported) {
     std::vector<std::pair<std::string, std::string>> twins;
     const auto pairs =
