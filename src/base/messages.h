@@ -90,6 +90,9 @@ inline constexpr const char* DestinationIsFolder =
 inline constexpr const char* UnreadableSourceForm =
     "%s(%s): the form does not read: %s%s; nothing was converted";
 inline constexpr const char* UnreadableSourceObject = " in %s (%s)";
+// A form whose bytes are no form text and no binary form resource that reads.
+inline constexpr const char* UnreadableSourceBytes =
+    "%s: the form does not read: %s; nothing was converted";
 inline constexpr const char* UnnestedConvertedForm =
     "%s (%s) from line %s of %s: the converted form does not nest its objects as they were "
     "converted; nothing was written";

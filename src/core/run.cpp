@@ -182,13 +182,18 @@ bool ValidateFileNames(ConversionContext& ctx, IConvertWindow& win) {
 
 void ReadSourceDfm(ConversionContext& ctx, IConvertWindow& win, const std::string& path) {
     std::string bytes = SourceBytes(ctx, path);
-    if (bytes.size() < 2)
-        throw Error(msg::StreamReadError);
     // Form text when it opens an object (descendants begin with "inherited"),
     // else a binary resource. Text holding a character 0 would be cut short there.
     if (IsFormText(bytes))
         RejectNulCharacter(path, bytes);
-    std::string text = FormFileText(std::move(bytes));
+    std::string text;
+    try {
+        if (bytes.size() < 2)
+            throw Error(msg::StreamReadError);
+        text = FormFileText(std::move(bytes));
+    } catch (const Error& e) {
+        throw Error(FillMessage(msg::UnreadableSourceBytes, {path, e.what()}));
+    }
     // Read first, as the platform would load it: a form that does not read
     // is not converted, though it is shown, for its line to be found.
     std::optional<Error> unreadable;

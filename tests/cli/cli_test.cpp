@@ -241,7 +241,9 @@ TEST(Cli, FailureIsOneLineAndKeepsTheOldDestination) {
     dir.Write("New1.dfm", "old");
     Result r = Cli("convert --force " + dir.File("Rep1") + " " + dir.File("New1"), dir);
     EXPECT_EQ(r.code, 1);
-    EXPECT_EQ(r.err, "zvconvert-cli: Invalid stream format\n");
+    EXPECT_EQ(r.err,
+              "zvconvert-cli: " + dir.File("Rep1.dfm") +
+                  ": the form does not read: Invalid stream format; nothing was converted\n");
     EXPECT_EQ(dir.Read("New1.dfm"), "old");
 }
 

@@ -47,18 +47,20 @@ TEST(CliMigrate, ExitCodeSaysWhetherAPairFailed) {
     CliRun r = Cli("migrate --dry-run -j 2 " + tree.Root, dir);
     EXPECT_EQ(r.code, 1);
     // Printed paths have the system's separator.
-    EXPECT_TRUE(r.err.starts_with(
-        cli::NativeSeparators("converted Mixed/zvrub.dfm\nfailed bad/Broken.dfm: "
-                              "Invalid stream format\nconverted binary/deep/Sales.dfm\n")))
+    EXPECT_TRUE(r.err.starts_with(cli::NativeSeparators(
+        "converted Mixed/zvrub.dfm\nfailed bad/Broken.dfm: " + test::BrokenFormMessage(tree.Root) +
+        "\nconverted binary/deep/Sales.dfm\n")))
         << r.err;
-    EXPECT_NE(
-        r.out.find(cli::NativeSeparators("  failed: bad/Broken.dfm: Invalid stream format\n")),
-        std::string::npos)
+    EXPECT_NE(r.out.find(cli::NativeSeparators(
+                  "  failed: bad/Broken.dfm: " + test::BrokenFormMessage(tree.Root) + "\n")),
+              std::string::npos)
         << r.out;
 
     r = Cli("migrate --dry-run --quiet --html " + dir.File("page.html") + " " + tree.Root, dir);
-    EXPECT_EQ(r.err, cli::NativeSeparators("failed bad/Broken.dfm: Invalid stream format\n"));
-    EXPECT_NE(dir.Read("page.html").find("[\"bad/Broken.dfm\",2,\"Invalid stream format\""),
+    EXPECT_EQ(r.err, cli::NativeSeparators(
+                         "failed bad/Broken.dfm: " + test::BrokenFormMessage(tree.Root) + "\n"));
+    EXPECT_NE(dir.Read("page.html").find("[\"bad/Broken.dfm\",2,\""), std::string::npos);
+    EXPECT_NE(dir.Read("page.html").find("the form does not read: Invalid stream format"),
               std::string::npos);
 
     std::filesystem::remove_all(tree.Root + "/bad");

@@ -262,7 +262,8 @@ TEST_F(RunFixture, ReadFailuresComeAfterTheCleanUp) {
         WritePair(c.form);
         ctx.FConvert.DfmIn.LoadFromText("before");
         win.Events.clear();
-        EXPECT_EQ(RunExpectingError(), c.message);
+        EXPECT_EQ(RunExpectingError(), dir.File("Rep1.dfm") + ": the form does not read: " +
+                                           c.message + "; nothing was converted");
         ExpectCleanUpLast();
         EXPECT_EQ(ctx.FConvert.DfmIn.Text(), "before\r\n");
     }

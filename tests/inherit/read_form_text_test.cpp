@@ -70,7 +70,8 @@ TEST(ReadSourceForm, OtherBytesStillGoToTheBinaryReader) {
             ReadSourceDfm(ctx, win, dir.File("f.dfm"));
             ADD_FAILURE() << bytes;
         } catch (const Error& e) {
-            EXPECT_STREQ(e.what(), "Invalid stream format");
+            EXPECT_EQ(e.what(), dir.File("f.dfm") + ": the form does not read: Invalid stream "
+                                                    "format; nothing was converted");
         }
     }
 }

@@ -33,6 +33,11 @@ std::string Slurp(const fs::path& p) {
 
 } // namespace
 
+std::string BrokenFormMessage(const std::string& root) {
+    return root + "/bad/Broken.dfm: the form does not read: Invalid stream format; nothing was "
+                  "converted";
+}
+
 void MigrateTree::Put(const std::string& path, const std::string& bytes) {
     fs::create_directories(fs::path(path).parent_path());
     std::ofstream(path, std::ios::binary) << bytes;
@@ -60,7 +65,7 @@ MigrateTree::MigrateTree(const TempDir& dir) : Root(dir.File("src")) {
     Put(Root + "/bad/Broken.dfm", "\x01garbage");
     Put(Root + "/bad/Broken.pas", salesUnit);
     Expected = {{"Mixed/zvrub.dfm", "converted"},
-                {"bad/Broken.dfm", "failed: Invalid stream format"},
+                {"bad/Broken.dfm", "failed: " + BrokenFormMessage(Root)},
                 {"binary/deep/Sales.dfm", "converted"},
                 {"done/NewRep.dfm", "skipped: already Zorvane 3"},
                 {"kept/Desc.dfm", "skipped: already Zorvane 3"},

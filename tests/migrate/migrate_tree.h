@@ -19,6 +19,9 @@ struct MigrateTree {
     static void Put(const std::string& path, const std::string& bytes);
 };
 
+// The failure of the tree's pair bad/Broken.dfm, whose form is no form.
+std::string BrokenFormMessage(const std::string& root);
+
 // Every file under a folder with its bytes, by path relative to it.
 std::map<std::string, std::string> ReadTree(const std::string& root);
 

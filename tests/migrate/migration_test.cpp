@@ -66,7 +66,9 @@ TEST(Migration, OutFolderConvertsEveryZorvane1PairLikeConvert) {
         "  skipped (already Zorvane 3): 2\n"
         "  skipped (no Zorvane 1 report): 1\n"
         "  skipped (unit missing): 1\n"
-        "  failed: bad/Broken.dfm: Invalid stream format\n"
+        "  failed: bad/Broken.dfm: " +
+        test::Slashes(test::BrokenFormMessage(tree.Root)) +
+        "\n"
         "Most warnings (3 of 3) are of removed event handlers: run again "
         "with --preserve to keep those whose headings fit\n"
         "Report: " +
@@ -259,7 +261,7 @@ TEST(Migration, DryRunWritesNothingAndDiffsEachConvertedFile) {
     options.Quiet = true;
     const Outcome o = Migrate(options);
     EXPECT_EQ(test::ReadTree(tree.Root), before);
-    EXPECT_EQ(o.Err, "failed bad/Broken.dfm: Invalid stream format\n");
+    EXPECT_EQ(o.Err, "failed bad/Broken.dfm: " + test::BrokenFormMessage(tree.Root) + "\n");
 
     // One diff per unit and form of the converted pairs, in the pairs' order.
     std::vector<std::string> headers;

@@ -271,7 +271,10 @@ TEST_F(WindowTest, FailureEndsReadyAndIsShownAfterTheCleanUp) {
     prompts_.Events.clear();
     dir_.Write("Report1.dfm", "o");
     win_->btnConvert->click();
-    EXPECT_EQ(prompts_.Events, std::vector<std::string>{"failure: Stream read error"});
+    EXPECT_EQ(prompts_.Events,
+              std::vector<std::string>{"failure: " + dir_.File("Report1.dfm") +
+                                       ": the form does not read: Stream read error; nothing was "
+                                       "converted"});
 }
 
 TEST_F(WindowTest, MemoShowsUpTo64000CharactersWhole) {
