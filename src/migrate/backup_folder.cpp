@@ -1,6 +1,7 @@
 #include "migrate/backup_folder.h"
 
 #include "base/errors.h"
+#include "base/file_io.h"
 #include "base/messages.h"
 #include "base/string_list.h"
 #include "base/utf8_path.h"
@@ -129,6 +130,30 @@ std::string BackupFolders::Prepare(const FormPair& pair, const std::string& file
         throw Error(WithReason(FormatMessage(msg::CannotCreateFile, folder + ListName),
                                std::strerror(errno)));
     return folder + relative;
+}
+
+void BackupFolders::Unlist(const std::vector<std::string>& copies) {
+    std::lock_guard lock(mutex_);
+    for (const auto& [root, folder] : made_) {
+        std::vector<std::string> gone;
+        for (const std::string& copy : copies)
+            if (copy.starts_with(folder))
+                gone.push_back(copy.substr(folder.size()));
+        const std::string list = folder + ListName;
+        if (gone.empty() || IsLink(Utf8Path(list)))
+            continue;
+        StringList lines;
+        lines.LoadFromFile(list);
+        std::string kept;
+        for (std::string_view line : lines) {
+            const auto at = std::find(gone.begin(), gone.end(), line);
+            if (at != gone.end() && !line.starts_with('#'))
+                gone.erase(at);
+            else
+                kept.append(line).append("\n");
+        }
+        WriteFileAtomic(list, kept);
+    }
 }
 
 namespace {

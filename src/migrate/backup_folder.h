@@ -13,7 +13,8 @@ namespace zv {
 // each file at its path relative to ROOT, so the originals can be copied back
 // as a tree. The folder's backup-list.txt names every file kept there, one
 // relative path a line ("/" between folders, UTF-8), after comment lines
-// that begin with "#"; a line is added just before its pair is committed.
+// that begin with "#"; a line is added just before its pair is committed,
+// and taken off again when the pair fails.
 class BackupFolders {
   public:
     // The run's folder name is taken from the time now; a second run in the
@@ -25,6 +26,10 @@ class BackupFolders {
     // folder %s", or when zvconvert-backup or a folder on the way to the
     // copy is a symbolic link (for every pair of that root, for the run).
     std::string Prepare(const FormPair& pair, const std::string& fileName);
+
+    // Takes the copies Prepare gave back off their lists again: their pair
+    // failed, so they were never kept. The list is replaced whole.
+    void Unlist(const std::vector<std::string>& copies);
 
     // The run's folder under root (a pair's Root), made if need be, with
     // its "/". Fails with "Cannot create folder %s".

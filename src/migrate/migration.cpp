@@ -595,7 +595,7 @@ int RunMigration(const MigrateOptions& options, std::ostream& out, std::ostream&
         std::vector<StagedPair> batch;
         std::vector<std::size_t> indexes;
         auto commit = [&] {
-            CommitPairs(batch);
+            CommitPairs(batch, backups ? &*backups : nullptr);
             for (std::size_t k = 0; k < batch.size(); ++k)
                 output.Finished(indexes[k], std::move(batch[k].Result));
             batch.clear();

@@ -14,7 +14,7 @@ void StageBackups(StagedFiles& staged, const std::vector<Backup>& backups) {
         staged.StageNew(backup.Path, backup.Bytes, backup.Original);
 }
 
-void CommitPairs(std::vector<StagedPair>& pairs) {
+void CommitPairs(std::vector<StagedPair>& pairs, BackupFolders* backups) {
     std::vector<StagedFiles*> sets;
     for (StagedPair& pair : pairs)
         sets.push_back(&pair.Files);
@@ -22,6 +22,17 @@ void CommitPairs(std::vector<StagedPair>& pairs) {
     for (std::size_t i = 0; i < pairs.size(); ++i)
         if (failures[i])
             MarkFailed(pairs[i].Result, FailureText(failures[i]));
+    std::vector<std::string> unkept;
+    for (const StagedPair& pair : pairs)
+        if (pair.Result.State == PairResult::Status::Failed)
+            unkept.insert(unkept.end(), pair.Backups.begin(), pair.Backups.end());
+    if (backups && !unkept.empty()) {
+        try {
+            backups->Unlist(unkept);
+        } catch (const Error&) {
+            // The list then names copies that are not there, as after a kill.
+        }
+    }
 }
 
 void RefuseExisting(const std::vector<std::string>& destinations) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/staged_files.h"
+#include "migrate/backup_folder.h"
 #include "migrate/pair_result.h"
 
 #include <string>
@@ -27,13 +28,15 @@ void StageBackups(StagedFiles& staged, const std::vector<Backup>& backups);
 struct StagedPair {
     PairResult Result;
     StagedFiles Files{StagedFiles::Flush::OnCommit};
+    // Where its backups go, already listed in their run folder.
+    std::vector<std::string> Backups;
 };
 
 // Commits staged pairs in one round (StagedFiles::CommitEach): their files
 // are made durable together, then each pair is committed on its own. A pair
 // whose commit fails is failed with the message and its files are left as
-// they were.
-void CommitPairs(std::vector<StagedPair>& pairs);
+// they were, and its backups are taken off their list (backups, when given).
+void CommitPairs(std::vector<StagedPair>& pairs, BackupFolders* backups = nullptr);
 
 // Fails the pair with "... already exists; use --force to replace it" when
 // one of its destination files is there already.

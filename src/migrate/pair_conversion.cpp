@@ -62,8 +62,8 @@ class PathMap {
 
 void Convert(const FormPair& pair, const MigrateOptions& options, const FormIndex* formIndex,
              BackupFolders* backupFolders, const std::string& formBytes,
-             const std::string& unitBytes, PairResult& result, StagedFiles& staged,
-             PathMap& paths) {
+             const std::string& unitBytes, PairResult& result, StagedFiles& staged, PathMap& paths,
+             std::vector<std::string>& listed) {
     const bool inPlace = options.Mode == MigrateOptions::Output::InPlace;
     const bool write = options.Mode != MigrateOptions::Output::DryRun;
     std::string destFolder;
@@ -174,10 +174,12 @@ void Convert(const FormPair& pair, const MigrateOptions& options, const FormInde
             RefuseExisting({result.DestUnit, result.DestForm});
         staged.Stage(result.DestUnit, unitOut);
         staged.Stage(result.DestForm, formOut);
-        if (inPlace && backupFolders)
-            StageBackups(staged,
-                         {{backupFolders->Prepare(pair, pair.PasName), unitBytes, pair.PasPath()},
-                          {backupFolders->Prepare(pair, pair.DfmName), formBytes, pair.DfmPath()}});
+        if (inPlace && backupFolders) {
+            listed.push_back(backupFolders->Prepare(pair, pair.PasName));
+            listed.push_back(backupFolders->Prepare(pair, pair.DfmName));
+            StageBackups(staged, {{listed[0], unitBytes, pair.PasPath()},
+                                  {listed[1], formBytes, pair.DfmPath()}});
+        }
     }
     result.State = PairResult::Status::Converted;
 }
@@ -188,7 +190,7 @@ PairResult ConvertPair(const FormPair& pair, const MigrateOptions& options,
                        const FormIndex* formIndex, BackupFolders* backups) {
     std::vector<StagedPair> staged;
     staged.push_back(StagePair(pair, options, formIndex, backups));
-    CommitPairs(staged);
+    CommitPairs(staged, backups);
     return std::move(staged.front().Result);
 }
 
@@ -234,7 +236,7 @@ StagedPair StagePair(const FormPair& pair, const MigrateOptions& options,
             return staged;
         }
         Convert(pair, options, formIndex, backups, formBytes, unitBytes, result, staged.Files,
-                paths);
+                paths, staged.Backups);
     } catch (...) {
         failure = std::current_exception();
     }

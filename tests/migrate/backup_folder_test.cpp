@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <sstream>
 
 #ifndef _WIN32
 #include <sys/stat.h>
@@ -130,6 +131,31 @@ TEST(BackupFolder, ALinkOnTheWayToTheBackupsIsRefusedForTheRun) {
     // Without backups nothing goes there, and the run converts.
     EXPECT_EQ(Migrate(Options({dir.File("tree")}, MigrateOptions::Output::InPlace, false)).Code, 0);
     EXPECT_TRUE(fs::is_empty(dir.File("outside")));
+}
+
+TEST(BackupFolder, ThePairsThatFailAfterTheirBackupsWereListedAreNotListed) {
+    test::TempDir dir;
+    PutSales(dir.File("tree"), "Rep");
+    PutSales(dir.File("tree/sub"), "Other");
+    PutSales(dir.File("tree/sub"), "More");
+    // A journal recovery refuses fails every commit in its folder.
+    test::MigrateTree::Put(dir.File("tree/.zvconvert-1.journal"), "not a journal\n");
+
+    MigrateOptions o = Options({dir.File("tree")}, MigrateOptions::Output::InPlace);
+    o.Jobs = 1;
+    EXPECT_EQ(Migrate(o).Code, 1);
+    std::string run;
+    for (const auto& e : fs::directory_iterator(dir.File("tree/zvconvert-backup")))
+        run = e.path().string() + "/";
+    std::vector<std::string> listed;
+    std::istringstream list(test::ReadTree(run).at("backup-list.txt"));
+    for (std::string line; std::getline(list, line);)
+        if (!line.starts_with("#"))
+            listed.push_back(line);
+    EXPECT_EQ(listed, (std::vector<std::string>{"sub/More.pas", "sub/More.dfm", "sub/Other.pas",
+                                                "sub/Other.dfm"}));
+    for (const std::string& line : listed)
+        EXPECT_TRUE(fs::is_regular_file(run + line)) << line;
 }
 
 TEST(BackupFolder, ACopyKeepsTheOwnerGroupAndModeOfItsOriginal) {
