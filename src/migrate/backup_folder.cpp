@@ -99,6 +99,11 @@ std::vector<std::string> BackupFolders::Made() {
     return folders;
 }
 
+fs::perms BackupFolders::Hidden() const {
+    std::lock_guard lock(mutex_);
+    return hidden_;
+}
+
 std::string BackupFolders::Folder(const std::string& root) {
     std::lock_guard lock(mutex_);
     return RunFolder(root);
@@ -124,6 +129,13 @@ std::string BackupFolders::Prepare(const FormPair& pair, const std::string& file
     if (IsLink(step) || IsLink(Utf8Path(folder + ListName)))
         throw Error(FormatMessage(msg::BackupThroughLink,
                                   IsLink(step) ? PathUtf8(step) : folder + ListName));
+    // The name of a private original goes only into a list as private.
+    constexpr fs::perms readable = fs::perms::group_read | fs::perms::others_read;
+    const fs::perms original = fs::status(Utf8Path(pair.Folder + fileName), ec).permissions();
+    if (!ec && (readable & ~original & ~hidden_) != fs::perms::none) {
+        hidden_ |= readable & ~original;
+        fs::permissions(Utf8Path(folder + ListName), hidden_, fs::perm_options::remove, ec);
+    }
     std::ofstream list(Utf8Path(folder + ListName), std::ios::binary | std::ios::app);
     list << relative << "\n";
     if (!list.flush())

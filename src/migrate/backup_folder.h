@@ -2,6 +2,7 @@
 
 #include "migrate/pair_discovery.h"
 
+#include <filesystem>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -44,11 +45,16 @@ class BackupFolders {
 
     // The run folders made so far.
     std::vector<std::string> Made();
+    // The read permissions (group, others) that some original kept so far
+    // lacks: the lists and reports beside the copies lack them too, as they
+    // name those files and hold some of their values.
+    std::filesystem::perms Hidden() const;
 
   private:
     std::string RunFolder(const std::string& root);
-    std::mutex mutex_;
+    mutable std::mutex mutex_;
     std::string stamp_;
+    std::filesystem::perms hidden_ = std::filesystem::perms::none;
     std::vector<std::pair<std::string, std::string>> made_;    // root -> run folder
     std::vector<std::pair<std::string, std::string>> refused_; // root -> why
 };

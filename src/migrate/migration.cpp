@@ -528,9 +528,14 @@ int RunMigration(const MigrateOptions& options, std::ostream& out, std::ostream&
             const std::string place = DefaultReport(options, backups);
             report.reset();
             report.emplace(place, true);
+            if (backups)
+                report->HideAs(*backups);
             if (const std::string page = BesidePage(place);
-                !page.empty() && page != options.HtmlFile)
+                !page.empty() && page != options.HtmlFile) {
                 pages.push_back(std::make_unique<ReportFile>(page, true));
+                if (backups)
+                    pages.back()->HideAs(*backups);
+            }
         } catch (const Error& e) {
             // The run goes on without the report it would have kept.
             err << "zvconvert-cli: " << shown(e.what()) << "\n";

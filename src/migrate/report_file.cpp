@@ -4,6 +4,8 @@
 #include "base/errors.h"
 #include "base/messages.h"
 #include "base/output_file.h"
+#include "base/utf8_path.h"
+#include "migrate/backup_folder.h"
 #include "migrate/spill_file.h"
 
 namespace zv {
@@ -34,7 +36,8 @@ bool ReportFile::Open(const char* suffix, std::string& why) {
     }
     for (int attempt = 0; attempt < 16 && !file_.Valid(); ++attempt) {
         temp_ = SideName(target_, suffix);
-        file_ = os::File::CreateNew(temp_);
+        file_ = os::File::CreateNew(temp_,
+                                    backups_ && backups_->Hidden() != std::filesystem::perms::none);
         if (!file_.Valid())
             why = os::ErrorText();
     }
@@ -93,6 +96,11 @@ void ReportFile::PlaceTogether(const std::vector<ReportFile*>& reports) {
             if (!report->file_.Close())
                 report->Fail();
             continue;
+        }
+        if (report->backups_) {
+            std::error_code ec;
+            std::filesystem::permissions(Utf8Path(report->temp_), report->backups_->Hidden(),
+                                         std::filesystem::perm_options::remove, ec);
         }
         if (!report->file_.Flush() || !report->file_.Close() ||
             !os::Replace(report->temp_, report->target_))

@@ -2,12 +2,14 @@
 
 #include "base/os_file.h"
 
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace zv {
 
+class BackupFolders;
 class SpillFile;
 
 // The --report file: a temporary file beside it is made when the run starts,
@@ -28,6 +30,9 @@ class ReportFile {
 
     bool Wanted() const { return !path_.empty(); }
     const std::string& Path() const { return path_; }
+    // A report among backups is readable by no one the backups hide from
+    // (BackupFolders::Hidden, as it is when the report is made and placed).
+    void HideAs(const BackupFolders& backups) { backups_ = &backups; }
     // Text added to the report, written out in large pieces; a failure is
     // kept for Complete to tell, which adds the tail and fails with "Cannot
     // write the report %s: %s".
@@ -52,6 +57,7 @@ class ReportFile {
     os::File file_;
     std::string pending_;
     std::string failure_; // why an earlier write failed
+    const BackupFolders* backups_ = nullptr;
 };
 
 } // namespace zv

@@ -158,6 +158,38 @@ TEST(BackupFolder, ThePairsThatFailAfterTheirBackupsWereListedAreNotListed) {
         EXPECT_TRUE(fs::is_regular_file(run + line)) << line;
 }
 
+TEST(BackupFolder, TheListAndReportsBesidePrivateCopiesAreNoMoreReadableThanThey) {
+    test::TempDir dir;
+    // What the run makes of a file of its own, under the same umask.
+    test::MigrateTree::Put(dir.File("made"), "");
+    struct stat made {};
+    ASSERT_EQ(::stat(dir.File("made").c_str(), &made), 0);
+    struct Case {
+        mode_t unit; // of tree/sub/Other.pas
+        mode_t expected;
+    };
+    for (const Case& c : {Case{0644, made.st_mode & 0777}, Case{0640, made.st_mode & 0773},
+                          Case{0600, made.st_mode & 0733}}) {
+        fs::remove_all(dir.File("tree"));
+        PutSales(dir.File("tree"), "Rep");
+        PutSales(dir.File("tree/sub"), "Other");
+        ASSERT_EQ(::chmod(dir.File("tree/sub/Other.pas").c_str(), c.unit), 0);
+        ASSERT_EQ(Migrate(Options({dir.File("tree")}, MigrateOptions::Output::InPlace)).Code, 0);
+        std::string run;
+        for (const auto& e : fs::directory_iterator(dir.File("tree/zvconvert-backup")))
+            run = e.path().string() + "/";
+        for (const char* name : {"backup-list.txt", "report.json", "report.html"}) {
+            struct stat st {};
+            ASSERT_EQ(::stat((run + name).c_str(), &st), 0) << name;
+            // Never more readable; as readable as any file when the copies are.
+            EXPECT_EQ(st.st_mode & 0044 & ~c.expected, 0u) << name << " " << std::oct << c.unit;
+            if (c.unit == 0644) {
+                EXPECT_EQ(st.st_mode & 0777, made.st_mode & 0777) << name;
+            }
+        }
+    }
+}
+
 TEST(BackupFolder, ACopyKeepsTheOwnerGroupAndModeOfItsOriginal) {
     test::TempDir dir;
     PutSales(dir.File("tree"), "Rep");
