@@ -304,8 +304,14 @@ int FormTool(CLI::App& command, std::vector<std::string> names,
     if (names.size() != 2)
         return BadUsage(command.get_name() + " takes IN and OUT", command.get_name());
     const std::string input = zv::ReadFileBytes(names[0]);
-    zv::WriteOutputFile(names[1],
-                        toText ? zv::ObjectResourceToText(input) : zv::ObjectTextToResource(input));
+    std::string output;
+    try {
+        output = toText ? zv::ObjectResourceToText(input) : zv::ObjectTextToResource(input);
+    } catch (const zv::Error& e) {
+        // The reader's reason alone does not say which file.
+        throw zv::Error(names[0] + ": " + e.what());
+    }
+    zv::WriteOutputFile(names[1], output);
     return ExitOk;
 }
 

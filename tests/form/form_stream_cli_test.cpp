@@ -38,12 +38,13 @@ TEST(FormStreamCli, FailureReportsAndLeavesOutputAlone) {
     dir.Write("out.dfm", "old content");
     Result r = RunCli("form-to-binary " + dir.File("bad.txt") + " " + dir.File("out.dfm"));
     EXPECT_EQ(r.exitCode, 1);
-    EXPECT_EQ(r.output, "zvconvert-cli: Invalid property value on line 2\n");
+    EXPECT_EQ(r.output,
+              "zvconvert-cli: " + dir.File("bad.txt") + ": Invalid property value on line 2\n");
     EXPECT_EQ(dir.Read("out.dfm"), "old content");
 
     r = RunCli("form-to-text " + dir.File("bad.txt") + " " + dir.File("new.txt"));
     EXPECT_EQ(r.exitCode, 1);
-    EXPECT_EQ(r.output, "zvconvert-cli: Invalid stream format\n");
+    EXPECT_EQ(r.output, "zvconvert-cli: " + dir.File("bad.txt") + ": Invalid stream format\n");
     EXPECT_FALSE(std::filesystem::exists(dir.File("new.txt")));
 }
 
