@@ -185,6 +185,9 @@ inline constexpr const char* ReportIsPairOf =
 inline constexpr const char* ReportInBackups =
     "The report %s lies in the backup folder of %s, which this run reads or writes; give the "
     "report another place";
+inline constexpr const char* ReportIsRules =
+    "The report %s is the rules file of this run, which it reads: the report would take its "
+    "place; give the report another name";
 inline constexpr const char* ReportNamedTwice = "--report and --html name the same file %s";
 inline constexpr const char* ReportThroughLinks = " (%s once links are followed)";
 inline constexpr const char* NoPairsFound =

@@ -14,6 +14,7 @@
 #include "draft/draft_command.h"
 #include "form/form_stream.h"
 #include "migrate/migration.h"
+#include "migrate/out_folder_check.h"
 #include "migrate/tree_check.h"
 #include "rules/rules_file.h"
 
@@ -372,6 +373,12 @@ int Migrate(MigrateArgs& args) {
         return BadUsage("--force goes with --out", "migrate");
     if (o.Paths.empty())
         return BadUsage("migrate takes at least one PATH", "migrate");
+    for (const std::string& report : {o.ReportFile, o.HtmlFile})
+        if (!report.empty() && !args.Rules.File.empty() &&
+            zv::SameOutputFile(report, args.Rules.File))
+            return BadUsage(
+                zv::cli::NativeSeparators(zv::FormatMessage(zv::msg::ReportIsRules, report)),
+                "migrate");
     if (const auto bad = ReadRules(args.Rules, "migrate"))
         return *bad;
     o.Rules = args.Rules.Get();

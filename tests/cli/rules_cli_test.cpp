@@ -51,6 +51,23 @@ TEST(CliRules, ABadRulesFileIsBadUsageAndNothingIsConverted) {
     }
 }
 
+TEST(CliRules, AReportInThePlaceOfTheRulesFileIsBadUsage) {
+    Tree t;
+    const std::string rules = t.File("rules.toml");
+    for (const std::string& report : {"--report " + rules, "--html " + rules}) {
+        SCOPED_TRACE(report);
+        const test::CliResult r = RunCli(
+            "migrate --dry-run --rules " + rules + " " + report + " " + t.File("src"), t.dir);
+        EXPECT_EQ(r.code, 2);
+        EXPECT_EQ(test::Slashes(r.err).rfind(test::Slashes("zvconvert-cli: The report " + rules +
+                                                           " is the rules file of this run"),
+                                             0),
+                  0u)
+            << r.err;
+        EXPECT_EQ(t.dir.Read("rules.toml"), test::ReadFixture("rules/extended.toml"));
+    }
+}
+
 TEST(CliRules, MigrateReportsTheRulesFileAndHowOftenEachRuleApplied) {
     Tree t;
     const test::CliResult r = RunCli("migrate --rules " + t.File("rules.toml") + " --out " +
