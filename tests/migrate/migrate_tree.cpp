@@ -34,8 +34,9 @@ std::string Slurp(const fs::path& p) {
 } // namespace
 
 std::string BrokenFormMessage(const std::string& root) {
-    return root + "/bad/Broken.dfm: the form does not read: Invalid stream format; nothing was "
-                  "converted";
+    // The folder as discovery joins it, with the system's separator.
+    return (fs::path(root) / "bad").string() +
+           "/Broken.dfm: the form does not read: Invalid stream format; nothing was converted";
 }
 
 void MigrateTree::Put(const std::string& path, const std::string& bytes) {
