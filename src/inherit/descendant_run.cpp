@@ -34,10 +34,12 @@ void Detach(FormBlock& block, bool isRoot, std::vector<DetachedFrame>& out) {
 
 } // namespace
 
-FormBlock ConvertFormAlone(const FormBlock& form, const std::vector<StringList>* preserveUnits) {
+FormBlock ConvertFormAlone(const FormBlock& form, const std::vector<StringList>* preserveUnits,
+                           const std::string& path) {
     FormBlock plain = form;
     const std::vector<DetachedFrame> frames = DetachFrames(plain);
     ConversionContext own;
+    own.FSrcDfmName = path;
     if (preserveUnits && !preserveUnits->empty()) {
         own.Preserve = true;
         own.FConvert.PasIn = preserveUnits->front();
@@ -184,7 +186,10 @@ std::shared_ptr<const SharedAncestor> ConvertAncestor(AncestorChain chain, bool 
         }
         shared->Units.push_back(std::move(unit));
     }
-    shared->Converted = ConvertFormAlone(shared->Chain.Merged, preserve ? &shared->Units : nullptr);
+    // A failure (an ancestor that does not read) names the nearest ancestor,
+    // whose descendants fail with it.
+    shared->Converted = ConvertFormAlone(shared->Chain.Merged, preserve ? &shared->Units : nullptr,
+                                         kept.Paths.empty() ? std::string() : kept.Paths.front());
     return shared;
 }
 

@@ -27,9 +27,11 @@ void AttachFrames(FormBlock& root, const std::vector<DetachedFrame>& frames);
 // conversion context of its own, with no window; its frames are kept out of
 // the passes and put back.
 // With preserveUnits, the form's unit and its ancestors' units, nearest
-// first: converted with --preserve, as the form's own conversion is.
+// first: converted with --preserve, as the form's own conversion is. Its
+// failures name the form as path.
 FormBlock ConvertFormAlone(const FormBlock& form,
-                           const std::vector<StringList>* preserveUnits = nullptr);
+                           const std::vector<StringList>* preserveUnits = nullptr,
+                           const std::string& path = {});
 
 // A descendant form on its way through the run: its ancestor already
 // converted, and the merged form the passes are to convert.

@@ -2,6 +2,7 @@
 // converted against the ancestor of its own copy, as `convert` finds it.
 #include "migrate/migrate_tree.h"
 
+#include "base/errors.h"
 #include "core/run.h"
 #include "form/form_file_text.h"
 #include "inherit/ancestor_index.h"
@@ -123,6 +124,35 @@ TEST(MigrationAncestors, EachDistinctAncestorIsConvertedOnceForItsDescendants) {
         }
     }
     EXPECT_NE(used["app1"], used["app2"]);
+}
+
+TEST(MigrationAncestors, AnAncestorThatDoesNotReadIsNamedInItsDescendantsFailure) {
+    test::TempDir dir;
+    const TwoCopies tree(dir);
+    // It still splits into objects, but a value is missing.
+    test::MigrateTree::Put(tree.Base("app1"), Replaced(test::ReadFixture("inherit/base.dfm"),
+                                                       "Caption = 'Base'", "Caption ="));
+    const std::string unread = tree.Base("app1") + "(";
+    MigrateOptions o;
+    o.Paths = {tree.Root + "/app1"};
+    o.Mode = MigrateOptions::Output::DryRun;
+    const test::Outcome r = test::Migrate(o);
+    EXPECT_EQ(r.Code, 1);
+    for (const char* child : {"child_text", "child_bin"})
+        EXPECT_NE(r.Err.find(std::string("failed reports/") + child + ".dfm: " + unread),
+                  std::string::npos)
+            << r.Err;
+
+    MigrateWindow win;
+    win.Source = tree.Child("app1", "child_text");
+    win.Dest = dir.File("Out");
+    ConversionContext ctx;
+    try {
+        btnConvertClick(ctx, win);
+        ADD_FAILURE() << "converted";
+    } catch (const Error& e) {
+        EXPECT_EQ(std::string(e.what()).rfind(unread, 0), 0u) << e.what();
+    }
 }
 
 } // namespace
