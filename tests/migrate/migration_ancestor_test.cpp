@@ -139,7 +139,8 @@ TEST(MigrationAncestors, AnAncestorThatDoesNotReadIsNamedInItsDescendantsFailure
     const test::Outcome r = test::Migrate(o);
     EXPECT_EQ(r.Code, 1);
     for (const char* child : {"child_text", "child_bin"})
-        EXPECT_NE(r.Err.find(std::string("failed reports/") + child + ".dfm: " + unread),
+        EXPECT_NE(test::Slashes(r.Err).find(std::string("failed reports/") + child +
+                                            ".dfm: " + test::Slashes(unread)),
                   std::string::npos)
             << r.Err;
 
@@ -151,7 +152,7 @@ TEST(MigrationAncestors, AnAncestorThatDoesNotReadIsNamedInItsDescendantsFailure
         btnConvertClick(ctx, win);
         ADD_FAILURE() << "converted";
     } catch (const Error& e) {
-        EXPECT_EQ(std::string(e.what()).rfind(unread, 0), 0u) << e.what();
+        EXPECT_EQ(test::Slashes(e.what()).rfind(test::Slashes(unread), 0), 0u) << e.what();
     }
 }
 
