@@ -3,6 +3,7 @@
 #include "base/text.h"
 
 #include <cctype>
+#include <cstdint>
 #include <string>
 
 namespace zv {
@@ -39,7 +40,8 @@ class CodeChars {
             end = text_.find('\'', i_ + 1);
         } else {
             ++i_;
-            return static_cast<unsigned char>(UpperAZ(c));
+            // As UpperAZ, here where it is called for every character.
+            return c >= 'a' && c <= 'z' ? c - 'a' + 'A' : static_cast<unsigned char>(c);
         }
         i_ = end == std::string_view::npos ? text_.size() : end + 1;
         return ' ';
@@ -59,17 +61,18 @@ bool IsIdent(int c) {
 UnitUses ScanUses(std::string_view unitText) {
     UnitUses uses;
     CodeChars chars(unitText);
-    // The last four characters read, and the one before them.
-    std::string last;
-    int before = -1;
+    // The last four characters read, one a byte, and the one before them.
+    constexpr std::uint32_t Uses = 0x55534553; // "USES"
+    std::uint32_t last = 0;
+    int have = 0, before = -1;
     for (int c = chars.Next(); c >= 0;) {
-        if (last.size() == 4) {
-            before = static_cast<unsigned char>(last.front());
-            last.erase(0, 1);
-        }
-        last += static_cast<char>(c);
+        if (have == 4)
+            before = static_cast<int>(last >> 24);
+        else
+            ++have;
+        last = (last << 8) | static_cast<std::uint32_t>(c);
         c = chars.Next();
-        if (last != "USES" || IsIdent(before) || IsIdent(c))
+        if (have < 4 || last != Uses || IsIdent(before) || IsIdent(c))
             continue;
         // Each entry's first name, up to the semicolon: "Zorvan",
         // "Zorvan in 'Zorvan.pas'".
@@ -91,7 +94,8 @@ UnitUses ScanUses(std::string_view unitText) {
                 c = chars.Next();
         }
         // The search goes on from the semicolon.
-        last.clear();
+        last = 0;
+        have = 0;
         before = -1;
     }
     return uses;
