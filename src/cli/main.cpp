@@ -243,6 +243,8 @@ void MakeDestinationFolder(const std::string& source, const std::string& dest) {
         std::filesystem::create_directories(zv::Utf8Path(folder), ec);
 }
 
+int ConvertPair(ConvertArgs& args);
+
 int Convert(CLI::App& command, ConvertArgs& args, const std::vector<std::string>& operands) {
     if (auto option = UnknownOption(command.remaining()); !option.empty())
         return BadUsage("unknown option " + option, "convert");
@@ -256,8 +258,18 @@ int Convert(CLI::App& command, ConvertArgs& args, const std::vector<std::string>
     args.Window.Interactive = StdinIsTerminal();
     if (const auto bad = ReadRules(args.Rules, "convert"))
         return *bad;
-    MakeDestinationFolder(args.Window.Source, args.Window.Dest);
+    try {
+        MakeDestinationFolder(args.Window.Source, args.Window.Dest);
+        return ConvertPair(args);
+    } catch (const std::bad_alloc&) {
+        // Said with what is already in memory: the pair it was converting.
+        std::cerr << "zvconvert-cli: " << args.Window.Source << ": " << zv::msg::OutOfMemory
+                  << "\n";
+        return ExitFailure;
+    }
+}
 
+int ConvertPair(ConvertArgs& args) {
     zv::ConsoleWindow win(args.Window, std::cin, std::cerr);
     zv::ConversionContext ctx;
     ctx.KeepTree = false;

@@ -120,6 +120,25 @@ TEST(MemoryLimit, RunsShortOfMemoryFailWithAMessageAndNeverAbort) {
     // The range reached from no memory to enough.
     EXPECT_GT(outOfMemory, 0);
     EXPECT_GT(converted, 0);
+
+    // Closer to nothing, convert runs short too, and says on which pair.
+    int named = 0;
+    for (const auto& [name, bytes] : originals)
+        std::ofstream(tree / name, std::ios::binary) << bytes;
+    for (rlim_t mb = 4; mb <= 40; mb += 2) {
+        fs::remove_all(tree / "Out.pas");
+        fs::remove_all(tree / "Out.dfm");
+        const LimitedRun run =
+            RunLimited({"convert", "--force", (tree / "Big1").string(), (tree / "Out").string()},
+                       mb << 20, dir.Path() / "err.txt");
+        if (run.code == 127) // the loader itself found no room: not ours to say
+            continue;
+        if (run.code == 0)
+            break;
+        EXPECT_NE(run.err.find("Big1: Out of memory"), std::string::npos) << mb << " MB" << run.err;
+        ++named;
+    }
+    EXPECT_GT(named, 0);
 }
 
 } // namespace zv
