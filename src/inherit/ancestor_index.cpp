@@ -211,6 +211,14 @@ std::optional<UnparsedForm> FormIndex::ReadUnparsed(const FormSource& source, st
     return unparsed;
 }
 
+void UnparsedForm::Drop() {
+    if (Bytes.empty())
+        return;
+    std::string().swap(Bytes);
+    Form.Unit.reset();
+    Dropped = true;
+}
+
 void FormIndex::Add(IndexedForm form) {
     Add(UnparsedForm{std::move(form), {}, {}});
 }
@@ -220,7 +228,8 @@ void FormIndex::Add(UnparsedForm form) {
     slot->HeadClass = form.Form.Root.Class;
     slot->HeadInherited = form.Form.Root.IsInherited();
     slot->Form = std::move(form.Form);
-    slot->Pending = !form.Bytes.empty();
+    slot->Pending = !form.Bytes.empty() || form.Dropped;
+    slot->Dropped = form.Dropped;
     slot->Bytes = std::move(form.Bytes);
     slot->Source = std::move(form.Source);
     if (shared_)
@@ -271,17 +280,37 @@ const IndexedForm* FormIndex::Parsed(std::size_t at) const {
     return slot.Parses ? &slot.Form : nullptr;
 }
 
-void FormIndex::KeepAncestorCandidates() {
+std::vector<std::size_t> FormIndex::KeepAncestorCandidates() {
     std::unordered_set<std::string> declared;
     for (const std::unique_ptr<Slot>& slot : slots_)
         if (!slot->Form.AncestorClass.empty())
             declared.insert(UpperAZ(slot->Form.AncestorClass));
-    for (const std::unique_ptr<Slot>& slot : slots_)
-        if (slot->Pending && !declared.count(UpperAZ(slot->HeadClass))) {
-            std::string().swap(slot->Bytes);
-            slot->Form.Unit.reset();
-            slot->Dropped = true;
+    std::vector<std::size_t> readAgain;
+    for (std::size_t at = 0; at < slots_.size(); ++at) {
+        Slot& slot = *slots_[at];
+        if (!slot.Pending)
+            continue;
+        if (!declared.count(UpperAZ(slot.HeadClass))) {
+            std::string().swap(slot.Bytes);
+            slot.Form.Unit.reset();
+            slot.Dropped = true;
+        } else if (slot.Dropped) {
+            readAgain.push_back(at);
         }
+    }
+    return readAgain;
+}
+
+void FormIndex::ReadAgain(std::size_t at) {
+    Slot& slot = *slots_[at];
+    // One that no longer reads, or whose first line no longer names a
+    // class, is left to the read when it is asked for.
+    std::optional<UnparsedForm> again = ReadUnparsed(slot.Source);
+    if (!again || again->Bytes.empty())
+        return;
+    slot.Bytes = std::move(again->Bytes);
+    slot.Form.Unit = std::move(again->Form.Unit);
+    slot.Dropped = false;
 }
 
 std::size_t FormIndex::SlotOfClass(std::string_view rootClass) const {

@@ -62,6 +62,11 @@ struct UnparsedForm {
     std::string Bytes;
     // Where it was read from, to read it again once its bytes are dropped.
     FormSource Source;
+    bool Dropped = false;
+    // Lets the bytes and the kept unit go: most forms are no ancestor, and
+    // holding every form until all are read makes a run's peak grow with
+    // the tree. An index reads such a form again if it may be an ancestor.
+    void Drop();
 };
 
 // Forms by the class of their root object. Built once from a list of form
@@ -95,8 +100,13 @@ class FormIndex {
     // Drops the bytes (and kept unit) of every form not yet parsed whose
     // root class no form's unit declares as its ancestor: such a form serves
     // no descendant, and a tree's memory then grows with its ancestors only.
-    // One asked for all the same is read again.
-    void KeepAncestorCandidates();
+    // One asked for all the same is read again. Gives the slots of the
+    // forms it keeps whose bytes were dropped before they were added: each
+    // is to be read again (ReadAgain) before the run replaces any file.
+    std::vector<std::size_t> KeepAncestorCandidates();
+    // Reads the slot's dropped bytes and kept unit again; slots apart may be
+    // read on threads apart.
+    void ReadAgain(std::size_t slot);
     const IndexedForm* FindClass(std::string_view rootClass) const;
     // The form of this root class that `convert` would take for the form at
     // nearPath: the nearest by the levels of AncestorSearchLevels, the first

@@ -388,12 +388,17 @@ FormIndex IndexForms(const Discovery& found, unsigned jobs, bool keepUnits,
         }
         forms[i] = source.ReadFrom.empty() ? FormIndex::ReadUnparsed(source, std::move(bytes))
                                            : FormIndex::ReadUnparsed(source);
+        // Ancestors are known only once every unit is read; the few there
+        // are get read again below, before any pair is converted.
+        if (forms[i])
+            forms[i]->Drop();
     });
     FormIndex index;
     for (std::optional<UnparsedForm>& form : forms)
         if (form)
             index.Add(std::move(*form));
-    index.KeepAncestorCandidates();
+    const std::vector<std::size_t> readAgain = index.KeepAncestorCandidates();
+    ForEachOnThreads(readAgain.size(), jobs, [&](std::size_t i) { index.ReadAgain(readAgain[i]); });
     return index;
 }
 

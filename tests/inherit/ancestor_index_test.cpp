@@ -201,21 +201,34 @@ TEST(FormIndex, FormsParsedWhenFirstAskedForServeAsFormsParsedAtOnce) {
     dir.Write("headless.dfm", "\r\n  \r\n");
     const std::vector<std::string> names{"child.dfm", "broken.dfm", "base.dfm", "headless.dfm"};
     // Kept to ancestors: the child, whose class no unit declares as an
-    // ancestor, is read again when asked for.
-    for (const char* at : {"parsed", "unparsed", "kept to ancestors"}) {
+    // ancestor, is read again when asked for. Dropped as read: every form's
+    // bytes let go as it is read, the ancestors' read again before the files
+    // change (base.dfm is then replaced, as a run in place would).
+    for (const char* at : {"parsed", "unparsed", "kept to ancestors", "dropped as read"}) {
         const bool unparsed = std::string(at) != "parsed";
+        const bool dropped = std::string(at) == "dropped as read";
+        dir.Write("base.dfm", "object Base: TBase\r\n  Tag = 1\r\nend\r\n");
         FormIndex index;
         std::vector<std::string> paths;
         for (const std::string& name : names) {
             paths.push_back(dir.File(name));
             const FormSource source{paths.back(), {}, {}, false};
-            if (!unparsed)
+            if (!unparsed) {
                 index.Add(source);
-            else if (std::optional<UnparsedForm> form = FormIndex::ReadUnparsed(source))
+            } else if (std::optional<UnparsedForm> form = FormIndex::ReadUnparsed(source)) {
+                if (dropped)
+                    form->Drop();
                 index.Add(std::move(*form));
+            }
         }
-        if (std::string(at) == "kept to ancestors")
-            index.KeepAncestorCandidates();
+        if (std::string(at) != "parsed" && std::string(at) != "unparsed") {
+            const std::vector<std::size_t> readAgain = index.KeepAncestorCandidates();
+            EXPECT_EQ(readAgain.size(), dropped ? 2u : 0u) << at;
+            for (const std::size_t slot : readAgain)
+                index.ReadAgain(slot);
+        }
+        if (dropped)
+            dir.Write("base.dfm", "object Base: TBase\r\n  Tag = 2\r\nend\r\n");
         EXPECT_EQ(AncestorsFirst(index, paths), (std::vector<std::size_t>{2, 0, 1, 3})) << at;
         const std::optional<AncestorChain> chain = ResolveAncestor(index, "TChild");
         ASSERT_TRUE(chain) << at;
