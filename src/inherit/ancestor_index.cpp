@@ -107,6 +107,14 @@ std::shared_ptr<const SharedAncestor> FormIndex::Shared(std::string_view key, bo
     return entry->value;
 }
 
+void FormIndex::ForgetShared(std::string_view key) const {
+    if (!shared_)
+        return;
+    std::lock_guard lock(shared_->mutex);
+    for (const char* preserve : {"\n0", "\n1"})
+        shared_->entries.erase(std::string(key) + preserve);
+}
+
 FormIndex::FormIndex(const std::vector<std::string>& formPaths) : FormIndex() {
     for (const std::string& path : formPaths)
         Add(FormSource{path, {}, {}, false});

@@ -142,6 +142,9 @@ class FormIndex {
     // caller. Adding a form forgets what was made.
     std::shared_ptr<const SharedAncestor> Shared(std::string_view key, bool preserve,
                                                  const MakeAncestor& make) const;
+    // Lets go of what Shared made for key, with or without preserve; a later
+    // caller makes it again. Callers holding it keep it.
+    void ForgetShared(std::string_view key) const;
 
   private:
     struct SharedCache;

@@ -10,6 +10,7 @@
 #include "base/run_lock.h"
 #include "base/utf8_path.h"
 #include "inherit/ancestor_index.h"
+#include "migrate/ancestor_users.h"
 #include "migrate/backup_folder.h"
 #include "migrate/earlier_run_check.h"
 #include "migrate/html_report.h"
@@ -589,6 +590,9 @@ int RunMigration(const MigrateOptions& options, std::ostream& out, std::ostream&
             order[i] = i;
     }
 
+    std::optional<AncestorUsers> users;
+    if (descendants)
+        users.emplace(index, formPaths);
     OrderedOutput output(options, *report, pages, found.Pairs.size(), out, err, progressInPlace);
     std::atomic<std::size_t> next{0};
     std::atomic<std::size_t> started{0};
@@ -619,6 +623,8 @@ int RunMigration(const MigrateOptions& options, std::ostream& out, std::ostream&
             batch.push_back(StagePair(found.Pairs[i], options, descendants ? &index : nullptr,
                                       backups ? &*backups : nullptr,
                                       known.empty() ? nullptr : &known[i]));
+            if (users)
+                users->Done(i);
             indexes.push_back(i);
             if (batch.size() >= pairsPerCommit)
                 commit();
