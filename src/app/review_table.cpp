@@ -40,7 +40,7 @@ void ReviewTable::SetFindings(std::vector<Finding> findings, std::string unit) {
     kindOf_.clear();
     kindOf_.reserve(findings_.size());
     for (const Finding& f : findings_)
-        kindOf_.push_back(KindOf(f.Message).Id);
+        kindOf_.push_back(KindOf(f).Id);
     Refresh();
 }
 

@@ -9,6 +9,7 @@
 #include "form/form_stream.h"
 #include "form/written_names.h"
 #include "inherit/form_blocks.h"
+#include "state/finding_kinds.h"
 #include "vocabulary/vocabulary.h"
 
 #include <algorithm>
@@ -70,14 +71,15 @@ Finding UnknownPropertiesFinding(const std::vector<const UnknownProperty*>& ofOb
         names += ofObject[i]->Name;
     }
     const UnknownProperty& first = *ofObject.front();
+    const char* text =
+        ofObject.size() == 1 ? msg::ReviewUnknownProperty : msg::ReviewUnknownProperties;
     return {Finding::Severity::Warning,
             file,
             line,
             first.Object,
             first.Class,
-            FillMessage(ofObject.size() == 1 ? msg::ReviewUnknownProperty
-                                             : msg::ReviewUnknownProperties,
-                        {first.Object, first.Class, names})};
+            FillMessage(text, {first.Object, first.Class, names}),
+            &KindMadeBy(text)};
 }
 
 namespace {
@@ -132,9 +134,9 @@ void CheckDestinationForm(ConversionContext& ctx,
     std::vector<bool> dropped(text.Count(), false);
     for (const UnknownProperty& u : unknown) {
         std::fill_n(dropped.begin() + static_cast<std::ptrdiff_t>(u.First), u.Count, true);
-        ctx.Review.Add(
-            {Finding::Severity::Note, ctx.FSrcDfmName, lineOf(u), u.Object, u.Class,
-             FillMessage(msg::ReviewUnknownPropertyDropped, {u.Object, u.Class, u.Name})});
+        ctx.Review.Add({Finding::Severity::Note, ctx.FSrcDfmName, lineOf(u), u.Object, u.Class,
+                        FillMessage(msg::ReviewUnknownPropertyDropped, {u.Object, u.Class, u.Name}),
+                        &KindMadeBy(msg::ReviewUnknownPropertyDropped)});
     }
     text.DeleteMarked(dropped);
 }

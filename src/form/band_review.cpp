@@ -44,7 +44,7 @@ void ReviewBandTypes(ConversionContext& ctx) {
                 return;
             const ComponentId id = IdOf(ctx, n->Lines);
             AddFormFinding(ctx, Finding::Severity::Warning, id, SourceLineOf(n->Lines, i),
-                           FillMessage(msg::ReviewBandType, {id.Name, id.Class, p.Value, instead}));
+                           msg::ReviewBandType, {id.Name, id.Class, p.Value, instead});
         });
     }
 }
@@ -61,8 +61,8 @@ void ReviewPrintablesOutsideBands(ConversionContext& ctx) {
         const ComponentId id = IdOf(ctx, n->Lines);
         const TreeNode* on = n->Parent();
         AddFormFinding(ctx, Finding::Severity::Note, id, SourceLineOf(n->Lines, 0),
-                       FillMessage(msg::ReviewOutsideBands,
-                                   {id.Name, id.Class, on ? IdOf(ctx, on->Lines).Name : ""}));
+                       msg::ReviewOutsideBands,
+                       {id.Name, id.Class, on ? IdOf(ctx, on->Lines).Name : ""});
     }
 }
 

@@ -1,5 +1,7 @@
 #include "form/form_findings.h"
 
+#include "state/finding_kinds.h"
+
 #include "base/errors.h"
 #include "base/messages.h"
 #include "base/text.h"
@@ -79,6 +81,13 @@ void AddFormFinding(ConversionContext& ctx, Finding::Severity level, const Compo
     ctx.Review.Add({level, ctx.FSrcDfmName, line, id.Name, id.Class, std::move(message)});
 }
 
+void AddFormFinding(ConversionContext& ctx, Finding::Severity level, const ComponentId& id,
+                    int line, const char* messageTemplate,
+                    std::initializer_list<std::string_view> values) {
+    ctx.Review.Add({level, ctx.FSrcDfmName, line, id.Name, id.Class,
+                    FillMessage(messageTemplate, values), &KindMadeBy(messageTemplate)});
+}
+
 bool BeginsProperty(const Property& p) {
     if (p.Name.empty() || !((p.Name[0] >= 'A' && p.Name[0] <= 'Z') ||
                             (p.Name[0] >= 'a' && p.Name[0] <= 'z') || p.Name[0] == '_'))
@@ -99,13 +108,13 @@ void ReviewDroppedLine(ConversionContext& ctx, const ComponentId& id, int line, 
     if (!BeginsProperty(p))
         return;
     if (IsEventProperty(p.Name) && !p.Value.empty()) {
-        AddFormFinding(ctx, Finding::Severity::Warning, id, line,
-                       FillMessage(msg::ReviewDroppedEvent, {id.Name, id.Class, p.Name, p.Value}));
+        AddFormFinding(ctx, Finding::Severity::Warning, id, line, msg::ReviewDroppedEvent,
+                       {id.Name, id.Class, p.Name, p.Value});
         return;
     }
     if (p.Value.empty()) {
-        AddFormFinding(ctx, Finding::Severity::Note, id, line,
-                       FillMessage(msg::ReviewDroppedEmptyProperty, {id.Name, id.Class, p.Name}));
+        AddFormFinding(ctx, Finding::Severity::Note, id, line, msg::ReviewDroppedEmptyProperty,
+                       {id.Name, id.Class, p.Name});
         return;
     }
     // A value that goes on in the lines below shows as its brackets.
@@ -116,8 +125,8 @@ void ReviewDroppedLine(ConversionContext& ctx, const ComponentId& id, int line, 
         value = "< ... >";
     else if (value == "{")
         value = "{ ... }";
-    AddFormFinding(ctx, Finding::Severity::Note, id, line,
-                   FillMessage(msg::ReviewDroppedProperty, {id.Name, id.Class, p.Name, value}));
+    AddFormFinding(ctx, Finding::Severity::Note, id, line, msg::ReviewDroppedProperty,
+                   {id.Name, id.Class, p.Name, value});
 }
 
 void HeldValue::Hold(ConversionContext& ctx, const TreeNode* node, int line, Property p,
@@ -136,19 +145,16 @@ void HeldValue::Hold(ConversionContext& ctx, const TreeNode* node, int line, Pro
 void HeldValue::Drop(ConversionContext& ctx) {
     if (node_ && !reached_ && !property_.Value.empty()) {
         const ComponentId& id = Id(ctx);
-        AddFormFinding(ctx, Finding::Severity::Warning, id, line_,
-                       FillMessage(msg::ReviewLostValue,
-                                   {id.Name, id.Class, property_.Name, property_.Value}));
+        AddFormFinding(ctx, Finding::Severity::Warning, id, line_, msg::ReviewLostValue,
+                       {id.Name, id.Class, property_.Name, property_.Value});
     }
     node_ = nullptr;
 }
 
 void HeldValue::NoteCarried(ConversionContext& ctx, const std::string& to, int line) {
     const ComponentId& id = Id(ctx);
-    AddFormFinding(
-        ctx, Finding::Severity::Note, id, line_,
-        FillMessage(msg::ReviewCarriedValue, {id.Name, id.Class, property_.Name, property_.Value,
-                                              to, std::to_string(line)}));
+    AddFormFinding(ctx, Finding::Severity::Note, id, line_, msg::ReviewCarriedValue,
+                   {id.Name, id.Class, property_.Name, property_.Value, to, std::to_string(line)});
 }
 
 const ComponentId& HeldValue::Id(const ConversionContext& ctx) {
@@ -169,7 +175,7 @@ void ReviewKeptObjects(ConversionContext& ctx) {
         ComponentId id = IdOf(ctx, n->Lines);
         if (keyword) {
             AddFormFinding(ctx, Finding::Severity::Warning, id, SourceLineOf(n->Lines, 0),
-                           FillMessage(msg::ReviewKeptObject, {id.Name, id.Class, keyword}));
+                           msg::ReviewKeptObject, {id.Name, id.Class, keyword});
             continue;
         }
         // A descendant form writes a position behind the class: "TZVLabel [3]".
@@ -187,10 +193,10 @@ void ReviewKeptObjects(ConversionContext& ctx) {
             continue;
         if (position.empty())
             AddFormFinding(ctx, Finding::Severity::Warning, id, SourceLineOf(n->Lines, 0),
-                           FillMessage(msg::ReviewUnconvertedClass, {id.Name, id.Class}));
+                           msg::ReviewUnconvertedClass, {id.Name, id.Class});
         else
             AddFormFinding(ctx, Finding::Severity::Warning, id, SourceLineOf(n->Lines, 0),
-                           FillMessage(msg::ReviewPositionedObject, {id.Name, id.Class, position}));
+                           msg::ReviewPositionedObject, {id.Name, id.Class, position});
     }
 }
 

@@ -7,8 +7,10 @@
 #include "state/review.h"
 
 #include <cstddef>
+#include <initializer_list>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace zv {
 
@@ -33,6 +35,10 @@ inline int SourceLineOf(const StringList& lines, std::size_t index) {
 // Files a finding about a node line against the source form.
 void AddFormFinding(ConversionContext& ctx, Finding::Severity level, const ComponentId& id,
                     int line, std::string message);
+// The same, the message filled from messageTemplate with values.
+void AddFormFinding(ConversionContext& ctx, Finding::Severity level, const ComponentId& id,
+                    int line, const char* messageTemplate,
+                    std::initializer_list<std::string_view> values);
 
 // Whether a body line begins a property, as opposed to a line that goes on
 // with the value of the property above it.

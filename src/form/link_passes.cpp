@@ -143,10 +143,8 @@ void ReviewLinkRemoved(ConversionContext& ctx, const TreeNode* link, const Compo
                 : FillMessage(msg::ReviewLinkWithoutBand, {id.Name, id.Class, bandName}));
         return;
     }
-    AddFormFinding(
-        ctx, Finding::Severity::Note, id, line,
-        FillMessage(msg::ReviewLinkMoved,
-                    {id.Name, id.Class, bandName, std::to_string(SourceLineOf(band->Lines, 0))}));
+    AddFormFinding(ctx, Finding::Severity::Note, id, line, msg::ReviewLinkMoved,
+                   {id.Name, id.Class, bandName, std::to_string(SourceLineOf(band->Lines, 0))});
     for (HeldValue* held : settings)
         if (held)
             held->Reach(ctx, link, line, [&] {
@@ -164,8 +162,8 @@ void InsertSetting(ConversionContext& ctx, const ComponentId& linkId, const Tree
         return;
     }
     AddFormFinding(ctx, Finding::Severity::Note, linkId, SourceLineOf(link->Lines, 0),
-                   FillMessage(msg::ReviewSubDetailWithout,
-                               {linkId.Name, linkId.Class, name, ObjectNameOf(band->Lines[0])}));
+                   msg::ReviewSubDetailWithout,
+                   {linkId.Name, linkId.Class, name, ObjectNameOf(band->Lines[0])});
 }
 
 // The bands once each, in the order first met.
@@ -210,14 +208,13 @@ void RelinkMasters(ConversionContext& ctx, const std::vector<TreeNode*>& subDeta
             const ComponentId id = IdOf(ctx, lines);
             const int line = SourceLineOf(lines, 0);
             if (linkBand->empty()) {
-                AddFormFinding(ctx, Finding::Severity::Note, id, line,
-                               FillMessage(msg::ReviewMasterRemoved, {id.Name, id.Class, p.Value}));
+                AddFormFinding(ctx, Finding::Severity::Note, id, line, msg::ReviewMasterRemoved,
+                               {id.Name, id.Class, p.Value});
                 lines.Delete(i);
             } else {
                 const std::string bandName(*linkBand);
-                AddFormFinding(
-                    ctx, Finding::Severity::Note, id, line,
-                    FillMessage(msg::ReviewMasterRelinked, {id.Name, id.Class, p.Value, bandName}));
+                AddFormFinding(ctx, Finding::Severity::Note, id, line, msg::ReviewMasterRelinked,
+                               {id.Name, id.Class, p.Value, bandName});
                 lines[i] = PropertyLine("Master", bandName);
             }
         });
@@ -388,10 +385,10 @@ struct GroupPass {
     // it. Returns the node after it in pre-order.
     TreeNode* MergeOne(TreeNode* band, TreeNode* group) {
         const ComponentId id = IdOf(ctx, band->Lines);
-        AddFormFinding(
-            ctx, Finding::Severity::Note, id, SourceLineOf(band->Lines, 0),
-            FillMessage(msg::ReviewHeaderMerged, {id.Name, id.Class, IdOf(ctx, group->Lines).Name,
-                                                  std::to_string(SourceLineOf(group->Lines, 0))}));
+        AddFormFinding(ctx, Finding::Severity::Note, id, SourceLineOf(band->Lines, 0),
+                       msg::ReviewHeaderMerged,
+                       {id.Name, id.Class, IdOf(ctx, group->Lines).Name,
+                        std::to_string(SourceLineOf(group->Lines, 0))});
         while (TreeNode* child = band->FirstChild())
             ctx.Tree.MoveAsLastChild(child, group);
         VisitBodyLines(band->Lines, [&](std::size_t i, const Property& p) {

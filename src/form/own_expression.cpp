@@ -37,12 +37,12 @@ void ReviewUnusedExpressionLine(ConversionContext& ctx, const ComponentId& id, i
     if (own.Expression) {
         ReviewDroppedLine(ctx, id, line, p);
     } else if (p.Name == "DataSource") {
-        AddFormFinding(ctx, Finding::Severity::Warning, id, line,
-                       FillMessage(msg::ReviewNoOwnField, {id.Name, id.Class, p.Name, p.Value}));
+        AddFormFinding(ctx, Finding::Severity::Warning, id, line, msg::ReviewNoOwnField,
+                       {id.Name, id.Class, p.Name, p.Value});
     } else if (!p.Value.empty() && !(p.Name == "Operation" && own.Source)) {
         // An operation beside a data source is named by the warning on it.
-        AddFormFinding(ctx, Finding::Severity::Warning, id, line,
-                       FillMessage(msg::ReviewLostValue, {id.Name, id.Class, p.Name, p.Value}));
+        AddFormFinding(ctx, Finding::Severity::Warning, id, line, msg::ReviewLostValue,
+                       {id.Name, id.Class, p.Name, p.Value});
     }
 }
 

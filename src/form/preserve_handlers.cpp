@@ -137,9 +137,8 @@ void ReviewDroppedHandler(ConversionContext& ctx, const ComponentId& id, int lin
         return;
     }
     if (SameTextCI(p.Name, "LinkBand") && !ctx.FPreservePlan.Kept.count(p.Value)) {
-        AddFormFinding(
-            ctx, Finding::Severity::Warning, id, line,
-            FillMessage(msg::ReviewDroppedReference, {id.Name, id.Class, p.Name, p.Value}));
+        AddFormFinding(ctx, Finding::Severity::Warning, id, line, msg::ReviewDroppedReference,
+                       {id.Name, id.Class, p.Name, p.Value});
         return;
     }
     const HandlerPlan* plan = FindPlan(ctx, p.Value);
@@ -147,9 +146,8 @@ void ReviewDroppedHandler(ConversionContext& ctx, const ComponentId& id, int lin
         ReviewDroppedLine(ctx, id, line, p);
         return;
     }
-    AddFormFinding(
-        ctx, Finding::Severity::Warning, id, line,
-        FillMessage(msg::ReviewDroppedEventWhy, {id.Name, id.Class, p.Name, p.Value, plan->Why}));
+    AddFormFinding(ctx, Finding::Severity::Warning, id, line, msg::ReviewDroppedEventWhy,
+                   {id.Name, id.Class, p.Name, p.Value, plan->Why});
 }
 
 bool KeepHandlerLine(ConversionContext& ctx, const ComponentId& id, int line, const Property& p,
@@ -159,9 +157,8 @@ bool KeepHandlerLine(ConversionContext& ctx, const ComponentId& id, int line, co
         p.Name != EventProperty(plan->Wired))
         return false;
     plan->Used = true;
-    AddFormFinding(ctx, Finding::Severity::Note, id, line,
-                   FillMessage(msg::ReviewKeptEvent,
-                               {id.Name, id.Class, p.Name, p.Value, where, plan->Headings}));
+    AddFormFinding(ctx, Finding::Severity::Note, id, line, msg::ReviewKeptEvent,
+                   {id.Name, id.Class, p.Name, p.Value, where, plan->Headings});
     return true;
 }
 

@@ -33,8 +33,8 @@ bool KeepBandLine(ConversionContext& ctx, const TreeNode* band, int line, const 
     // One that names a band the passes remove goes, with a warning.
     if (SameTextCI(p.Name, "LinkBand") && !ctx.FPreservePlan.Kept.count(p.Value))
         return false;
-    AddFormFinding(ctx, Finding::Severity::Note, id, line,
-                   FillMessage(msg::ReviewKeptProperty, {id.Name, id.Class, p.Name, p.Value, ""}));
+    AddFormFinding(ctx, Finding::Severity::Note, id, line, msg::ReviewKeptProperty,
+                   {id.Name, id.Class, p.Name, p.Value, ""});
     return true;
 }
 
@@ -49,9 +49,8 @@ bool HoldLinkLine(ConversionContext& ctx, HeldLinkLines& held, const ComponentId
     } else if (p.Name != "FooterBand" && p.Name != "HeaderBand") {
         return false;
     } else if (!ctx.FPreservePlan.Kept.count(p.Value)) {
-        AddFormFinding(
-            ctx, Finding::Severity::Warning, link, line,
-            FillMessage(msg::ReviewDroppedReference, {link.Name, link.Class, p.Name, p.Value}));
+        AddFormFinding(ctx, Finding::Severity::Warning, link, line, msg::ReviewDroppedReference,
+                       {link.Name, link.Class, p.Name, p.Value});
         return true;
     }
     held.Lines.push_back({p, line});
@@ -76,8 +75,8 @@ void PutLinkLines(ConversionContext& ctx, const HeldLinkLines& held, const Compo
             KeepHandlerLine(ctx, link, it->SourceLine, p, where);
         else
             AddFormFinding(ctx, Finding::Severity::Note, link, it->SourceLine,
-                           FillMessage(msg::ReviewKeptProperty,
-                                       {link.Name, link.Class, p.Name, p.Value, where}));
+                           msg::ReviewKeptProperty,
+                           {link.Name, link.Class, p.Name, p.Value, where});
     }
 }
 
@@ -85,11 +84,10 @@ void NoteHeaderEventMoved(ConversionContext& ctx, const ComponentId& band, int l
                           const Property& p, const TreeNode* group) {
     if (!ctx.Preserve || p.Value.empty())
         return;
-    AddFormFinding(ctx, Finding::Severity::Note, band, line,
-                   FillMessage(msg::ReviewCarriedValue,
-                               {band.Name, band.Class, p.Name, p.Value,
-                                FormatMessage(msg::ReviewToGroup, IdOf(ctx, group->Lines).Name),
-                                std::to_string(SourceLineOf(group->Lines, 0))}));
+    AddFormFinding(ctx, Finding::Severity::Note, band, line, msg::ReviewCarriedValue,
+                   {band.Name, band.Class, p.Name, p.Value,
+                    FormatMessage(msg::ReviewToGroup, IdOf(ctx, group->Lines).Name),
+                    std::to_string(SourceLineOf(group->Lines, 0))});
 }
 
 bool KeepCalcLine(ConversionContext& ctx, TreeNode* calc, std::size_t index, const Property& p) {
@@ -98,7 +96,7 @@ bool KeepCalcLine(ConversionContext& ctx, TreeNode* calc, std::size_t index, con
     calc->Lines[index] = PropertyLine("Mask", p.Value);
     const ComponentId id = IdOf(ctx, calc->Lines);
     AddFormFinding(ctx, Finding::Severity::Note, id, SourceLineOf(calc->Lines, index),
-                   FillMessage(msg::ReviewKeptMask, {id.Name, id.Class, p.Name, p.Value}));
+                   msg::ReviewKeptMask, {id.Name, id.Class, p.Name, p.Value});
     return true;
 }
 

@@ -47,8 +47,8 @@ void ConvertPrintables(ConversionContext& ctx) {
                 if (dataSet.empty()) {
                     const ComponentId id = IdOf(ctx, lines);
                     AddFormFinding(ctx, Finding::Severity::Warning, id, SourceLineOf(lines, i),
-                                   FillMessage(msg::ReviewUnresolvedDataSource,
-                                               {id.Name, id.Class, p.Name, p.Value}));
+                                   msg::ReviewUnresolvedDataSource,
+                                   {id.Name, id.Class, p.Name, p.Value});
                     lines.Delete(i);
                 } else {
                     lines[i] = PropertyLine("Dataset", dataSet);

@@ -84,9 +84,8 @@ void ReviewRemovedReferences(ConversionContext& ctx, ComponentNames removed) {
         int line = SourceLineOf(r.Node->Lines, r.Index);
         if (line == 0)
             line = SourceLineOf(r.Node->Lines, 0);
-        AddFormFinding(ctx, Finding::Severity::Warning, id, line,
-                       FillMessage(msg::ReviewRemovedReference,
-                                   {id.Name, id.Class, r.Value.Name, r.Value.Value}));
+        AddFormFinding(ctx, Finding::Severity::Warning, id, line, msg::ReviewRemovedReference,
+                       {id.Name, id.Class, r.Value.Name, r.Value.Value});
     }
 }
 

@@ -161,13 +161,13 @@ void ConvertReportNode(ConversionContext& ctx, StringList& lines) {
                 p.Value = Copy(p.Value, 4, 99);
             else if (!p.Value.empty())
                 AddFormFinding(ctx, Finding::Severity::Note, id, SourceLineOf(lines, i),
-                               FillMessage(msg::ReviewPaperSizeKept, {id.Name, id.Class, p.Value}));
+                               msg::ReviewPaperSizeKept, {id.Name, id.Class, p.Value});
         }
         if (p.Value.empty()) {
             if (name == "Dataset" && !old.Value.empty())
                 AddFormFinding(ctx, Finding::Severity::Warning, id, SourceLineOf(lines, i),
-                               FillMessage(msg::ReviewUnresolvedDataSource,
-                                           {id.Name, id.Class, old.Name, old.Value}));
+                               msg::ReviewUnresolvedDataSource,
+                               {id.Name, id.Class, old.Name, old.Value});
             else
                 ReviewDroppedLine(ctx, id, SourceLineOf(lines, i), old);
             lines.Delete(i);

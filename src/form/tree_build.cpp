@@ -173,9 +173,9 @@ void BuildTree(ConversionContext& ctx, IConvertWindow& win, const StringList& li
                     if (!noted) {
                         noted = true;
                         const ComponentId id = ObjectIdOf(line);
-                        AddFormFinding(
-                            ctx, Finding::Severity::Note, id, static_cast<int>(index) + 1,
-                            FillMessage(msg::ReviewNestingByObjects, {id.Name, id.Class}));
+                        AddFormFinding(ctx, Finding::Severity::Note, id,
+                                       static_cast<int>(index) + 1, msg::ReviewNestingByObjects,
+                                       {id.Name, id.Class});
                     }
                 }
                 int kind = isObject ? ClassifyComponent(classText) : ckOther;

@@ -182,7 +182,7 @@ std::string RulesJson(const RuleSet& rules, const RuleHits& hits,
     for (const Finding& f : findings)
         found.push_back({{"line", f.Line},
                          {"severity", Severity(f.Level)},
-                         {"kind", KindOf(f.Message).Id},
+                         {"kind", KindOf(f).Id},
                          {"message", TextToUtf8(f.Message)}});
     nlohmann::json json = {{"file", TextToUtf8(rules.Path)},
                            {"sha256", rules.Sha256},

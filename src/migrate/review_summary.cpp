@@ -4,6 +4,7 @@
 #include "base/messages.h"
 
 #include <algorithm>
+#include <cassert>
 #include <set>
 
 namespace zv {
@@ -32,8 +33,11 @@ std::string MostOften(const ReviewSummary::KindCount& kind) {
 std::vector<const FindingKind*> KindsOf(const std::vector<Finding>& findings) {
     std::vector<const FindingKind*> kinds;
     kinds.reserve(findings.size());
-    for (const Finding& f : findings)
-        kinds.push_back(&KindOf(f.Message));
+    for (const Finding& f : findings) {
+        // A kind given where the finding was made is the one its text has.
+        assert(!f.Kind || f.Kind == &KindOf(f.Message));
+        kinds.push_back(&KindOf(f));
+    }
     return kinds;
 }
 

@@ -228,8 +228,27 @@ std::vector<std::string> SubjectsOf(const FindingKind& kind, std::string_view me
     return subjects;
 }
 
+namespace {
+const FindingKind Other{"other", "%s"};
+} // namespace
+
+const FindingKind& KindOf(const Finding& finding) {
+    return finding.Kind ? *finding.Kind : KindOf(finding.Message);
+}
+
+const FindingKind& KindMadeBy(const char* messageTemplate) {
+    for (const FindingKind& kind : FindingKinds())
+        if (kind.Template == messageTemplate || kind.ListTemplate == messageTemplate)
+            return kind;
+    for (const FindingKind& kind : FindingKinds())
+        if (std::strcmp(kind.Template, messageTemplate) == 0 ||
+            (kind.ListTemplate && std::strcmp(kind.ListTemplate, messageTemplate) == 0))
+            return kind;
+    return Other;
+}
+
 const FindingKind& KindOf(std::string_view message) {
-    static const FindingKind other{"other", "%s"};
+    const FindingKind& other = Other;
     // A descendant's findings say this where the line is one of its
     // ancestor's (source_lines.cpp).
     static constexpr std::string_view InAncestor = "(in the ancestor form)";

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "state/review.h"
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,6 +27,10 @@ const std::vector<FindingKind>& FindingKinds();
 // The kind whose template the message was filled from; a message made from no
 // known template is of the kind "other".
 const FindingKind& KindOf(std::string_view message);
+// The kind the finding was made as, or else the one of its message.
+const FindingKind& KindOf(const Finding& finding);
+// The kind of the template, for the code that fills it.
+const FindingKind& KindMadeBy(const char* messageTemplate);
 
 // The first value the message put into its kind's template after the
 // component and its class (the event or property a finding is about, as

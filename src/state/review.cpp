@@ -1,5 +1,7 @@
 #include "state/review.h"
 
+#include "state/finding_kinds.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -10,10 +12,21 @@ namespace zv {
 
 namespace {
 
+// What an entry keeps of a finding's kind.
+std::uint32_t KindNumber(const FindingKind& kind) {
+    const std::vector<FindingKind>& kinds = FindingKinds();
+    if (&kind < kinds.data() || &kind >= kinds.data() + kinds.size())
+        return 0;
+    const auto number = static_cast<std::uint32_t>(&kind - kinds.data()) + 1;
+    return number < 256 ? number : 0;
+}
+
 // Texts longer than an entry counts are cut there.
 constexpr std::size_t LongestText = UINT32_MAX;
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 // A hash of the message with each run of digits as one mark, so that
 // messages that differ only in their numbers hash alike.
@@ -108,6 +121,9 @@ ReviewList::Entry ReviewList::Pack(const Finding& finding) {
     Entry entry;
     entry.who = KeepWho(finding.Component, finding.Class);
     entry.message = KeepMessage(std::string_view(finding.Message).substr(0, LongestText));
+    // A cut message is no longer the template's.
+    if (finding.Kind && finding.Message.size() <= LongestText)
+        entry.kind = KindNumber(*finding.Kind);
     entry.line = finding.Line;
     entry.file = lastFile_;
     entry.note = finding.Level == Finding::Severity::Note;
@@ -212,6 +228,8 @@ Finding ReviewList::At(std::size_t index) const {
     f.Component.assign(who.bytes, who.componentSize);
     f.Class.assign(who.bytes + who.componentSize, who.classSize);
     ReadMessage(e.message, [&](std::string_view piece) { f.Message.append(piece); });
+    if (e.kind != 0)
+        f.Kind = &FindingKinds()[e.kind - 1];
     return f;
 }
 

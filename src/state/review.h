@@ -13,6 +13,8 @@
 
 namespace zv {
 
+struct FindingKind;
+
 // What a conversion could not carry over by itself and a person should look
 // at afterwards. Collecting findings never changes an output.
 struct Finding {
@@ -28,6 +30,9 @@ struct Finding {
     std::string Component;
     std::string Class;
     std::string Message;
+    // The kind of template Message was filled from, where the code that made
+    // it said so; otherwise the kind is found from the text.
+    const FindingKind* Kind = nullptr;
 };
 
 // Findings are kept packed: their texts in one store, a small entry each in
@@ -109,7 +114,9 @@ class ReviewList {
         std::uint32_t who = 0;
         std::uint32_t message = 0;
         int line = 0;
-        std::uint32_t file : 31 = 0;
+        std::uint32_t file : 23 = 0;
+        // 1 + the kind's place in FindingKinds(); 0 when none was given.
+        std::uint32_t kind : 8 = 0;
         std::uint32_t note : 1 = 0;
     };
     // A component's name followed by its class.

@@ -52,7 +52,19 @@ TEST(FindingKinds, EachTemplateFilledIsItsOwnKind) {
             EXPECT_EQ(made + std::string(pattern), message);
         }
         EXPECT_EQ(kind.Label().find("%s"), std::string::npos);
+        // The code that fills a template files the finding as this kind,
+        // also from a copy of the template's text.
+        EXPECT_EQ(&KindMadeBy(kind.Template), &kind);
+        EXPECT_EQ(&KindMadeBy(std::string(kind.Template).c_str()), &kind);
+        if (kind.ListTemplate) {
+            EXPECT_EQ(&KindMadeBy(kind.ListTemplate), &kind);
+        }
+        Finding made;
+        made.Message = "no template makes this";
+        made.Kind = &kind;
+        EXPECT_EQ(&KindOf(made), &kind);
     }
+    EXPECT_STREQ(KindMadeBy("no template %s").Id, "other");
     EXPECT_STREQ(KindOf("something no template makes").Id, "other");
     EXPECT_EQ(KindOf("Report (TZorvane): property Left = 3 was removed").Label(),
               "property ... = ... was removed");

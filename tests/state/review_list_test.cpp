@@ -1,5 +1,7 @@
 #include "state/review.h"
 
+#include "state/finding_kinds.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -93,13 +95,18 @@ TEST(ReviewList, ReadsBackEveryFieldByteForByteAndTakeEmptiesIt) {
         {S::Note, "a.dfm", 11, "Band1", "TZVBand", "m"},
         {S::Note, "a.dfm", 12, "Band", "1TZVBand", "m\xE9ssage " + odd},
         {S::Warning, "a.dfm", 13, odd, "TZVLabel", ""},
+        // The kind the maker gave, which the text need not show.
+        {S::Warning, "a.dfm", 14, "", "", "m", &FindingKinds().front()},
+        {S::Note, "a.dfm", 15, "", "", "m", &FindingKinds().back()},
+        {S::Note, "a.dfm", 16, "", "", "m", &KindOf("of no kind")},
     };
     ReviewList list;
     for (const Finding& f : added)
         list.Add(f);
     auto same = [](const Finding& a, const Finding& b) {
         return a.Level == b.Level && a.File == b.File && a.Line == b.Line &&
-               a.Component == b.Component && a.Class == b.Class && a.Message == b.Message;
+               a.Component == b.Component && a.Class == b.Class && a.Message == b.Message &&
+               &KindOf(a) == &KindOf(b);
     };
     ASSERT_EQ(list.Findings().size(), added.size());
     for (std::size_t i = 0; i < added.size(); ++i)
@@ -115,8 +122,8 @@ TEST(ReviewList, ReadsBackEveryFieldByteForByteAndTakeEmptiesIt) {
     ASSERT_EQ(list.Findings().size(), added.size() + 2 * many.size());
     for (std::size_t i = 0; i < 2 * many.size(); ++i)
         ASSERT_TRUE(same(list.Findings()[added.size() + i], many[i % many.size()])) << i;
-    EXPECT_EQ(list.Count(S::Note), 2 * many.size() + 6);
-    EXPECT_EQ(list.Count(S::Warning), 3u);
+    EXPECT_EQ(list.Count(S::Note), 2 * many.size() + 8);
+    EXPECT_EQ(list.Count(S::Warning), 4u);
     const std::vector<Finding> taken = list.Take();
     EXPECT_TRUE(list.Findings().empty());
     ASSERT_EQ(taken.size(), added.size() + 2 * many.size());
@@ -138,7 +145,13 @@ TEST(ReviewList, ReadsBackMessagesThatDifferOnlyInTheirNumbers) {
         "Band3 (TZVBand): property Left = 99 was removed!",
         "Band3 (TZVBand): property Left = 9x9 was removed",
         "Band3 (TZVBanc): property Left = 1 was removed",
-        "1", "22", "", "333 and 4444", "5 and 6", "5 and 6 and 7", "x5 and 6",
+        "1",
+        "22",
+        "",
+        "333 and 4444",
+        "5 and 6",
+        "5 and 6 and 7",
+        "x5 and 6",
         "Link9 (TZVDetailLink) was removed; its settings went to band Sub9 (line 10)",
         "Link10 (TZVDetailLink) was removed; its settings went to band Sub10 (line 2014)",
     };
