@@ -11,9 +11,11 @@
 #include "base/text.h"
 #include "codecheck/class_members.h"
 #include "codecheck/unit_tokens.h"
+#include "state/finding_kinds.h"
 
 #include <algorithm>
 #include <array>
+#include <initializer_list>
 #include <optional>
 #include <set>
 #include <unordered_map>
@@ -202,11 +204,18 @@ class UnitCheck {
     };
 
     void File(std::size_t token, const std::string& component, const std::string& cls,
-              std::string message, Finding::Severity level = Finding::Severity::Warning) {
+              std::string message, Finding::Severity level = Finding::Severity::Warning,
+              const FindingKind* kind = nullptr) {
         const int line = t_.SourceLine(t_[token].Line);
         if (!filed_.emplace(line, message).second)
             return;
-        ctx_.Review.Add({level, ctx_.FSrcPasName, line, component, cls, std::move(message)});
+        ctx_.Review.Add({level, ctx_.FSrcPasName, line, component, cls, std::move(message), kind});
+    }
+    void File(std::size_t token, const std::string& component, const std::string& cls,
+              const char* messageTemplate, std::initializer_list<std::string_view> values,
+              Finding::Severity level = Finding::Severity::Warning) {
+        File(token, component, cls, FillMessage(messageTemplate, values), level,
+             &KindMadeBy(messageTemplate));
     }
 
     // The unit's tokens once, in order.
@@ -229,8 +238,7 @@ class UnitCheck {
                 if (tok.Is(';'))
                     inUses = false;
                 else if (tok.Is(OldUnit) && !t_[i - 1].Is('.'))
-                    File(i, {}, {},
-                         FillMessage(msg::ReviewCodeOldUnit, {tok.Text, msg::CodeOldUnits}));
+                    File(i, {}, {}, msg::ReviewCodeOldUnit, {tok.Text, msg::CodeOldUnits});
                 continue;
             }
             if (tok.IsWord() && !t_[i - 1].Is('.'))
@@ -312,14 +320,13 @@ class UnitCheck {
                 // warning of its own.
                 if (!inCode && old.Name == "TZVDetailLink")
                     return;
-                File(i, {}, std::string(tok.Text),
-                     FillMessage(old.Template, {tok.Text, old.Instead}));
+                File(i, {}, std::string(tok.Text), old.Template, {tok.Text, old.Instead});
                 return;
             }
         // Kept classes begin with TZV or TZorv.
         if (first == 'T' && !keptClasses_.empty() && keptClasses_.count(tok.Text))
-            File(i, {}, std::string(tok.Text),
-                 FillMessage(msg::ReviewCodeOldClass, {tok.Text, msg::CodeKeptClass}));
+            File(i, {}, std::string(tok.Text), msg::ReviewCodeOldClass,
+                 {tok.Text, msg::CodeKeptClass});
     }
 
     void CheckWord(std::size_t i, const CodeToken& tok, const std::vector<WithScope>& withs) {
@@ -543,8 +550,8 @@ class UnitCheck {
             target.Is == Target::What::HeaderBand ? FillMessage(msg::CodeBecameGroup, {target.Into})
             : target.Into.empty()                 ? std::string(msg::CodeBecameNothing)
                                   : FillMessage(msg::CodeBecameSubDetail, {target.Into});
-        File(at, target.Name, target.Class,
-             FillMessage(msg::ReviewCodeRemoved, {target.Name, target.Class, became}));
+        File(at, target.Name, target.Class, msg::ReviewCodeRemoved,
+             {target.Name, target.Class, became});
     }
 
     // The member at index member of an object of the target's class; the
@@ -576,8 +583,8 @@ class UnitCheck {
             what += '.';
             what += subName;
         }
-        File(member, target.Name, target.Class,
-             FillMessage(msg::ReviewCodeUnknownMember, {target.Name, target.Class, what}));
+        File(member, target.Name, target.Class, msg::ReviewCodeUnknownMember,
+             {target.Name, target.Class, what});
     }
 
     // "Group.DataField := 'LIT'": the group's Expression by the rule of the
@@ -596,8 +603,8 @@ class UnitCheck {
         const std::string_view value = TrimView(line.substr(from, to - from));
         const std::string prefix = target.DataSet.empty() ? std::string() : target.DataSet + ".";
         if (!ends || next.Line != equals.Line || !IsOneLiteral(value)) {
-            File(member, target.Name, target.Class,
-                 FillMessage(msg::ReviewCodeGroupField, {target.Name, target.Class, prefix}));
+            File(member, target.Name, target.Class, msg::ReviewCodeGroupField,
+                 {target.Name, target.Class, prefix});
             return true;
         }
         const std::size_t valueAt = static_cast<std::size_t>(value.data() - line.data());
@@ -632,14 +639,11 @@ class UnitCheck {
         if (ctx_.Preserve) {
             for (TextChange& c : changes)
                 edits_.push_back({c.Line, c.Column, c.Size, std::move(c.Text)});
-            File(first, target.Name, target.Class,
-                 FillMessage(msg::ReviewCodeRewritten,
-                             {target.Name, target.Class, before, after, why}),
-                 Finding::Severity::Note);
+            File(first, target.Name, target.Class, msg::ReviewCodeRewritten,
+                 {target.Name, target.Class, before, after, why}, Finding::Severity::Note);
         } else {
-            File(first, target.Name, target.Class,
-                 FillMessage(msg::ReviewCodeRewrite,
-                             {target.Name, target.Class, before, after, why}));
+            File(first, target.Name, target.Class, msg::ReviewCodeRewrite,
+                 {target.Name, target.Class, before, after, why});
         }
     }
 
