@@ -3,6 +3,7 @@
 #include "base/errors.h"
 #include "base/messages.h"
 #include "base/text.h"
+#include "state/finding_kinds.h"
 
 #include <algorithm>
 #include <string>
@@ -100,7 +101,8 @@ bool Reached(const Rule& rule, std::string_view marked) {
 void AddUnitFinding(ConversionContext& ctx, std::size_t index, std::string_view name,
                     const Rule& rule) {
     ctx.Review.Add({Finding::Severity::Warning, ctx.FSrcPasName, static_cast<int>(index) + 1,
-                    std::string(name), rule.oldClass, FillMessage(rule.message, {name})});
+                    std::string(name), rule.oldClass, FillMessage(rule.message, {name}),
+                    &KindMadeBy(rule.message)});
 }
 
 } // namespace
@@ -162,10 +164,10 @@ void ReviewEventHeadings(ConversionContext& ctx, const std::vector<ReportHeading
     for (const ReportHeading& h : earlier) {
         const std::size_t first = FirstLineNaming(source, h.Name);
         const int line = first < source.Count() ? static_cast<int>(first) + 1 : 0;
-        ctx.Review.Add(
-            {Finding::Severity::Note, ctx.FSrcPasName, line, "", "",
-             FillMessage(msg::ReviewEarlierReportHeading,
-                         {h.Name, h.Name, h.Row->NewParams, h.Row->EventName, h.Report})});
+        ctx.Review.Add({Finding::Severity::Note, ctx.FSrcPasName, line, "", "",
+                        FillMessage(msg::ReviewEarlierReportHeading,
+                                    {h.Name, h.Name, h.Row->NewParams, h.Row->EventName, h.Report}),
+                        &KindMadeBy(msg::ReviewEarlierReportHeading)});
     }
     for (const ReportHeading& h : missing) {
         const TEventRec* row = h.Row;
@@ -185,7 +187,8 @@ void ReviewEventHeadings(ConversionContext& ctx, const std::vector<ReportHeading
         const int line = first < source.Count() ? static_cast<int>(first) + 1 : 0;
         ctx.Review.Add({Finding::Severity::Warning, ctx.FSrcPasName, line, "", "",
                         FillMessage(msg::ReviewHeadingNotFound, {h.Name, h.Name, row->OldParams,
-                                                                 row->EventName, row->NewParams})});
+                                                                 row->EventName, row->NewParams}),
+                        &KindMadeBy(msg::ReviewHeadingNotFound)});
     }
 }
 

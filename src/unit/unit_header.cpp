@@ -1,6 +1,7 @@
 #include "base/messages.h"
 #include "base/paths.h"
 #include "base/text.h"
+#include "state/finding_kinds.h"
 #include "unit/unit_passes.h"
 
 namespace zv {
@@ -36,7 +37,8 @@ class UsesReview {
 
   private:
     void Add(int line, const char* text) {
-        ctx_.Review.Add({Finding::Severity::Warning, ctx_.FSrcPasName, line, "", "", text});
+        ctx_.Review.Add(
+            {Finding::Severity::Warning, ctx_.FSrcPasName, line, "", "", text, &KindMadeBy(text)});
     }
     ConversionContext& ctx_;
     bool open_ = false;
