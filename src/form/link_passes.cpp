@@ -136,11 +136,12 @@ void ReviewLinkRemoved(ConversionContext& ctx, const TreeNode* link, const Compo
     const int line = SourceLineOf(link->Lines, 0);
     if (!band) {
         // A link that names no band at all is not said to name an empty one.
-        AddFormFinding(
-            ctx, Finding::Severity::Warning, id, line,
-            bandName.empty()
-                ? FillMessage(msg::ReviewLinkNamesNoBand, {id.Name, id.Class})
-                : FillMessage(msg::ReviewLinkWithoutBand, {id.Name, id.Class, bandName}));
+        if (bandName.empty())
+            AddFormFinding(ctx, Finding::Severity::Warning, id, line, msg::ReviewLinkNamesNoBand,
+                           {id.Name, id.Class});
+        else
+            AddFormFinding(ctx, Finding::Severity::Warning, id, line, msg::ReviewLinkWithoutBand,
+                           {id.Name, id.Class, bandName});
         return;
     }
     AddFormFinding(ctx, Finding::Severity::Note, id, line, msg::ReviewLinkMoved,

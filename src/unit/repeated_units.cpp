@@ -4,9 +4,11 @@
 #include "base/errors.h"
 #include "base/messages.h"
 #include "base/text.h"
+#include "state/finding_kinds.h"
 #include "unit/unit_passes.h"
 
 #include <algorithm>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -172,8 +174,10 @@ struct Cut {
     const char* Put = "";
 };
 
-void AddUnitNote(ConversionContext& ctx, Finding::Severity level, int line, std::string message) {
-    ctx.Review.Add({level, ctx.FSrcPasName, line, "", "", std::move(message)});
+void AddUnitNote(ConversionContext& ctx, Finding::Severity level, int line,
+                 const char* messageTemplate, std::initializer_list<std::string_view> values) {
+    ctx.Review.Add({level, ctx.FSrcPasName, line, "", "", FillMessage(messageTemplate, values),
+                    &KindMadeBy(messageTemplate)});
 }
 
 } // namespace
@@ -213,11 +217,11 @@ void DropRepeatedUnits(ConversionContext& ctx) {
                 // outside every directive is surely named twice at times.
                 if (entry.Conditional != before->Conditional)
                     AddUnitNote(ctx, Finding::Severity::Warning, lineOf(entry.From),
-                                FillMessage(msg::ReviewUnitNamedTwiceConditional, {unit, line}));
+                                msg::ReviewUnitNamedTwiceConditional, {unit, line});
                 continue;
             }
-            AddUnitNote(ctx, Finding::Severity::Note, lineOf(entry.From),
-                        FillMessage(msg::ReviewUnitNamedTwice, {unit, line}));
+            AddUnitNote(ctx, Finding::Severity::Note, lineOf(entry.From), msg::ReviewUnitNamedTwice,
+                        {unit, line});
             gone[k] = true;
         }
         const std::size_t count = clause.Entries.size();
