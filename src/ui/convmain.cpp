@@ -14,6 +14,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -100,9 +101,12 @@ void TfrmConvert::closeEvent(QCloseEvent* event) {
     event->accept();
 }
 
-void TfrmConvert::resizeEvent(QResizeEvent* event) {
-    QWidget::resizeEvent(event);
-    FollowWidth();
+bool TfrmConvert::event(QEvent* event) {
+    const bool handled = QWidget::event(event);
+    // The path boxes and panes follow the window's width.
+    if (event->type() == QEvent::Resize)
+        FollowWidth();
+    return handled;
 }
 
 void TfrmConvert::showEvent(QShowEvent* event) {

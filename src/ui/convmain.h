@@ -156,7 +156,7 @@ class TfrmConvert : public QWidget, public IMainView, public IFolderView {
   protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
+    bool event(QEvent* event) override;
 
   private:
     // The controls (convmain_widgets.cpp).

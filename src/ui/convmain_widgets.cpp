@@ -10,6 +10,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEvent>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -79,10 +80,13 @@ class PaneSplitter : public QSplitter {
     }
 
   protected:
-    void resizeEvent(QResizeEvent* event) override {
-        QSplitter::resizeEvent(event);
-        const int left = split_.LeftWidth(OuterWidth());
-        setSizes({left, std::max(width() - handleWidth() - left, 0)});
+    bool event(QEvent* event) override {
+        const bool handled = QSplitter::event(event);
+        if (event->type() == QEvent::Resize) {
+            const int left = split_.LeftWidth(OuterWidth());
+            setSizes({left, std::max(width() - handleWidth() - left, 0)});
+        }
+        return handled;
     }
 
   private:
