@@ -30,24 +30,40 @@ struct TextBlock : HeldBytes {
     const std::string text;
 };
 
-// The lines of a text, as views into it, each given to add.
-template <class Add> void SplitLines(std::string_view text, Add add) {
-    std::size_t start = 0;
-    std::size_t i = 0;
-    while (i < text.size()) {
-        char c = text[i];
-        if (c == '\r' || c == '\n') {
-            add(text.substr(start, i - start));
-            ++i;
-            if (c == '\r' && i < text.size() && text[i] == '\n')
-                ++i;
-            start = i;
-        } else {
-            ++i;
+// The first CR or LF from p on, or end. Eight bytes at a time where the
+// machine reads words low byte first: lines are mostly short, and a byte at
+// a time made loading a large text cost more than the rest of its reading.
+const char* LineBreakFrom(const char* p, const char* end) {
+    if constexpr (std::endian::native == std::endian::little) {
+        constexpr std::uint64_t ones = 0x0101010101010101, highs = 0x8080808080808080;
+        for (; end - p >= 8; p += 8) {
+            std::uint64_t word;
+            std::memcpy(&word, p, 8);
+            // A byte that is 0 after the XOR sets its top bit here, and the
+            // lowest bit set is the first such byte.
+            const std::uint64_t lf = word ^ (ones * '\n'), cr = word ^ (ones * '\r');
+            if (const std::uint64_t hit = (((lf - ones) & ~lf) | ((cr - ones) & ~cr)) & highs)
+                return p + std::countr_zero(hit) / 8;
         }
     }
-    if (start < text.size())
-        add(text.substr(start));
+    while (p < end && *p != '\r' && *p != '\n')
+        ++p;
+    return p;
+}
+
+// The lines of a text, as views into it, each given to add.
+template <class Add> void SplitLines(std::string_view text, Add add) {
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    while (p < end) {
+        const char* const eol = LineBreakFrom(p, end);
+        add(std::string_view(p, static_cast<std::size_t>(eol - p)));
+        if (eol == end)
+            break;
+        p = eol + 1;
+        if (*eol == '\r' && p < end && *p == '\n')
+            ++p;
+    }
 }
 
 // The same, split at CR LF only.

@@ -151,6 +151,42 @@ TEST(StringListBlocks, CopiesAndSharedLinesChangeApart) {
     EXPECT_TRUE(copy.Empty());
 }
 
+// A text splits at CR, LF and CR LF wherever the breaks fall against the
+// words the split reads, bytes that differ from a break by one bit (LF, CR,
+// high bytes) are no breaks, and a character 0 ends the text: checked
+// against a byte at a time on random texts.
+TEST(StringListBlocks, LoadedTextSplitsAsReadAByteAtATime) {
+    auto byByte = [](std::string_view text) {
+        text = text.substr(0, text.find('\0'));
+        std::vector<std::string> lines;
+        std::size_t start = 0, i = 0;
+        while (i < text.size()) {
+            const char c = text[i];
+            if (c != '\r' && c != '\n') {
+                ++i;
+                continue;
+            }
+            lines.emplace_back(text.substr(start, i - start));
+            i += c == '\r' && i + 1 < text.size() && text[i + 1] == '\n' ? 2 : 1;
+            start = i;
+        }
+        if (start < text.size())
+            lines.emplace_back(text.substr(start));
+        return lines;
+    };
+    const char alphabet[] = {'a', ' ', '\r', '\n', '\x0B', '\x0C', '\x8A', '\x8D', '\x0E', '\0'};
+    std::mt19937 random(11);
+    for (int round = 0; round < 2000; ++round) {
+        std::string text(random() % 70, 'x');
+        for (char& c : text)
+            if (random() % 3 == 0)
+                c = alphabet[random() % (round % 4 == 0 ? 10 : 9)];
+        StringList list;
+        list.LoadFromText(std::string(text));
+        ASSERT_EQ(list.Strings(), byByte(text)) << round;
+    }
+}
+
 // Lines of 65,535 bytes and more do not fit a line's length bits and are
 // kept aside; they read back whole through every change.
 TEST(StringListBlocks, VeryLongLinesReadBackWhole) {
