@@ -28,15 +28,6 @@ std::string Trim(std::string_view s) {
     return std::string(TrimView(s));
 }
 
-std::string_view TrimView(std::string_view s) {
-    std::size_t b = 0, e = s.size();
-    while (b < e && IsBlank(s[b]))
-        ++b;
-    while (e > b && IsBlank(s[e - 1]))
-        --e;
-    return s.substr(b, e - b);
-}
-
 std::string TrimRight(std::string_view s) {
     std::size_t e = s.size();
     while (e > 0 && IsBlank(s[e - 1]))
@@ -61,15 +52,6 @@ std::string LowerAZ(std::string_view s) {
         if (c >= 'A' && c <= 'Z')
             c = static_cast<char>(c - 'A' + 'a');
     return out;
-}
-
-bool SameTextCI(std::string_view a, std::string_view b) {
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (UpperAZ(a[i]) != UpperAZ(b[i]))
-            return false;
-    return true;
 }
 
 bool StartsWith(std::string_view s, std::string_view prefix) {

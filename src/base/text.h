@@ -15,8 +15,15 @@ std::size_t Pos(std::string_view sub, std::string_view s);
 
 // Removes every character with a code of 32 or below.
 std::string Trim(std::string_view s);
-// The same, as a view of s.
-std::string_view TrimView(std::string_view s);
+// The same, as a view of s. Inline, as the passes trim most lines they read.
+inline std::string_view TrimView(std::string_view s) {
+    std::size_t b = 0, e = s.size();
+    while (b < e && static_cast<unsigned char>(s[b]) <= 32)
+        ++b;
+    while (e > b && static_cast<unsigned char>(s[e - 1]) <= 32)
+        --e;
+    return s.substr(b, e - b);
+}
 std::string TrimRight(std::string_view s);
 
 // Changes only "a" to "z" (UpperAZ), or "A" to "Z" (LowerAZ).
@@ -24,7 +31,19 @@ std::string UpperAZ(std::string_view s);
 char UpperAZ(char c);
 std::string LowerAZ(std::string_view s);
 
-bool SameTextCI(std::string_view a, std::string_view b);
+// Inline, as most calls compare with a name of another length and end at once.
+inline bool SameTextCI(std::string_view a, std::string_view b) {
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        const auto x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
+        // Bytes that differ are the same letter only as "a" to "z" and its
+        // capital, which differ in the one bit 0x20.
+        if (x != y && ((x ^ y) != 0x20 || static_cast<unsigned char>((x | 0x20) - 'a') > 25))
+            return false;
+    }
+    return true;
+}
 bool StartsWith(std::string_view s, std::string_view prefix);
 // Compared exactly.
 bool EndsWith(std::string_view s, std::string_view suffix);

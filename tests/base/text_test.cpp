@@ -20,6 +20,19 @@ TEST(Text, TrimRemovesEveryControlCode) {
     EXPECT_EQ(UpperAZ("object \xe9z"), "OBJECT \xe9Z");
 }
 
+// Only "a" to "z" fold: every pair of bytes, within a longer text too.
+TEST(Text, SameTextFoldsOnlyAsciiLetters) {
+    for (int x = 0; x < 256; ++x)
+        for (int y = 0; y < 256; ++y) {
+            const char a = static_cast<char>(x), b = static_cast<char>(y);
+            const bool same = UpperAZ(a) == UpperAZ(b);
+            ASSERT_EQ(SameTextCI(std::string("Key") + a + "x", std::string("kEY") + b + "X"), same)
+                << x << " " << y;
+        }
+    EXPECT_FALSE(SameTextCI("end", "ends"));
+    EXPECT_TRUE(SameTextCI("", ""));
+}
+
 TEST(Text, ReplaceIsLeftToRightWithoutOverlapOrRescan) {
     EXPECT_EQ(ReplaceFirst("aXbXc", "X", "YY"), "aYYbXc");
     EXPECT_EQ(ReplaceAll("aaaa", "aa", "a"), "aa");
