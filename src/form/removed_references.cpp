@@ -22,8 +22,12 @@ constexpr std::array<std::string_view, 6> ReferenceProperties = {
 bool SetsReference(std::string_view line) {
     while (!line.empty() && line.front() == ' ')
         line.remove_prefix(1);
-    const std::size_t end = line.find_first_of(" =");
-    if (end == std::string_view::npos)
+    // By hand: a search for either of two characters looks each one up in
+    // the pair, and this runs over every body line of the form.
+    std::size_t end = 0;
+    while (end < line.size() && line[end] != ' ' && line[end] != '=')
+        ++end;
+    if (end == line.size())
         return false;
     const std::string_view name = line.substr(0, end);
     for (std::string_view r : ReferenceProperties)

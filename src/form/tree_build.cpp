@@ -310,12 +310,13 @@ void WriteTree(ConversionContext& ctx, IConvertWindow& win) {
 }
 
 Property SplitProperty(std::string_view line) {
-    std::size_t p = Pos("=", line);
+    // Taken from the line as views: the passes split most lines they visit.
+    const std::size_t eq = line.find('=');
     Property prop;
-    if (p > 1)
-        prop.Name = Trim(Copy(line, 1, static_cast<long long>(p) - 1));
+    if (eq != std::string_view::npos && eq > 0)
+        prop.Name = TrimView(line.substr(0, eq));
     // The whole value: a value cut short would no longer read.
-    prop.Value = TrimView(line.substr(p));
+    prop.Value = TrimView(eq == std::string_view::npos ? line : line.substr(eq + 1));
     return prop;
 }
 
