@@ -51,6 +51,32 @@ const char* LineBreakFrom(const char* p, const char* end) {
     return p;
 }
 
+// How many LF a text holds, eight bytes at a time.
+std::size_t CountLineFeeds(std::string_view text) {
+    constexpr std::uint64_t ones = 0x0101010101010101, low7 = 0x7F7F7F7F7F7F7F7F,
+                            highs = 0x8080808080808080, pairs = 0x00FF00FF00FF00FF;
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    std::size_t count = 0;
+    while (end - p >= 8) {
+        // A count per byte, summed before any byte can overflow.
+        std::uint64_t counts = 0;
+        for (int round = 0; round < 255 && end - p >= 8; ++round, p += 8) {
+            std::uint64_t word;
+            std::memcpy(&word, p, 8);
+            word ^= ones * '\n';
+            // The top bit of each byte that is not 0, exactly.
+            const std::uint64_t nonZero = ((word & low7) + low7) | word;
+            counts += (~nonZero & highs) >> 7;
+        }
+        counts = (counts & pairs) + ((counts >> 8) & pairs);
+        count += static_cast<std::size_t>((counts * 0x0001000100010001) >> 48);
+    }
+    for (; p < end; ++p)
+        count += *p == '\n';
+    return count;
+}
+
 // The lines of a text, as views into it, each given to add.
 template <class Add> void SplitLines(std::string_view text, Add add) {
     const char* p = text.data();
@@ -201,7 +227,7 @@ void StringList::LoadBlock(std::string&& text, bool crLfOnly) {
     if (const auto nul = loaded.find('\0'); !crLfOnly && nul != std::string_view::npos)
         loaded = loaded.substr(0, nul);
     // Room for a line per LF: lines broken by CR alone are rare.
-    lines_.reserve(static_cast<std::size_t>(std::count(loaded.begin(), loaded.end(), '\n')) + 1);
+    lines_.reserve(CountLineFeeds(loaded) + 1);
     auto add = [&](std::string_view line) { lines_.push_back(Pack(line)); };
     if (crLfOnly)
         SplitAtCrLf(loaded, add);
