@@ -17,11 +17,26 @@ namespace zv::stream {
 
 namespace {
 
+// What each byte may be in a name, looked up: every property line of a form
+// is read through its names.
+struct NameTable {
+    static constexpr unsigned char Start = 1, Part = 2;
+    unsigned char of[256];
+    constexpr NameTable() : of() {
+        for (int c = 0; c < 256; ++c) {
+            const bool start =
+                (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || c >= 0x80;
+            of[c] = static_cast<unsigned char>((start ? Start | Part : 0) |
+                                               (c >= '0' && c <= '9' ? Part : 0));
+        }
+    }
+};
+constexpr NameTable Names;
 bool IsIdentStart(unsigned char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || c >= 0x80;
+    return Names.of[c] & NameTable::Start;
 }
 bool IsIdentChar(unsigned char c) {
-    return IsIdentStart(c) || (c >= '0' && c <= '9');
+    return Names.of[c] & NameTable::Part;
 }
 bool IsDigit(char c) {
     return c >= '0' && c <= '9';
@@ -74,6 +89,11 @@ bool FormTextLexer::IsSymbol(std::string_view keyword) const {
 
 void FormTextLexer::SkipBlanks() {
     while (p_ < end_ && static_cast<unsigned char>(*p_) <= ' ') {
+        // Indentation first: most blanks are.
+        if (*p_ == ' ') {
+            ++p_;
+            continue;
+        }
         if (*p_ == '\n') {
             ++line_;
         } else if (*p_ == '\r') {
