@@ -95,6 +95,23 @@ void TrimForTree(std::string& text) {
     ReturnUnusedRoom(text);
 }
 
+namespace {
+
+// The 1-based place of an upper-case keyword in a line read in upper case,
+// or 0; the line is not copied to be read so.
+std::size_t UpperPos(std::string_view keyword, std::string_view line) {
+    for (std::size_t at = 0; at + keyword.size() <= line.size(); ++at) {
+        std::size_t i = 0;
+        while (i < keyword.size() && UpperAZ(line[at + i]) == keyword[i])
+            ++i;
+        if (i == keyword.size())
+            return at + 1;
+    }
+    return 0;
+}
+
+} // namespace
+
 void BuildTree(ConversionContext& ctx, IConvertWindow& win, const StringList& lines,
                const FormNesting* nesting) {
     win.ClearPane(Pane::NodeLines);
@@ -141,8 +158,8 @@ void BuildTree(ConversionContext& ctx, IConvertWindow& win, const StringList& li
         const std::string_view opens = nesting && !read ? std::string_view() : NodeKeyword(line);
         if (!opens.empty()) {
             const bool isObject = opens == "OBJECT ";
-            const std::string keyword(opens);
-            std::size_t p = Pos(keyword, UpperAZ(line));
+            const std::string_view keyword = opens;
+            const std::size_t p = UpperPos(keyword, line);
             // Up to 99 characters after the keyword, up to the colon.
             const std::size_t start = p + keyword.size() - 1;
             const std::string_view window =
@@ -151,10 +168,12 @@ void BuildTree(ConversionContext& ctx, IConvertWindow& win, const StringList& li
             const std::string_view name =
                 colon != std::string_view::npos ? window.substr(0, colon) : std::string_view();
 
-            std::size_t lineColon = Pos(":", line);
-            std::string classText = lineColon > 0
-                                        ? Copy(line, static_cast<long long>(lineColon) + 2, 99)
-                                        : Copy(line, 2, 99);
+            // Up to 99 characters from the second behind the colon, or from
+            // the line's second on.
+            const std::size_t colonAt = line.find(':');
+            const std::size_t classAt = colonAt != std::string_view::npos ? colonAt + 2 : 1;
+            const std::string_view classText =
+                classAt < line.size() ? line.substr(classAt, 99) : std::string_view();
 
             win.SetStatus(std::string(msg::StatusReadingObject).append(name));
             int depth = isObject ? NestingLevel(line) : static_cast<int>(p / 2);
