@@ -6,6 +6,7 @@
 // is left alone rather than guessed at.
 #include "codecheck/code_check.h"
 
+#include "base/case_fold.h"
 #include "base/errors.h"
 #include "base/messages.h"
 #include "base/text.h"
@@ -105,24 +106,8 @@ bool LooksLikeType(std::string_view word) {
            word[1] <= 'Z';
 }
 
-// Names compared as the compiler compares them, letter case aside, looked
-// up without a copy of the name.
-struct CaseFoldHash {
-    using is_transparent = void;
-    std::size_t operator()(std::string_view s) const {
-        std::size_t h = 14695981039346656037ull;
-        for (const char c : s)
-            h = (h ^ static_cast<unsigned char>(UpperAZ(c))) * 1099511628211ull;
-        return h;
-    }
-};
-struct CaseFoldEqual {
-    using is_transparent = void;
-    bool operator()(std::string_view a, std::string_view b) const { return SameTextCI(a, b); }
-};
-template <class Value>
-using NameMap = std::unordered_map<std::string, Value, CaseFoldHash, CaseFoldEqual>;
-using NameSet = std::unordered_set<std::string, CaseFoldHash, CaseFoldEqual>;
+template <class Value> using NameMap = CaseFoldMap<std::string, Value>;
+using NameSet = CaseFoldSet<std::string>;
 
 // How far back and ahead of the token in hand the check looks: a cast or a
 // with statement longer than that is not read.

@@ -43,12 +43,14 @@ std::vector<UnknownProperty> FindUnknownProperties(const StringList& text, const
         [&](std::size_t i, std::string_view line, std::size_t count) {
             const OpenObject& object = open.back();
             const std::size_t eq = line.find('=');
-            const std::string name = eq == std::string_view::npos ? "" : Trim(line.substr(0, eq));
+            const std::string_view name =
+                eq == std::string_view::npos ? std::string_view() : TrimView(line.substr(0, eq));
             if (object.Vocabulary && !name.empty() && !Publishes(*object.Vocabulary, name) &&
                 !(RulesWrite(object.Id.Class, name) &&
                   (!rulesWrote || rulesWrote(object.Id.Name, object.Id.Class, name))) &&
                 !(rules && rules->Keeps(object.Id.Class, name, hits)))
-                out.push_back({object.Id.Name, object.Id.Class, object.Line, name, i, count});
+                out.push_back(
+                    {object.Id.Name, object.Id.Class, object.Line, std::string(name), i, count});
         });
     return out;
 }
