@@ -6,13 +6,6 @@
 
 namespace zv {
 
-std::uint64_t CodeFacts::HashOf(std::string_view name) {
-    std::uint64_t h = 14695981039346656037ull;
-    for (const char c : name)
-        h = (h ^ static_cast<unsigned char>(UpperAZ(c))) * 1099511628211ull;
-    return h;
-}
-
 bool CodeFacts::SameName(std::string_view a, std::string_view b) {
     return SameTextCI(a, b);
 }

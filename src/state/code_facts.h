@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/case_fold.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -30,7 +32,7 @@ class CodeFacts {
     };
 
     // Names compare as the compiler compares them, letter case aside.
-    static std::uint64_t HashOf(std::string_view name);
+    static std::uint64_t HashOf(std::string_view name) { return CaseFoldHashOf(name); }
 
     // The names declared "A, B: T" in the interface parts of the units.
     void SetFields(std::vector<std::uint64_t> hashes);

@@ -14,7 +14,7 @@ namespace {
 // check asks for every property line of every object.
 struct VocabularyIndex {
     CaseFoldMap<std::string_view, const ClassVocabulary*> Classes;
-    std::vector<CaseFoldSet<std::string_view>> Properties; // in the order of the classes
+    std::vector<CaseFoldTable> Properties; // in the order of the classes
 };
 
 const VocabularyIndex& Index() {
@@ -23,7 +23,7 @@ const VocabularyIndex& Index() {
         for (const ClassVocabulary& c : VocabularyClasses()) {
             // The first of two names alike wins, as a walk in order finds it.
             built.Classes.emplace(c.Class, &c);
-            built.Properties.emplace_back(c.Properties.begin(), c.Properties.end());
+            built.Properties.emplace_back(c.Properties);
         }
         return built;
     }();
@@ -44,8 +44,8 @@ bool Publishes(const ClassVocabulary& vocabulary, std::string_view property) {
     const std::span<const ClassVocabulary> all = VocabularyClasses();
     const std::less<const ClassVocabulary*> before;
     if (!before(&vocabulary, all.data()) && before(&vocabulary, all.data() + all.size()))
-        return Index().Properties[static_cast<std::size_t>(&vocabulary - all.data())].count(
-                   property) > 0;
+        return Index().Properties[static_cast<std::size_t>(&vocabulary - all.data())].Contains(
+            property);
     for (std::string_view known : vocabulary.Properties)
         if (SameTextCI(known, property))
             return true;
