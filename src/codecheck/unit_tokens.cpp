@@ -1,37 +1,25 @@
 #include "codecheck/unit_tokens.h"
 
-#include "base/text.h"
 #include "handlers/pascal_tokens.h"
 
 namespace zv {
 
-bool CodeToken::SameWord(std::string_view word) const {
-    return SameTextCI(Text, word);
-}
-
-bool UnitTokens::Has(std::size_t k) {
+bool UnitTokens::ReadUpTo(std::size_t k) {
     // The token before the first one (index 0 less one) is none too.
     if (k < first_ || k == static_cast<std::size_t>(-1))
         return false;
-    while (k >= first_ + window_.size())
+    while (k >= end_)
         if (!ReadOne())
             return false;
     return true;
 }
 
-const CodeToken& UnitTokens::operator[](std::size_t k) {
-    return Has(k) ? window_[k - first_] : none_;
-}
-
-void UnitTokens::Release(std::size_t k) {
-    while (first_ < k && !window_.empty()) {
-        window_.pop_front();
-        ++first_;
+void UnitTokens::DropChunks() {
+    while (chunks_.size() > 1 && chunksFrom_ + ChunkSize <= first_) {
+        spare_ = std::move(chunks_.front());
+        chunks_.erase(chunks_.begin());
+        chunksFrom_ += ChunkSize;
     }
-}
-
-bool DeclarationColon(UnitTokens& t, std::size_t i) {
-    return t[i].Is(':') && i > 0 && t[i - 1].IsWord() && !t[i + 1].Is('=') && t.Has(i + 1);
 }
 
 int UnitTokens::SourceLine(std::size_t line) const {
@@ -45,12 +33,15 @@ bool UnitTokens::ReadOne() {
         const PascalToken t = NextPascalToken(lines_[line_], column_, open_);
         if (t.Text.empty())
             continue;
-        CodeToken token;
+        const std::size_t at = end_ - chunksFrom_;
+        if ((at >> ChunkBits) == chunks_.size())
+            chunks_.push_back(spare_ ? std::move(spare_) : std::make_unique<Chunk>());
+        CodeToken& token = (*chunks_[at >> ChunkBits])[at & (ChunkSize - 1)];
         token.Text = t.Text;
         token.Line = static_cast<std::uint32_t>(line_);
         token.Column = static_cast<std::uint32_t>(t.At);
         token.Word = t.IsWord();
-        window_.push_back(token);
+        ++end_;
         return true;
     }
     return false;

@@ -2,10 +2,12 @@
 
 #include "base/string_list.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
-#include <deque>
+#include <memory>
 #include <string_view>
+#include <vector>
 
 namespace zv {
 
@@ -26,13 +28,20 @@ struct CodeToken {
     }
 
   private:
-    bool SameWord(std::string_view word) const;
+    bool SameWord(std::string_view word) const {
+        for (std::size_t i = 0; i < word.size(); ++i)
+            if (Fold(Text[i]) != Fold(word[i]))
+                return false;
+        return true;
+    }
+    static char Fold(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 };
 
 // The tokens of a unit's lines, read as they are asked for: only a window
 // of them is held at a time, so that a unit of a million lines costs no
 // more than its lines. Tokens are numbered from 0; one asked for beyond the
-// end, or before the window, reads as no token (empty text).
+// end, or before the window, reads as no token (empty text). A token asked
+// for stays where it is until it is released.
 class UnitTokens {
   public:
     explicit UnitTokens(const StringList& lines) : lines_(lines) {}
@@ -40,20 +49,42 @@ class UnitTokens {
     UnitTokens& operator=(const UnitTokens&) = delete;
 
     // Whether token k exists; reads up to it.
-    bool Has(std::size_t k);
-    const CodeToken& operator[](std::size_t k);
+    bool Has(std::size_t k) { return (k >= first_ && k < end_) || ReadUpTo(k); }
+    const CodeToken& operator[](std::size_t k) {
+        if (!Has(k))
+            return none_;
+        const std::size_t at = k - chunksFrom_;
+        return (*chunks_[at >> ChunkBits])[at & (ChunkSize - 1)];
+    }
     // Tokens before k are not asked for any more.
-    void Release(std::size_t k);
+    void Release(std::size_t k) {
+        if (k <= first_)
+            return;
+        first_ = k < end_ ? k : end_;
+        if (first_ - chunksFrom_ >= ChunkSize)
+            DropChunks();
+    }
     // The 1-based line of the source unit that a line came from.
     int SourceLine(std::size_t line) const;
     const StringList& Lines() const { return lines_; }
 
   private:
+    // Tokens are held in chunks, so that those handed out stay put as more
+    // are read, and a chunk passed over is used again.
+    static constexpr std::size_t ChunkBits = 10;
+    static constexpr std::size_t ChunkSize = std::size_t(1) << ChunkBits;
+    using Chunk = std::array<CodeToken, ChunkSize>;
+
+    bool ReadUpTo(std::size_t k);
+    void DropChunks();
     bool ReadOne();
 
     const StringList& lines_;
-    std::deque<CodeToken> window_;
-    std::size_t first_ = 0; // number of window_.front()
+    std::vector<std::unique_ptr<Chunk>> chunks_;
+    std::unique_ptr<Chunk> spare_;
+    std::size_t chunksFrom_ = 0; // number of the first token of chunks_[0]
+    std::size_t first_ = 0;      // the first token not released
+    std::size_t end_ = 0;        // past the last token read
     std::size_t line_ = 0;
     std::size_t column_ = 0;
     // The comment still open at the end of a line: '{', '(' for "(*", or none.
@@ -63,7 +94,9 @@ class UnitTokens {
 
 // Whether token i is a ":" that ends the names of a declaration ("A, B: T"),
 // not ":=".
-bool DeclarationColon(UnitTokens& t, std::size_t i);
+inline bool DeclarationColon(UnitTokens& t, std::size_t i) {
+    return t[i].Is(':') && i > 0 && t[i - 1].IsWord() && !t[i + 1].Is('=') && t.Has(i + 1);
+}
 
 // Calls each(name) for each name that the declaration colon at colon ends,
 // from the last one back.

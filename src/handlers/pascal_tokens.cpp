@@ -18,7 +18,7 @@ bool WordChar(char c) {
 // Where a line comment or string opened at i ends (past its closing), or i
 // when none opens there.
 std::size_t SkipLineUnread(std::string_view s, std::size_t i) {
-    if (s.compare(i, 2, "//") == 0) {
+    if (s[i] == '/' && i + 1 < s.size() && s[i + 1] == '/') {
         const std::size_t end = s.find_first_of("\r\n", i);
         return end == std::string_view::npos ? s.size() : end;
     }
@@ -64,7 +64,7 @@ PascalToken NextPascalToken(std::string_view s, std::size_t& i, char& open) {
             ++i;
             continue;
         }
-        if (c == '{' || s.compare(i, 2, "(*") == 0) {
+        if (c == '{' || (c == '(' && i + 1 < s.size() && s[i + 1] == '*')) {
             open = c;
             i += c == '{' ? 1 : 2;
             continue;
