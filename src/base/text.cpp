@@ -112,4 +112,8 @@ std::string ReplaceAllCI(std::string_view s, std::string_view pattern, std::stri
     return Replace(s, pattern, with, true, true);
 }
 
+std::size_t FindCI(std::string_view s, std::string_view pattern, std::size_t from) {
+    return FindFrom(s, pattern, from, true);
+}
+
 } // namespace zv

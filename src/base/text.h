@@ -54,5 +54,8 @@ std::string ReplaceFirst(std::string_view s, std::string_view pattern, std::stri
 std::string ReplaceAll(std::string_view s, std::string_view pattern, std::string_view with);
 std::string ReplaceFirstCI(std::string_view s, std::string_view pattern, std::string_view with);
 std::string ReplaceAllCI(std::string_view s, std::string_view pattern, std::string_view with);
+// Where pattern first stands in s at or after from, letter case aside; npos
+// when nowhere (an empty pattern stands at from).
+std::size_t FindCI(std::string_view s, std::string_view pattern, std::size_t from = 0);
 
 } // namespace zv

@@ -10,9 +10,17 @@ namespace zv {
 void ConvertEventSignatures(ConversionContext& ctx) {
     auto& lines = ctx.FConvert.PasOut;
 
-    // The unit as one text, held at most twice at a time: a large unit costs
-    // a few times its size, not a string per line.
-    std::string text = ReplaceAllCI(lines.Text(), "OpenString", "String");
+    // The unit as one text, copied only once a replacement changes it: a
+    // large unit costs a few times its size, not a string per line.
+    std::string scratch;
+    const std::string_view unit = lines.TextView(scratch);
+    std::string text;
+    bool replaced = false;
+    auto current = [&] { return replaced ? std::string_view(text) : unit; };
+    if (FindCI(unit, "OpenString") != std::string_view::npos) {
+        text = ReplaceAllCI(unit, "OpenString", "String");
+        replaced = true;
+    }
     std::vector<ReportHeading> missing, earlier;
     // The handlers of the last report, then those of the reports before it;
     // a name once each per event.
@@ -30,17 +38,23 @@ void ConvertEventSignatures(ConversionContext& ctx) {
         if (seen)
             continue;
         const TEventRec& row = *h.Row;
-        std::string next = ReplaceAllCI(text, h.Name + row.OldParams, h.Name + row.NewParams);
+        const std::string heading = h.Name + row.OldParams;
+        if (FindCI(current(), heading) == std::string_view::npos) {
+            missing.push_back(h);
+            continue;
+        }
+        std::string next = ReplaceAllCI(current(), heading, h.Name + row.NewParams);
         // The new parameter lists are longer, so a replacement changes the size.
-        if (row.NewParams.size() == row.OldParams.size() ? next == text
-                                                         : next.size() == text.size())
+        if (row.NewParams.size() == row.OldParams.size() ? next == current()
+                                                         : next.size() == current().size())
             missing.push_back(h);
         else if (!h.Report.empty())
             earlier.push_back(h);
         text = std::move(next);
+        replaced = true;
     }
     ReviewEventHeadings(ctx, missing, earlier);
-    if (std::string scratch; text != lines.TextView(scratch)) {
+    if (replaced && text != unit) {
         // No replacement adds or removes a line break: the lines keep
         // their numbers.
         std::vector<int> numbers(lines.Count());
@@ -55,7 +69,9 @@ void ConvertEventSignatures(ConversionContext& ctx) {
     static constexpr std::string_view kOpen = "BeforePrint(";
     static constexpr std::string_view kSender = "Sender:";
     for (std::size_t i = 0; i < lines.Count(); ++i) {
-        std::string trimmed = TrimRight(lines[i]);
+        std::string_view trimmed = lines[i];
+        while (!trimmed.empty() && static_cast<unsigned char>(trimmed.back()) <= 32)
+            trimmed.remove_suffix(1);
         if (!EndsWith(trimmed, kOpen))
             continue;
         if (i + 1 < lines.Count()) {
@@ -64,7 +80,7 @@ void ConvertEventSignatures(ConversionContext& ctx) {
                 SameTextCI(std::string_view(next).substr(0, kSender.size()), kSender))
                 continue;
         }
-        lines[i] = trimmed + "Sender: TCustomZorvan;";
+        lines[i] = std::string(trimmed) + "Sender: TCustomZorvan;";
     }
 }
 
