@@ -51,10 +51,12 @@ class ClauseReader {
     std::vector<Clause> Clauses() {
         std::vector<Clause> clauses;
         while (i_ < s_.size()) {
-            if (SkipUnread())
-                continue;
-            if (!WordStart(s_[i_])) {
-                ++i_;
+            // Most of a unit is words and blanks: only a few signs may open
+            // what is not read.
+            const char c = s_[i_];
+            if (!WordStart(c)) {
+                if (!((c == '{' || c == '(' || c == '/' || c == '\'') && SkipUnread()))
+                    ++i_;
                 continue;
             }
             const std::size_t from = i_;
@@ -80,7 +82,7 @@ class ClauseReader {
     // Passes over a comment, directive or string at i_; false when none.
     bool SkipUnread() {
         const char c = s_[i_];
-        if (c == '{' || s_.compare(i_, 2, "(*") == 0) {
+        if (c == '{' || (c == '(' && i_ + 1 < s_.size() && s_[i_ + 1] == '*')) {
             const std::string_view close = c == '{' ? "}" : "*)";
             const std::size_t open = c == '{' ? 1 : 2;
             const std::size_t end = s_.find(close, i_ + open);
@@ -90,7 +92,7 @@ class ClauseReader {
             i_ = past;
             return true;
         }
-        if (s_.compare(i_, 2, "//") == 0) {
+        if (c == '/' && i_ + 1 < s_.size() && s_[i_ + 1] == '/') {
             const std::size_t end = s_.find('\n', i_);
             i_ = end == std::string_view::npos ? s_.size() : end;
             return true;
