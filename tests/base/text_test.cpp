@@ -41,6 +41,10 @@ TEST(Text, ReplaceIsLeftToRightWithoutOverlapOrRescan) {
     EXPECT_EQ(ReplaceFirstCI("uses ZORVAN, zorvan;", "Zorvan", "Z3"), "uses Z3, zorvan;");
     // Only ASCII letters fold.
     EXPECT_EQ(ReplaceAllCI("\xc9t\xe9", "\xe9", "e"), "\xc9te");
+    EXPECT_EQ(FindCI("a OpenSTRING", "openstring"), 2u);
+    EXPECT_EQ(FindCI("\xc9t\xe9", "\xe9"), 2u);
+    EXPECT_EQ(FindCI("aXbx", "x", 2), 3u);
+    EXPECT_EQ(FindCI("ab", "abc"), std::string_view::npos);
 }
 
 TEST(StringList, LoadSplitsAtAnyLineBreakAndStopsAtNul) {
