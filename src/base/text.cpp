@@ -1,5 +1,7 @@
 #include "base/text.h"
 
+#include <cstring>
+
 namespace zv {
 
 std::string Copy(std::string_view s, long long index, long long count) {
@@ -69,11 +71,30 @@ std::size_t FindFrom(std::string_view s, std::string_view pattern, std::size_t f
         return s.find(pattern, from);
     if (pattern.size() > s.size())
         return std::string_view::npos;
-    // Most places differ at once: only those that begin alike are compared.
-    const char first = UpperAZ(pattern[0]);
-    for (std::size_t i = from; i + pattern.size() <= s.size(); ++i)
-        if (UpperAZ(s[i]) == first && SameTextCI(s.substr(i, pattern.size()), pattern))
+    // Most places differ at once: only those that begin alike are compared,
+    // found by memchr in either letter case.
+    const char upper = UpperAZ(pattern[0]);
+    const char lower = upper >= 'A' && upper <= 'Z' ? static_cast<char>(upper - 'A' + 'a') : upper;
+    const std::size_t last = s.size() - pattern.size(); // the last place it may begin
+    auto next = [&](char c, std::size_t at) {
+        if (at > last)
+            return std::string_view::npos;
+        const void* p = std::memchr(s.data() + at, c, last - at + 1);
+        return p ? static_cast<std::size_t>(static_cast<const char*>(p) - s.data())
+                 : std::string_view::npos;
+    };
+    std::size_t atUpper = next(upper, from);
+    std::size_t atLower = lower == upper ? std::string_view::npos : next(lower, from);
+    while (atUpper != std::string_view::npos || atLower != std::string_view::npos) {
+        const bool fromUpper = atUpper < atLower;
+        const std::size_t i = fromUpper ? atUpper : atLower;
+        if (SameTextCI(s.substr(i, pattern.size()), pattern))
             return i;
+        if (fromUpper)
+            atUpper = next(upper, i + 1);
+        else
+            atLower = next(lower, i + 1);
+    }
     return std::string_view::npos;
 }
 
@@ -113,6 +134,8 @@ std::string ReplaceAllCI(std::string_view s, std::string_view pattern, std::stri
 }
 
 std::size_t FindCI(std::string_view s, std::string_view pattern, std::size_t from) {
+    if (pattern.empty())
+        return from <= s.size() ? from : std::string_view::npos;
     return FindFrom(s, pattern, from, true);
 }
 

@@ -1,5 +1,6 @@
 #include "codecheck/class_members.h"
 
+#include "base/case_fold.h"
 #include "base/text.h"
 #include "vocabulary/code_vocabulary.h"
 #include "vocabulary/vocabulary.h"
@@ -43,6 +44,11 @@ bool PublishedUnder(std::string_view property, std::string_view member) {
            (property.size() == member.size() || property[member.size()] == '.');
 }
 
+bool IsBasic(std::string_view name) {
+    static const CaseFoldTable basics(Basics);
+    return basics.Contains(name);
+}
+
 } // namespace
 
 bool KnownClass(std::string_view cls) {
@@ -50,9 +56,8 @@ bool KnownClass(std::string_view cls) {
 }
 
 bool KnownMember(std::string_view cls, std::string_view member, const CodeRules& rules) {
-    for (std::string_view basic : Basics)
-        if (SameTextCI(basic, member))
-            return true;
+    if (IsBasic(member))
+        return true;
     if (const ClassVocabulary* published = FindClassVocabulary(cls))
         for (std::string_view property : published->Properties)
             if (PublishedUnder(property, member))
@@ -71,9 +76,8 @@ bool KnownSubMember(std::string_view cls, std::string_view member, std::string_v
         checked = checked || SameTextCI(name, member);
     if (!checked)
         return true;
-    for (std::string_view basic : Basics)
-        if (SameTextCI(basic, sub))
-            return true;
+    if (IsBasic(sub))
+        return true;
     bool listed = false;
     auto matches = [&](std::string_view path) {
         if (!PublishedUnder(path, member) || path.size() == member.size())
@@ -98,6 +102,8 @@ bool KnownSubMember(std::string_view cls, std::string_view member, std::string_v
 
 bool DecidedByRules(std::string_view cls, std::string_view member, std::string_view sub,
                     const CodeRules& rules) {
+    if (rules.Members.empty())
+        return false;
     std::string path(cls);
     path += '.';
     path += member;

@@ -45,6 +45,8 @@ TEST(Text, ReplaceIsLeftToRightWithoutOverlapOrRescan) {
     EXPECT_EQ(FindCI("\xc9t\xe9", "\xe9"), 2u);
     EXPECT_EQ(FindCI("aXbx", "x", 2), 3u);
     EXPECT_EQ(FindCI("ab", "abc"), std::string_view::npos);
+    EXPECT_EQ(FindCI("xAbaB", "ab", 2), 3u);
+    EXPECT_EQ(FindCI("ab", "", 1), 1u);
 }
 
 TEST(StringList, LoadSplitsAtAnyLineBreakAndStopsAtNul) {
