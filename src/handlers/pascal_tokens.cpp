@@ -2,17 +2,24 @@
 
 #include "base/text.h"
 
+#include <array>
+
 namespace zv {
 
 namespace {
 
-bool WordStart(char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' ||
-           static_cast<unsigned char>(c) >= 0x80;
-}
+// Letters (ASCII, or any byte beyond it, as Unicode source allows), digits
+// and "_", by a table: the tokens of a large unit look at every byte.
+constexpr std::array<bool, 256> WordChars = [] {
+    std::array<bool, 256> table{};
+    for (int c = 0; c < 256; ++c)
+        table[static_cast<std::size_t>(c)] = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
+                                             c == '_' || c >= 0x80 || (c >= '0' && c <= '9');
+    return table;
+}();
 
 bool WordChar(char c) {
-    return WordStart(c) || (c >= '0' && c <= '9');
+    return WordChars[static_cast<unsigned char>(c)];
 }
 
 // Where a line comment or string opened at i ends (past its closing), or i

@@ -61,7 +61,7 @@ class ClauseReader {
             }
             const std::size_t from = i_;
             const std::string_view word = Word();
-            if (SameTextCI(word, "uses")) {
+            if (word.size() == 4 && SameTextCI(word, "uses")) {
                 Clause clause;
                 clause.Keyword = from;
                 if (ReadEntries(clause))
