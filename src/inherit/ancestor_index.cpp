@@ -14,7 +14,6 @@
 #include <iterator>
 #include <mutex>
 #include <set>
-#include <unordered_set>
 
 namespace zv {
 
@@ -139,8 +138,10 @@ struct FormIndex::Slot {
     FormSource Source;
     std::once_flag Parse;
     bool Parses = true;
-    // Set only for a form whose class another form has too.
+    // Set only for a descendant and for a form whose class another form has
+    // too.
     SearchPlace Place;
+    bool Placed = false;
 };
 
 void FormIndex::Add(const FormSource& source) {
@@ -231,6 +232,21 @@ void FormIndex::Add(IndexedForm form) {
     Add(UnparsedForm{std::move(form), {}, {}});
 }
 
+std::uint32_t FormIndex::ClassId(std::string_view upperClass) {
+    const auto [it, added] =
+        classIds_.emplace(std::string(upperClass), static_cast<std::uint32_t>(classSlots_.size()));
+    if (added) {
+        classSlots_.emplace_back();
+        classFirst_.push_back(NoSlot);
+    }
+    return it->second;
+}
+
+std::uint32_t FormIndex::FindClassId(std::string_view rootClass) const {
+    const auto found = classIds_.find(UpperAZ(rootClass));
+    return found == classIds_.end() ? NoClass : found->second;
+}
+
 void FormIndex::Add(UnparsedForm form) {
     auto slot = std::make_unique<Slot>();
     slot->HeadClass = form.Form.Root.Class;
@@ -243,27 +259,67 @@ void FormIndex::Add(UnparsedForm form) {
     if (shared_)
         shared_->entries.clear();
     const std::size_t at = slots_.size();
-    byPath_.emplace(slot->Form.Path, at);
-    const std::string upper = UpperAZ(slot->HeadClass);
-    std::vector<std::size_t>& same = byClass_[upper];
+    const bool firstOfPath = byPath_.emplace(slot->Form.Path, at).second;
+    const std::uint32_t id = ClassId(UpperAZ(slot->HeadClass));
+    const std::uint32_t ancestor =
+        slot->Form.AncestorClass.empty() ? NoClass : ClassId(UpperAZ(slot->Form.AncestorClass));
+    heads_.push_back({id, ancestor, {}, NoFolder, slot->HeadInherited, slot->Pending, firstOfPath});
+    pathText_ += slot->Form.Path;
+    pathEnds_.push_back(pathText_.size());
+    std::vector<std::size_t>& same = classSlots_[id];
     same.push_back(at);
+    if (same.size() == 1)
+        classFirst_[id] = at;
     slots_.push_back(std::move(slot));
+    // Where a descendant stands is worked out once, not at each search.
+    if (heads_.back().Inherited && ancestor != NoClass)
+        PlaceSlot(at);
     if (same.size() > 1) {
-        Copies& copies = copies_[upper];
         if (same.size() == 2)
-            AddCopy(copies, same.front());
-        AddCopy(copies, at);
+            AddCopy(same.front());
+        AddCopy(at);
     }
 }
 
-void FormIndex::AddCopy(Copies& copies, std::size_t at) {
+std::uint32_t FormIndex::FolderId(const std::string& folder) {
+    return folderIds_.emplace(folder, static_cast<std::uint32_t>(folderIds_.size())).first->second;
+}
+
+void FormIndex::PlaceSlot(std::size_t at) {
     Slot& slot = *slots_[at];
-    slot.Place = SearchPlaceOf(slot.Form.Path);
-    if (slot.Place.Folders.empty())
+    if (slot.Placed)
         return;
-    copies.In[slot.Place.Folders[0]].push_back(at);
-    if (slot.Place.Folders.size() > 1)
-        copies.Under[slot.Place.Folders[1]].push_back(at);
+    slot.Placed = true;
+    slot.Place = SearchPlaceOf(slot.Form.Path);
+    FolderIds& ids = heads_[at].Place;
+    for (const std::string& folder : slot.Place.Folders)
+        ids.Id[ids.Count++] = FolderId(folder);
+    if (!slot.Place.Folders.empty())
+        heads_[at].PlacePath =
+            placePathIds_.emplace(slot.Place.Path, static_cast<std::uint32_t>(placePathIds_.size()))
+                .first->second;
+}
+
+void FormIndex::AddCopy(std::size_t at) {
+    anyCopies_ = true;
+    PlaceSlot(at);
+    const FolderIds& place = heads_[at].Place;
+    if (place.Count == 0)
+        return;
+    if (folderCopies_.size() < folderIds_.size())
+        folderCopies_.resize(folderIds_.size());
+    const std::uint32_t id = heads_[at].Class;
+    folderCopies_[place.Id[0]].In.Add(id, at);
+    if (place.Count > 1)
+        folderCopies_[place.Id[1]].Under.Add(id, at);
+}
+
+void FormIndex::CopyList::Add(std::uint32_t copyClass, std::size_t slot) {
+    const std::pair<std::uint32_t, std::uint32_t> copy{copyClass, static_cast<std::uint32_t>(slot)};
+    if (First.first == NoClass)
+        First = copy;
+    else
+        More.push_back(copy);
 }
 
 const IndexedForm* FormIndex::Parsed(std::size_t at) const {
@@ -289,16 +345,16 @@ const IndexedForm* FormIndex::Parsed(std::size_t at) const {
 }
 
 std::vector<std::size_t> FormIndex::KeepAncestorCandidates() {
-    std::unordered_set<std::string> declared;
-    for (const std::unique_ptr<Slot>& slot : slots_)
-        if (!slot->Form.AncestorClass.empty())
-            declared.insert(UpperAZ(slot->Form.AncestorClass));
+    std::vector<bool> declared(classSlots_.size(), false);
+    for (const SlotHead& head : heads_)
+        if (head.Ancestor != NoClass)
+            declared[head.Ancestor] = true;
     std::vector<std::size_t> readAgain;
     for (std::size_t at = 0; at < slots_.size(); ++at) {
         Slot& slot = *slots_[at];
         if (!slot.Pending)
             continue;
-        if (!declared.count(UpperAZ(slot.HeadClass))) {
+        if (!declared[heads_[at].Class]) {
             std::string().swap(slot.Bytes);
             slot.Form.Unit.reset();
             slot.Dropped = true;
@@ -321,13 +377,20 @@ void FormIndex::ReadAgain(std::size_t at) {
     slot.Dropped = false;
 }
 
-std::size_t FormIndex::SlotOfClass(std::string_view rootClass) const {
-    const auto found = byClass_.find(UpperAZ(rootClass));
-    if (found != byClass_.end())
-        for (const std::size_t at : found->second)
-            if (Parsed(at))
-                return at;
+std::size_t FormIndex::SlotOfClassId(std::uint32_t id) const {
+    if (id == NoClass || classFirst_[id] == NoSlot)
+        return slots_.size();
+    // Most classes have one form, parsed or not yet: no list to walk.
+    if (const std::size_t first = classFirst_[id]; !heads_[first].Pending)
+        return first;
+    for (const std::size_t at : classSlots_[id])
+        if (!heads_[at].Pending || Parsed(at))
+            return at;
     return slots_.size();
+}
+
+std::size_t FormIndex::SlotOfClass(std::string_view rootClass) const {
+    return SlotOfClassId(FindClassId(rootClass));
 }
 
 namespace {
@@ -344,45 +407,77 @@ std::size_t SharedFolders(const std::string& a, const std::string& b) {
 } // namespace
 
 std::size_t FormIndex::SlotNearest(std::string_view rootClass, std::string_view nearPath) const {
-    if (nearPath.empty() || copies_.empty())
-        return SlotOfClass(rootClass);
-    const std::string upper = UpperAZ(rootClass);
-    const auto copies = copies_.find(upper);
-    if (copies == copies_.end())
-        return SlotOfClass(rootClass);
+    return SlotNearestId(FindClassId(rootClass), nearPath);
+}
+
+std::size_t FormIndex::SlotNearestId(std::uint32_t id, std::string_view nearPath) const {
+    if (nearPath.empty() || !anyCopies_ || id == NoClass || classSlots_[id].size() < 2)
+        return SlotOfClassId(id);
     const SearchPlace from = SearchPlaceOf(std::string(nearPath));
+    // A folder that no form stands in or under has no number.
+    FolderIds ids;
+    for (const std::string& folder : from.Folders) {
+        const auto found = folderIds_.find(folder);
+        ids.Id[ids.Count++] = found == folderIds_.end() ? NoFolder : found->second;
+    }
+    const auto self = placePathIds_.find(from.Path);
+    return SlotNearestFrom(id, ids, self == placePathIds_.end() ? NoFolder : self->second,
+                           from.Path);
+}
+
+std::size_t FormIndex::SlotNearestFrom(std::uint32_t id, const FolderIds& from,
+                                       std::uint32_t fromPathId,
+                                       const std::string& fromPath) const {
+    // SearchLevelOf, on the folders' numbers.
+    auto levelOf = [&](std::size_t at) {
+        const FolderIds& found = heads_[at].Place;
+        const std::uint32_t in = found.Id[0];
+        const std::uint32_t above = found.Count > 1 ? found.Id[1] : NoFolder;
+        int level = -1;
+        if (in == from.Id[0]) {
+            level = 0;
+        } else {
+            for (std::size_t k = 1; k < from.Count && level < 0; ++k)
+                if (in == from.Id[k] ||
+                    (above != NoFolder && above == from.Id[k] && in != from.Id[k - 1]))
+                    level = static_cast<int>(k);
+        }
+        return fromPathId != NoFolder && heads_[at].PlacePath == fromPathId ? -1 : level;
+    };
     auto take = [&](std::vector<std::size_t>& found) {
         std::sort(found.begin(), found.end(), [&](std::size_t a, std::size_t b) {
             return slots_[a]->Place.Path < slots_[b]->Place.Path;
         });
         for (const std::size_t at : found)
-            if (Parsed(at))
+            if (!heads_[at].Pending || Parsed(at))
                 return at;
         return slots_.size();
     };
     // Level by level, as the search through the folders goes.
-    for (std::size_t level = 0; level < from.Folders.size(); ++level) {
-        std::vector<std::size_t> found;
-        for (const auto* folders : {&copies->second.In, &copies->second.Under}) {
-            if (level == 0 && folders == &copies->second.Under)
+    std::vector<std::size_t> found;
+    for (std::size_t level = 0; level < from.Count; ++level) {
+        found.clear();
+        if (from.Id[level] == NoFolder || from.Id[level] >= folderCopies_.size())
+            continue;
+        const FolderCopies& here = folderCopies_[from.Id[level]];
+        for (const auto* copies : {&here.In, &here.Under}) {
+            if (level == 0 && copies == &here.Under)
                 continue;
-            const auto there = folders->find(from.Folders[level]);
-            if (there == folders->end())
-                continue;
-            for (const std::size_t at : there->second)
-                if (SearchLevelOf(from, slots_[at]->Place) == static_cast<int>(level))
+            copies->ForEach([&](std::uint32_t copyClass, std::size_t at) {
+                if (copyClass == id && levelOf(at) == static_cast<int>(level))
                     found.push_back(at);
+            });
         }
         if (const std::size_t at = take(found); at < slots_.size())
             return at;
     }
     // Beyond the search: the copy nearest in the tree, else the first added.
     std::size_t best = slots_.size(), bestShared = 0;
-    for (const std::size_t at : byClass_.at(upper)) {
+    for (const std::size_t at : classSlots_[id]) {
         const Slot& slot = *slots_[at];
-        if (slot.Place.Path == from.Path || !Parsed(at))
+        if (slot.Place.Path == fromPath || !Parsed(at))
             continue;
-        const std::size_t shared = SharedFolders(slot.Place.Path, from.Path);
+        const std::size_t shared = SharedFolders(slot.Place.Path, fromPath);
         if (best == slots_.size() || shared > bestShared) {
             best = at;
             bestShared = shared;
@@ -417,6 +512,33 @@ std::size_t FormIndex::Count() const {
     for (std::size_t at = 0; at < slots_.size(); ++at)
         count += Parsed(at) != nullptr;
     return count;
+}
+
+std::string_view FormIndex::PathAt(std::size_t at) const {
+    const std::size_t start = at == 0 ? 0 : pathEnds_[at - 1];
+    return std::string_view(pathText_).substr(start, pathEnds_[at] - start);
+}
+
+std::size_t FormIndex::ParentSlot(std::size_t at) const {
+    const SlotHead& head = heads_[at];
+    if (!head.Inherited || head.Ancestor == NoClass)
+        return slots_.size();
+    if (PathAt(at).empty() || classSlots_[head.Ancestor].size() < 2)
+        return SlotOfClassId(head.Ancestor);
+    return SlotNearestFrom(head.Ancestor, head.Place, head.PlacePath, slots_[at]->Place.Path);
+}
+
+std::vector<std::size_t> FormIndex::SlotsOfPaths(const std::vector<std::string>& paths) const {
+    std::vector<std::size_t> slots(paths.size(), slots_.size());
+    std::size_t next = 0;
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+        if (next < slots_.size() && heads_[next].FirstOfPath && PathAt(next) == paths[i]) {
+            slots[i] = next++;
+        } else if ((slots[i] = SlotOfPath(paths[i])) < slots_.size()) {
+            next = slots[i] + 1;
+        }
+    }
+    return slots;
 }
 
 FormIndex::Head FormIndex::HeadAt(std::size_t at) const {
@@ -543,10 +665,7 @@ std::vector<std::size_t> AncestorsFirst(const FormIndex& index,
     std::vector<Seen> seen(count, Seen::No);
     std::vector<std::size_t> parent(count, Unknown);
     auto parentOf = [&](std::size_t i) -> std::size_t {
-        const FormIndex::Head head = index.HeadAt(i);
-        if (!head.Inherited || head.AncestorClass->empty())
-            return Unknown;
-        const std::size_t found = index.SlotNearest(*head.AncestorClass, *head.Path);
+        const std::size_t found = index.ParentSlot(i);
         return found < count ? found : Unknown;
     };
     std::vector<std::size_t> path;
@@ -566,13 +685,13 @@ std::vector<std::size_t> AncestorsFirst(const FormIndex& index,
     // The given order, but for an ancestor not placed yet, which moves up to
     // just before its first descendant: results then come in almost as
     // given, and few wait for an earlier one.
-    std::vector<std::size_t> slotAt(formPaths.size(), Unknown), positionOf(count, Unknown);
-    for (std::size_t i = 0; i < formPaths.size(); ++i)
-        if (const std::size_t at = index.SlotOfPath(formPaths[i]); at < count) {
-            slotAt[i] = at;
-            if (positionOf[at] == Unknown)
-                positionOf[at] = i;
-        }
+    std::vector<std::size_t> slotAt = index.SlotsOfPaths(formPaths), positionOf(count, Unknown);
+    for (std::size_t i = 0; i < formPaths.size(); ++i) {
+        if (slotAt[i] >= count)
+            slotAt[i] = Unknown;
+        else if (positionOf[slotAt[i]] == Unknown)
+            positionOf[slotAt[i]] = i;
+    }
     std::vector<bool> placed(formPaths.size(), false);
     std::vector<std::size_t> order;
     order.reserve(formPaths.size());

@@ -4,6 +4,8 @@
 #include "inherit/ancestor_search.h"
 #include "inherit/form_blocks.h"
 
+#include <array>
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -134,6 +136,11 @@ class FormIndex {
     // The slot of the form that FindNearest finds, or Added() for none.
     std::size_t SlotNearest(std::string_view rootClass, std::string_view nearPath) const;
     std::size_t SlotOfPath(std::string_view path) const;
+    // The slot of the ancestor the slot's unit declares, as SlotNearest finds
+    // it from the slot's own path, when its root is inherited; else Added().
+    std::size_t ParentSlot(std::size_t slot) const;
+    // SlotOfPath of each path; paths given in the order added cost no look-up.
+    std::vector<std::size_t> SlotsOfPaths(const std::vector<std::string>& paths) const;
 
     using MakeAncestor = std::function<std::shared_ptr<const SharedAncestor>()>;
     // The ancestor known by key (ChainKey; converted with or without
@@ -152,20 +159,76 @@ class FormIndex {
     // The slot's form once parsed; null when it does not parse.
     const IndexedForm* Parsed(std::size_t slot) const;
 
+    static constexpr std::uint32_t NoClass = static_cast<std::uint32_t>(-1);
+    // What the order of ancestors reads of each slot, side by side rather
+    // than in the slots: a walk over many forms then touches a few cache
+    // lines per form, and no class is looked up by its name.
+    static constexpr std::uint32_t NoFolder = static_cast<std::uint32_t>(-1);
+    // The folders of a SearchPlace by number, as folderIds_ keeps them.
+    struct FolderIds {
+        std::array<std::uint32_t, AncestorSearchLevelsUp + 1> Id;
+        std::uint8_t Count = 0;
+    };
+    struct SlotHead {
+        std::uint32_t Class;
+        std::uint32_t Ancestor; // NoClass: the unit declares none
+        // Known for a descendant and for a copy of a class: its folders and
+        // its path made absolute, by number.
+        FolderIds Place;
+        std::uint32_t PlacePath;
+        bool Inherited;
+        bool Pending;
+        bool FirstOfPath;
+    };
+    std::uint32_t ClassId(std::string_view upperClass);
+    std::uint32_t FindClassId(std::string_view rootClass) const;
+    std::size_t SlotOfClassId(std::uint32_t id) const;
+    std::size_t SlotNearestId(std::uint32_t id, std::string_view nearPath) const;
+    std::size_t SlotNearestFrom(std::uint32_t id, const FolderIds& from, std::uint32_t fromPathId,
+                                const std::string& fromPath) const;
+    void PlaceSlot(std::size_t slot);
+
     std::unique_ptr<SharedCache> shared_;
     std::vector<std::unique_ptr<Slot>> slots_;
-    // Slots by the upper-case class their first line tells, each list in the
-    // order added.
-    std::unordered_map<std::string, std::vector<std::size_t>> byClass_;
+    std::vector<SlotHead> heads_;
+    // The slots' paths end to end, in the order added, for walks that
+    // compare many of them.
+    std::string pathText_;
+    std::vector<std::size_t> pathEnds_;
+    std::string_view PathAt(std::size_t slot) const;
+    // Upper-case classes, of first lines and of declared ancestors, by
+    // number; the slots of each class in the order added.
+    std::unordered_map<std::string, std::uint32_t> classIds_;
+    std::vector<std::vector<std::size_t>> classSlots_;
+    static constexpr std::size_t NoSlot = static_cast<std::size_t>(-1);
+    std::vector<std::size_t> classFirst_; // NoSlot: no form has the class
     std::unordered_map<std::string, std::size_t> byPath_;
-    // For a class more than one form has: its slots by the folder they stand
-    // in and by the folder above that, so that the nearest is found without
-    // looking at every copy. Classes of one form, most of them, have none.
-    struct Copies {
-        std::unordered_map<std::string, std::vector<std::size_t>> In, Under;
+    std::unordered_map<std::string, std::uint32_t> folderIds_, placePathIds_;
+    std::uint32_t FolderId(const std::string& folder);
+    // The forms of classes more than one form has, by the number of the
+    // folder they stand in (In) and of the folder above that (Under), each
+    // as its class and slot in the order added: the nearest copy is found
+    // without looking at every copy or looking a folder up by its name.
+    // Classes of one form, most of them, have none.
+    struct CopyList {
+        // The first held in place: most folders hold one copy of a class.
+        std::pair<std::uint32_t, std::uint32_t> First{NoClass, 0};
+        std::vector<std::pair<std::uint32_t, std::uint32_t>> More;
+        void Add(std::uint32_t copyClass, std::size_t slot);
+        template <class F> void ForEach(F&& each) const {
+            if (First.first == NoClass)
+                return;
+            each(First.first, First.second);
+            for (const auto& [copyClass, slot] : More)
+                each(copyClass, slot);
+        }
     };
-    std::unordered_map<std::string, Copies> copies_;
-    void AddCopy(Copies& copies, std::size_t slot);
+    struct FolderCopies {
+        CopyList In, Under;
+    };
+    std::vector<FolderCopies> folderCopies_;
+    bool anyCopies_ = false;
+    void AddCopy(std::size_t slot);
 };
 
 // The form files (extension .dfm, any letter case) of a folder, sorted.
