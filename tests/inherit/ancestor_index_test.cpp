@@ -319,8 +319,10 @@ TEST(FormIndex, TakesTheCopyOfAClassNearestToTheDescendant) {
             std::filesystem::create_directories((dir.Path() / form).parent_path());
             dir.Write(form, form.ends_with("Base.dfm") ? "object Base: TBase\r\nend\r\n"
                             : form.ends_with("A.dfm")  ? "object Base: TBase\r\n"
-                                                       : "object Other: TOther\r\nend\r\n");
+                                                       : "inherited Other: TOther\r\nend\r\n");
         }
+        for (const std::string& d : descendants)
+            dir.Write(d.substr(0, d.size() - 4) + ".pas", "type\r\n  TOther = class(TBase)\r\n");
         // Added farthest first, so that the order added decides nothing, and
         // unparsed, as a run adds them.
         FormIndex index;
@@ -333,6 +335,11 @@ TEST(FormIndex, TakesTheCopyOfAClassNearestToTheDescendant) {
             const IndexedForm* found = index.FindNearest("tbase", dir.File(d));
             ASSERT_NE(found, nullptr) << at;
             const std::optional<AncestorChain> searched = SearchAncestor(dir.File(d), "TBase");
+            // The order of ancestors takes the same form, from what it
+            // worked out when the descendant was added.
+            EXPECT_EQ(index.ParentSlot(index.SlotOfPath(dir.File(d))),
+                      index.SlotNearest("TBase", dir.File(d)))
+                << at;
             if (searched) {
                 EXPECT_EQ(SearchPlaceOf(found->Path).Path, searched->Paths.front()) << at;
             } else if (d == descendants.front()) {
