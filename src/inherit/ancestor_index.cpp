@@ -523,7 +523,7 @@ std::size_t FormIndex::ParentSlot(std::size_t at) const {
     const SlotHead& head = heads_[at];
     if (!head.Inherited || head.Ancestor == NoClass)
         return slots_.size();
-    if (PathAt(at).empty() || classSlots_[head.Ancestor].size() < 2)
+    if (!anyCopies_ || classSlots_[head.Ancestor].size() < 2 || PathAt(at).empty())
         return SlotOfClassId(head.Ancestor);
     return SlotNearestFrom(head.Ancestor, head.Place, head.PlacePath, slots_[at]->Place.Path);
 }
