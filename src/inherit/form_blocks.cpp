@@ -47,37 +47,36 @@ LineScan ScanValueLine(std::string_view line) {
 bool ValueFollows(const StringList& lines, std::size_t at) {
     if (at >= lines.Count())
         return false;
-    const std::string next = Trim(lines[at]);
+    const std::string_view next = TrimView(lines[at]);
     if (next.empty() || SameTextCI(next, "end") || IsObjectHeader(next))
         return false;
-    return next[0] == '\'' || next[0] == '#' || next.find('=') == std::string::npos;
+    return next[0] == '\'' || next[0] == '#' || next.find('=') == std::string_view::npos;
 }
 
-FormBlock ParseHeader(const std::string& trimmed, int line) {
-    FormBlock block;
+void ParseHeader(std::string_view trimmed, int line, FormBlock& block) {
     block.Line = line;
     const std::size_t blank = trimmed.find_first_of(" \t");
     block.Keyword = LowerAZ(trimmed.substr(0, blank));
-    std::string rest = blank == std::string::npos ? std::string() : Trim(trimmed.substr(blank));
+    std::string_view rest =
+        blank == std::string_view::npos ? std::string_view() : TrimView(trimmed.substr(blank));
     const std::size_t open = rest.find('[');
-    if (open != std::string::npos) {
+    if (open != std::string_view::npos) {
         const std::size_t close = rest.find(']', open);
-        const std::string number = Trim(rest.substr(open + 1, close - open - 1));
+        const std::string_view number = TrimView(rest.substr(open + 1, close - open - 1));
         // A position too large for an integer is no position either.
         if (number.empty() || number.size() > 9 ||
-            number.find_first_not_of("0123456789") != std::string::npos)
+            number.find_first_not_of("0123456789") != std::string_view::npos)
             throw Error(msg::InvalidStreamFormat);
-        block.Index = std::stoi(number);
-        rest = Trim(rest.substr(0, open));
+        block.Index = std::stoi(std::string(number));
+        rest = TrimView(rest.substr(0, open));
     }
     const std::size_t colon = rest.find(':');
-    if (colon == std::string::npos) {
+    if (colon == std::string_view::npos) {
         block.Class = rest;
     } else {
-        block.Name = Trim(rest.substr(0, colon));
-        block.Class = Trim(rest.substr(colon + 1));
+        block.Name = TrimView(rest.substr(0, colon));
+        block.Class = TrimView(rest.substr(colon + 1));
     }
-    return block;
 }
 
 class BlockParser {
@@ -89,68 +88,106 @@ class BlockParser {
             ++at_;
         if (at_ >= lines_.Count() || !IsObjectHeader(Text(at_)))
             throw Error(msg::InvalidStreamFormat);
-        return Block();
+        FormBlock root;
+        Block(root);
+        return root;
     }
 
   private:
     // The trimmed line; a byte-order mark before the first line is dropped.
-    std::string Text(std::size_t at) const {
+    std::string_view Text(std::size_t at) const {
         std::string_view line = lines_[at];
         if (at == 0 && line.substr(0, 3) == "\xEF\xBB\xBF")
             line.remove_prefix(3);
-        return Trim(line);
+        return TrimView(line);
     }
 
-    FormBlock Block() {
-        FormBlock block = ParseHeader(Text(at_), static_cast<int>(at_) + 1);
+    // Fills block from the object line at at_ to its "end"; children are
+    // parsed in place, so that nothing is moved once made.
+    void Block(FormBlock& block) {
+        ParseHeader(Text(at_), static_cast<int>(at_) + 1, block);
         ++at_;
         while (at_ < lines_.Count()) {
-            const std::string text = Trim(lines_[at_]);
+            const std::string_view text = TrimView(lines_[at_]);
             if (SameTextCI(text, "end")) {
                 ++at_;
-                return block;
+                return;
             }
             if (text.empty()) {
                 ++at_;
             } else if (IsObjectHeader(text)) {
-                block.Children.push_back(Block());
+                Block(block.Children.emplace_back());
             } else {
-                block.Props.push_back(Property());
+                Property(text, block.Props.emplace_back());
             }
         }
         throw Error(msg::InvalidStreamFormat);
     }
 
-    FormProperty Property() {
-        FormProperty prop;
+    void Property(std::string_view first, FormProperty& prop) {
         prop.Line = static_cast<int>(at_) + 1;
-        const std::string first = Trim(lines_[at_]);
         const std::size_t eq = first.find('=');
-        if (eq != std::string::npos)
-            prop.Name = Trim(first.substr(0, eq));
-        for (std::size_t n = PropertyLineCount(lines_, at_); n > 0; --n)
-            prop.Lines.push_back(Trim(lines_[at_++]));
-        return prop;
+        if (eq != std::string_view::npos)
+            prop.Name = TrimView(first.substr(0, eq));
+        const std::size_t n = PropertyLineCount(lines_, at_);
+        prop.Lines.reserve(n);
+        prop.Lines.emplace_back(first);
+        for (++at_; prop.Lines.size() < n; ++at_)
+            prop.Lines.emplace_back(TrimView(lines_[at_]));
     }
 
     const StringList& lines_;
     std::size_t at_ = 0;
 };
 
-void WriteBlock(const FormBlock& block, std::size_t level, StringList& out) {
-    const std::string indent(2 * level, ' ');
-    std::string header = block.Keyword + " ";
-    header += block.Name.empty() ? block.Class : block.Name + ": " + block.Class;
-    if (block.Index >= 0)
-        header += " [" + std::to_string(block.Index) + "]";
-    out.Add(indent + header);
+std::size_t LineCount(const FormBlock& block) {
+    std::size_t count = 2;
     for (const FormProperty& prop : block.Props)
-        for (std::size_t i = 0; i < prop.Lines.size(); ++i)
-            out.Add(indent + (i == 0 ? "  " : "    ") + prop.Lines[i]);
+        count += prop.Lines.size();
     for (const FormBlock& child : block.Children)
-        WriteBlock(child, level + 1, out);
-    out.Add(indent + "end");
+        count += LineCount(child);
+    return count;
 }
+
+// Lines are made in one scratch buffer and copied once, into the list.
+class BlockWriter {
+  public:
+    explicit BlockWriter(StringList& out) : out_(out) {}
+
+    void Write(const FormBlock& block, std::size_t level) {
+        Start(level);
+        line_ += block.Keyword;
+        line_ += ' ';
+        if (!block.Name.empty()) {
+            line_ += block.Name;
+            line_ += ": ";
+        }
+        line_ += block.Class;
+        if (block.Index >= 0) {
+            line_ += " [";
+            line_ += std::to_string(block.Index);
+            line_ += ']';
+        }
+        out_.Add(line_);
+        for (const FormProperty& prop : block.Props)
+            for (std::size_t i = 0; i < prop.Lines.size(); ++i) {
+                Start(level + (i == 0 ? 1 : 2));
+                line_ += prop.Lines[i];
+                out_.Add(line_);
+            }
+        for (const FormBlock& child : block.Children)
+            Write(child, level + 1);
+        Start(level);
+        line_ += "end";
+        out_.Add(line_);
+    }
+
+  private:
+    void Start(std::size_t level) { line_.assign(2 * level, ' '); }
+
+    StringList& out_;
+    std::string line_;
+};
 
 std::string Label(const FormBlock& block) {
     return block.Name.empty() ? block.Class : block.Name;
@@ -226,7 +263,7 @@ bool IsObjectHeader(std::string_view trimmed) {
             SameTextCI(trimmed.substr(0, keyword.size()), keyword) &&
             (trimmed[keyword.size()] == ' ' || trimmed[keyword.size()] == '\t')) {
             // A property named like a keyword ("Object = ...") is no header.
-            const std::string rest = Trim(trimmed.substr(keyword.size()));
+            const std::string_view rest = TrimView(trimmed.substr(keyword.size()));
             return !rest.empty() && rest[0] != '=';
         }
     }
@@ -283,11 +320,12 @@ FormRoot RootOfFormFile(std::string_view bytes) {
             std::string_view line = bytes.substr(at, end - at);
             if (at == 0 && line.substr(0, 3) == "\xEF\xBB\xBF")
                 line.remove_prefix(3);
-            const std::string text = Trim(line);
+            const std::string_view text = TrimView(line);
             if (!text.empty()) {
                 if (!IsObjectHeader(text))
                     return {};
-                FormBlock header = ParseHeader(text, 1);
+                FormBlock header;
+                ParseHeader(text, 1, header);
                 return {std::move(header.Keyword), std::move(header.Class)};
             }
             at = end + 1;
@@ -303,7 +341,8 @@ std::string RootClassOfFormFile(std::string_view bytes) {
 
 StringList WriteFormBlocks(const FormBlock& root) {
     StringList out;
-    WriteBlock(root, 0, out);
+    out.Reserve(LineCount(root));
+    BlockWriter(out).Write(root, 0);
     return out;
 }
 
