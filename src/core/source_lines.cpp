@@ -68,8 +68,7 @@ int SourceLineOfMerged(const DescendantJob& job, int mergedLine, const FormBlock
         if (owner.empty())
             owner = ObjectOfEachLine(merged);
         const std::size_t object = owner[index];
-        block =
-            object == NoObject ? nullptr : FindBlock(job.Source, ObjectOfLine(merged[object]).Name);
+        block = object == NoObject ? nullptr : job.FindInSource(ObjectOfLine(merged[object]).Name);
         if (!block)
             return 0;
     }
@@ -113,7 +112,7 @@ void NumberDescendantObjects(StringList& text, const DescendantJob& job) {
     for (std::size_t i = 0; i < text.Count(); ++i) {
         int line = 0;
         if (IsObjectHeader(Trim(text[i]))) {
-            const FormBlock* block = FindBlock(job.Source, ObjectOfLine(text[i]).Name);
+            const FormBlock* block = job.FindInSource(ObjectOfLine(text[i]).Name);
             line = block ? block->Line : job.Source.Line;
         }
         numbered.Add(text[i], line);
@@ -130,7 +129,7 @@ void MoveFindingsToSource(ConversionContext& ctx, std::size_t from, const Descen
     ctx.Review.Rework(from, [&](Finding& f) {
         if (f.File != ctx.FSrcDfmName)
             return true;
-        const FormBlock* block = FindBlock(job.Source, f.Component);
+        const FormBlock* block = job.FindInSource(f.Component);
         if (!block)
             return false;
         f.Line = SourceLineOfMerged(job, f.Line, block, owner);

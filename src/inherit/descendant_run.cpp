@@ -57,9 +57,9 @@ namespace {
 
 // The line of the named object in the descendant's source; an object it
 // takes from its ancestor unchanged is told at the descendant's first line.
-int SourceLineOf(const FormBlock& source, const std::string& name) {
-    const FormBlock* block = FindBlock(source, name);
-    return block ? block->Line : source.Line;
+int SourceLineOf(const DescendantJob& job, const std::string& name) {
+    const FormBlock* block = job.FindInSource(name);
+    return block ? block->Line : job.Source.Line;
 }
 
 Finding MakeFinding(const ConversionContext& ctx, Finding::Severity level, int line,
@@ -197,6 +197,7 @@ DescendantJob StartWith(ConversionContext& ctx, FormBlock source,
                         std::shared_ptr<const SharedAncestor> ancestor) {
     DescendantJob job;
     job.Source = std::move(source);
+    job.SourceBlocks = BlockIndex(job.Source);
     job.Ancestor = std::move(ancestor);
     ctx.Review.Add(
         MakeFinding(ctx, Finding::Severity::Note, job.Source.Line, &job.Source,
@@ -206,7 +207,7 @@ DescendantJob StartWith(ConversionContext& ctx, FormBlock source,
     job.Frames = DetachFrames(merged);
     for (const DetachedFrame& frame : job.Frames)
         ctx.Review.Add(MakeFinding(ctx, Finding::Severity::Warning,
-                                   SourceLineOf(job.Source, frame.Block.Name), &frame.Block,
+                                   SourceLineOf(job, frame.Block.Name), &frame.Block,
                                    FormatMessage(msg::ReviewInlineKept, frame.Block.Name)));
     job.MergedText = WriteFormBlocks(merged);
     return job;
@@ -262,7 +263,7 @@ void FinishDescendant(ConversionContext& ctx, const DescendantJob& job) {
     for (const Unexpressed& u : unexpressed) {
         const FormBlock* block = FindBlock(converted, u.Object);
         ctx.Review.Add(
-            MakeFinding(ctx, Finding::Severity::Warning, SourceLineOf(job.Source, u.Object), block,
+            MakeFinding(ctx, Finding::Severity::Warning, SourceLineOf(job, u.Object), block,
                         FormatMessage(msg::ReviewNotExpressible, u.Object + ": " + u.What)));
     }
     if (unexpressed.empty()) {

@@ -36,12 +36,26 @@ FormBlock ConvertFormAlone(const FormBlock& form,
 // A descendant form on its way through the run: its ancestor already
 // converted, and the merged form the passes are to convert.
 struct DescendantJob {
+    DescendantJob() = default;
+    // Moved only: SourceBlocks points into Source.
+    DescendantJob(DescendantJob&&) = default;
+    DescendantJob& operator=(DescendantJob&&) = default;
+    DescendantJob(const DescendantJob&) = delete;
+    DescendantJob& operator=(const DescendantJob&) = delete;
+
     FormBlock Source;
+    // The objects of Source by name.
+    BlockIndex SourceBlocks;
     // Shared read-only with the other descendants of the ancestor.
     std::shared_ptr<const SharedAncestor> Ancestor;
     std::vector<DetachedFrame> Frames;
     // The merged form without its frames, for ConvertTree.
     StringList MergedText;
+
+    // FindBlock in Source.
+    const FormBlock* FindInSource(std::string_view name) const {
+        return SourceBlocks.Find(Source, name);
+    }
 };
 
 // Whether form text opens its root object with "inherited".

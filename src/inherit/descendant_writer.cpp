@@ -21,6 +21,7 @@ class Writer {
     }
 
     FormBlock Root(const FormBlock& converted) {
+        convertedIndex_ = BlockIndex(converted);
         FormBlock out;
         out.Keyword = "inherited";
         out.Name = converted.Name;
@@ -35,7 +36,7 @@ class Writer {
     void Index(const FormBlock& parent) {
         for (const FormBlock& child : parent.Children) {
             if (!child.Name.empty())
-                if (byName_.emplace(UpperAZ(child.Name), Placed{&child, &parent}).second)
+                if (byName_.emplace(child.Name, Placed{&child, &parent}).second)
                     order_.push_back(&child);
             Index(child);
         }
@@ -44,7 +45,7 @@ class Writer {
     const Placed* Find(const std::string& name) const {
         if (name.empty())
             return nullptr;
-        const auto found = byName_.find(UpperAZ(name));
+        const auto found = byName_.find(name);
         return found == byName_.end() ? nullptr : &found->second;
     }
 
@@ -76,8 +77,13 @@ class Writer {
         for (const FormBlock& child : own.Children) {
             const Placed* placed = Find(child.Name);
             if (!placed) {
-                FormBlock written = child;
-                written.Children.clear();
+                // Its children are written one by one below.
+                FormBlock written;
+                written.Keyword = child.Keyword;
+                written.Name = child.Name;
+                written.Class = child.Class;
+                written.Props = child.Props;
+                written.Line = child.Line;
                 written.Index = position + 1 < lastInherited ? static_cast<int>(position) : -1;
                 Children(child, nullptr, written);
                 out.Children.push_back(std::move(written));
@@ -112,13 +118,14 @@ class Writer {
     // Objects of the ancestor that the converted form no longer has.
     void NoteLost(const FormBlock& converted) {
         for (const FormBlock* block : order_)
-            if (!FindBlock(converted, block->Name))
+            if (!convertedIndex_.Find(converted, block->Name))
                 unexpressed_.push_back({block->Name, "object removed"});
     }
 
     const FormBlock& ancestor_;
     std::vector<Unexpressed>& unexpressed_;
-    std::unordered_map<std::string, Placed> byName_;
+    std::unordered_map<std::string_view, Placed, NameHashCI, NameSameCI> byName_;
+    BlockIndex convertedIndex_;
     std::vector<const FormBlock*> order_;
 };
 

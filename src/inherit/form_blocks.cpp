@@ -359,6 +359,36 @@ const FormBlock* FindBlock(const FormBlock& root, std::string_view name) {
     return FindBlock(const_cast<FormBlock&>(root), name);
 }
 
+std::size_t NameHashCI::operator()(std::string_view name) const {
+    std::size_t hash = 14695981039346656037ull;
+    for (char c : name)
+        hash = (hash ^ static_cast<unsigned char>(UpperAZ(c))) * 1099511628211ull;
+    return hash;
+}
+
+BlockIndex::BlockIndex(const FormBlock& root) {
+    Add(root);
+}
+
+void BlockIndex::Add(const FormBlock& parent) {
+    // Depth first in order, the first of a name kept: FindBlock's order.
+    for (const FormBlock& child : parent.Children) {
+        byName_.emplace(child.Name, &child);
+        Add(child);
+    }
+}
+
+const FormBlock* BlockIndex::Find(const FormBlock& root, std::string_view name) const {
+    if (SameTextCI(root.Name, name))
+        return &root;
+    const auto found = byName_.find(name);
+    return found == byName_.end() ? nullptr : found->second;
+}
+
+FormBlock* BlockIndex::Find(FormBlock& root, std::string_view name) const {
+    return const_cast<FormBlock*>(Find(static_cast<const FormBlock&>(root), name));
+}
+
 bool SameBlocks(const FormBlock& a, const FormBlock& b) {
     return FirstDifference(a, b).empty();
 }

@@ -6,6 +6,7 @@
 #include <list>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace zv {
@@ -111,6 +112,30 @@ StringList WriteFormBlocks(const FormBlock& root);
 // root; null when there is none.
 FormBlock* FindBlock(FormBlock& root, std::string_view name);
 const FormBlock* FindBlock(const FormBlock& root, std::string_view name);
+
+// Hashes and compares names with letter case ignored, as SameTextCI does.
+struct NameHashCI {
+    std::size_t operator()(std::string_view name) const;
+};
+struct NameSameCI {
+    bool operator()(std::string_view a, std::string_view b) const { return SameTextCI(a, b); }
+};
+
+// The blocks below a root by name, for look-ups that FindBlock would make
+// one by one: Find gives what FindBlock gives, as long as no block is added,
+// removed or renamed. The root itself is matched by the one passed to Find,
+// so that the index survives the root being moved.
+class BlockIndex {
+  public:
+    BlockIndex() = default;
+    explicit BlockIndex(const FormBlock& root);
+    const FormBlock* Find(const FormBlock& root, std::string_view name) const;
+    FormBlock* Find(FormBlock& root, std::string_view name) const;
+
+  private:
+    void Add(const FormBlock& parent);
+    std::unordered_map<std::string_view, const FormBlock*, NameHashCI, NameSameCI> byName_;
+};
 
 // Object blocks compare by keyword, name, class, position, properties and
 // children, in order.

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <unordered_set>
 
 namespace zv {
 
@@ -20,25 +21,51 @@ void ApplyProperties(FormBlock& target, const FormBlock& source) {
     }
 }
 
-void InsertNew(FormBlock& parent, FormBlock block) {
-    auto at = parent.Children.end();
-    if (block.Index >= 0 && static_cast<std::size_t>(block.Index) < parent.Children.size())
-        at = std::next(parent.Children.begin(), block.Index);
-    block.Index = -1;
-    parent.Children.insert(at, std::move(block));
-}
+// Finds the objects of the merged form by name. The ancestor's are indexed
+// once; a name that a new object brought in is looked up the long way, since
+// the new object may come first.
+class MergedBlocks {
+  public:
+    explicit MergedBlocks(FormBlock& root) : root_(root), index_(root) {}
+
+    FormBlock* Find(std::string_view name) {
+        if (added_.count(name))
+            return FindBlock(root_, name);
+        return index_.Find(root_, name);
+    }
+
+    void InsertNew(FormBlock& parent, const FormBlock& block) {
+        auto at = parent.Children.end();
+        if (block.Index >= 0 && static_cast<std::size_t>(block.Index) < parent.Children.size())
+            at = std::next(parent.Children.begin(), block.Index);
+        parent.Children.insert(at, block)->Index = -1;
+        NoteNames(block);
+    }
+
+  private:
+    void NoteNames(const FormBlock& block) {
+        added_.insert(block.Name);
+        for (const FormBlock& child : block.Children)
+            NoteNames(child);
+    }
+
+    FormBlock& root_;
+    BlockIndex index_;
+    // Views of the descendant's names, which outlive the merge.
+    std::unordered_set<std::string_view, NameHashCI, NameSameCI> added_;
+};
 
 // Applies the descendant block source to target, an object of the merged form.
-void Apply(FormBlock& root, FormBlock& target, const FormBlock& source) {
+void Apply(MergedBlocks& blocks, FormBlock& root, FormBlock& target, const FormBlock& source) {
     ApplyProperties(target, source);
     for (const FormBlock& child : source.Children) {
         if (child.IsInherited()) {
-            FormBlock* own = FindBlock(root, child.Name);
+            FormBlock* own = blocks.Find(child.Name);
             if (!own || own == &root)
                 throw Error(FormatMessage(msg::AncestorNotFound, child.Name));
-            Apply(root, *own, child);
+            Apply(blocks, root, *own, child);
         } else {
-            InsertNew(target, child);
+            blocks.InsertNew(target, child);
         }
     }
 }
@@ -60,7 +87,8 @@ FormBlock MergeDescendant(const FormBlock& ancestor, const FormBlock& descendant
     merged.Class = descendant.Class;
     merged.Index = -1;
     merged.Line = descendant.Line;
-    Apply(merged, merged, descendant);
+    MergedBlocks blocks(merged);
+    Apply(blocks, merged, merged, descendant);
     return merged;
 }
 
