@@ -232,7 +232,6 @@ void ConvertDfm(ConversionContext& ctx, IConvertWindow& win) {
         // Written back as a descendant: no longer the tree's own text.
         ctx.FWrittenNesting = {};
         FinishDescendant(ctx, *descendant);
-        NumberDescendantObjects(ctx.FConvert.DfmOut, *descendant);
     }
     const auto sourceLine = [&](std::size_t objectLine) {
         const int line = ctx.FConvert.DfmOut.Number(objectLine);

@@ -104,22 +104,6 @@ std::string MoveLinesInText(const std::string& message, const DescendantJob& job
 
 } // namespace
 
-// Gives the object lines of a descendant's written form the lines of their
-// objects in the descendant's source; objects it does not name get its
-// first line.
-void NumberDescendantObjects(StringList& text, const DescendantJob& job) {
-    StringList numbered;
-    for (std::size_t i = 0; i < text.Count(); ++i) {
-        int line = 0;
-        if (IsObjectHeader(Trim(text[i]))) {
-            const FormBlock* block = job.FindInSource(ObjectOfLine(text[i]).Name);
-            line = block ? block->Line : job.Source.Line;
-        }
-        numbered.Add(text[i], line);
-    }
-    text = std::move(numbered);
-}
-
 // The passes read a descendant form merged with its ancestor, so their
 // findings name lines of that text. They move to the lines of the object or
 // property in the descendant form; findings about what the descendant takes

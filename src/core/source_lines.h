@@ -22,11 +22,6 @@ struct ObjectLine {
 // "inherited Name: TClass [2]", "inline TClass".
 ObjectLine ObjectOfLine(std::string_view line);
 
-// Gives the object lines of a descendant's written form the lines of their
-// objects in the descendant's source; objects it does not name get its
-// first line.
-void NumberDescendantObjects(StringList& text, const DescendantJob& job);
-
 // The passes read a descendant form merged with its ancestor, so their
 // findings from position from on name lines of that text. They move to the
 // lines of the object or property in the descendant form; findings about

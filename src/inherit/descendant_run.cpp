@@ -276,7 +276,14 @@ void FinishDescendant(ConversionContext& ctx, const DescendantJob& job) {
                                        &job.Source,
                                        FormatMessage(msg::ReviewNotExpressible, difference)));
     }
-    ctx.FConvert.DfmOut = WriteFormBlocks(written);
+    // Object lines get the lines of their objects in the source; objects it
+    // does not name, its first line.
+    ctx.FConvert.DfmOut = WriteFormBlocks(written, [&](std::string_view line) {
+        if (!IsObjectHeader(TrimView(line)))
+            return 0;
+        const FormBlock* block = job.FindInSource(ObjectLineName(line));
+        return block ? block->Line : job.Source.Line;
+    });
 }
 
 } // namespace zv

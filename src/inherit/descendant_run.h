@@ -88,7 +88,8 @@ DescendantJob StartDescendant(ConversionContext& ctx, FormBlock source, Ancestor
 
 // After the passes converted the job's merged form and WriteTree put it in
 // DfmOut: replaces DfmOut by the converted form written as a descendant of
-// the converted ancestor, and notes in the review list what it could not
+// the converted ancestor, its object lines numbered with the lines of their
+// objects in the source, and notes in the review list what it could not
 // express.
 void FinishDescendant(ConversionContext& ctx, const DescendantJob& job);
 

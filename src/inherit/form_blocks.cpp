@@ -9,6 +9,8 @@
 #include "form/form_stream_reader.h"
 
 #include <algorithm>
+#include <array>
+#include <cstring>
 
 namespace zv {
 
@@ -21,23 +23,55 @@ struct LineScan {
     bool Continued = false;
 };
 
+// What each byte is to ScanValueLine.
+enum ValueByte : unsigned char { Plain, Quote, Opens, Closes };
+
+constexpr std::array<ValueByte, 256> ValueBytes() {
+    std::array<ValueByte, 256> kinds{};
+    kinds['\''] = Quote;
+    for (unsigned char c : {'(', '<', '{'})
+        kinds[c] = Opens;
+    for (unsigned char c : {')', '>', '}'})
+        kinds[c] = Closes;
+    return kinds;
+}
+
 LineScan ScanValueLine(std::string_view line) {
+    static constexpr std::array<ValueByte, 256> kinds = ValueBytes();
     LineScan scan;
     bool quoted = false;
-    char last = 0;
-    for (char c : line) {
-        if (c == '\'') {
-            quoted = !quoted;
-        } else if (!quoted) {
-            if (c == '(' || c == '<' || c == '{')
-                ++scan.Depth;
-            else if (c == ')' || c == '>' || c == '}')
-                --scan.Depth;
+    const char* at = line.data();
+    const char* const end = at + line.size();
+    while (at < end) {
+        if (quoted) {
+            // Long strings and hex data make up most of the bytes.
+            const void* quote = std::memchr(at, '\'', static_cast<std::size_t>(end - at));
+            if (!quote)
+                break;
+            at = static_cast<const char*>(quote) + 1;
+            quoted = false;
+            continue;
         }
-        if (static_cast<unsigned char>(c) > ' ')
-            last = quoted ? 0 : c;
+        switch (kinds[static_cast<unsigned char>(*at++)]) {
+        case Quote:
+            quoted = true;
+            break;
+        case Opens:
+            ++scan.Depth;
+            break;
+        case Closes:
+            --scan.Depth;
+            break;
+        case Plain:
+            break;
+        }
     }
-    scan.Continued = last == '+';
+    // Continued when the last byte above a blank is a "+" outside quotes:
+    // bytes after it cannot open or close one.
+    std::size_t last = line.size();
+    while (last > 0 && static_cast<unsigned char>(line[last - 1]) <= ' ')
+        --last;
+    scan.Continued = !quoted && last > 0 && line[last - 1] == '+';
     return scan;
 }
 
@@ -152,7 +186,8 @@ std::size_t LineCount(const FormBlock& block) {
 // Lines are made in one scratch buffer and copied once, into the list.
 class BlockWriter {
   public:
-    explicit BlockWriter(StringList& out) : out_(out) {}
+    using NumberOf = std::function<int(std::string_view)>;
+    BlockWriter(StringList& out, const NumberOf* numberOf) : out_(out), numberOf_(numberOf) {}
 
     void Write(const FormBlock& block, std::size_t level) {
         Start(level);
@@ -168,24 +203,31 @@ class BlockWriter {
             line_ += std::to_string(block.Index);
             line_ += ']';
         }
-        out_.Add(line_);
+        Add();
         for (const FormProperty& prop : block.Props)
             for (std::size_t i = 0; i < prop.Lines.size(); ++i) {
                 Start(level + (i == 0 ? 1 : 2));
                 line_ += prop.Lines[i];
-                out_.Add(line_);
+                Add();
             }
         for (const FormBlock& child : block.Children)
             Write(child, level + 1);
         Start(level);
         line_ += "end";
-        out_.Add(line_);
+        Add();
     }
 
   private:
     void Start(std::size_t level) { line_.assign(2 * level, ' '); }
+    void Add() {
+        if (numberOf_)
+            out_.Add(line_, (*numberOf_)(line_));
+        else
+            out_.Add(line_);
+    }
 
     StringList& out_;
+    const NumberOf* numberOf_;
     std::string line_;
 };
 
@@ -342,8 +384,26 @@ std::string RootClassOfFormFile(std::string_view bytes) {
 StringList WriteFormBlocks(const FormBlock& root) {
     StringList out;
     out.Reserve(LineCount(root));
-    BlockWriter(out).Write(root, 0);
+    BlockWriter(out, nullptr).Write(root, 0);
     return out;
+}
+
+StringList WriteFormBlocks(const FormBlock& root,
+                           const std::function<int(std::string_view line)>& numberOf) {
+    StringList out;
+    out.Reserve(LineCount(root));
+    BlockWriter(out, &numberOf).Write(root, 0);
+    return out;
+}
+
+std::string_view ObjectLineName(std::string_view line) {
+    std::string_view rest = TrimView(line);
+    const std::size_t blank = rest.find_first_of(" \t");
+    rest = blank == std::string_view::npos ? std::string_view() : TrimView(rest.substr(blank));
+    if (const std::size_t open = rest.find('['); open != std::string_view::npos)
+        rest = TrimView(rest.substr(0, open));
+    const std::size_t colon = rest.find(':');
+    return colon == std::string_view::npos ? std::string_view() : TrimView(rest.substr(0, colon));
 }
 
 FormBlock* FindBlock(FormBlock& root, std::string_view name) {

@@ -3,6 +3,7 @@
 #include "base/string_list.h"
 #include "base/text.h"
 
+#include <functional>
 #include <list>
 #include <string>
 #include <string_view>
@@ -107,6 +108,13 @@ std::string RootClassOfFormFile(std::string_view bytes);
 // The form text of a block: two blanks per level, continuation lines two
 // blanks deeper than their property.
 StringList WriteFormBlocks(const FormBlock& root);
+// The same with each line given the number that numberOf gives for it.
+StringList WriteFormBlocks(const FormBlock& root,
+                           const std::function<int(std::string_view line)>& numberOf);
+
+// The object name of a line that IsObjectHeader takes (the part before ":",
+// a position "[n]" left out); empty when it names only a class.
+std::string_view ObjectLineName(std::string_view line);
 
 // Finds a block by name (letter case ignored) anywhere below and including
 // root; null when there is none.
