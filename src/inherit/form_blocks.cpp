@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <optional>
 
 namespace zv {
 
@@ -174,61 +175,100 @@ class BlockParser {
     std::size_t at_ = 0;
 };
 
-std::size_t LineCount(const FormBlock& block) {
-    std::size_t count = 2;
+// About the size of the text of a block at level: enough room for it.
+std::size_t TextSize(const FormBlock& block, std::size_t level) {
+    std::size_t size =
+        2 * (2 * level + 2) + block.Keyword.size() + block.Name.size() + block.Class.size() + 16;
     for (const FormProperty& prop : block.Props)
-        count += prop.Lines.size();
+        for (const std::string& line : prop.Lines)
+            size += 2 * level + 6 + line.size();
     for (const FormBlock& child : block.Children)
-        count += LineCount(child);
-    return count;
+        size += TextSize(child, level + 1);
+    return size;
 }
 
-// Lines are made in one scratch buffer and copied once, into the list.
+// Writes the lines of a block one after the other, each followed by CR LF,
+// into one text that the list then takes whole, or else line by line.
 class BlockWriter {
   public:
     using NumberOf = std::function<int(std::string_view)>;
-    BlockWriter(StringList& out, const NumberOf* numberOf) : out_(out), numberOf_(numberOf) {}
+    BlockWriter(const NumberOf* numberOf, bool asOneText)
+        : numberOf_(numberOf), asOneText_(asOneText) {}
 
+    // None when the one text would not read back as these lines: a line
+    // holds a line break.
+    std::optional<StringList> Lines(const FormBlock& root) {
+        if (asOneText_)
+            text_.reserve(TextSize(root, 0));
+        Write(root, 0);
+        if (!asOneText_)
+            return std::move(out_);
+        if (broken_)
+            return std::nullopt;
+        out_.LoadFromCrLfText(std::move(text_));
+        if (numberOf_)
+            out_.SetNumbers(std::move(numbers_));
+        return std::move(out_);
+    }
+
+  private:
     void Write(const FormBlock& block, std::size_t level) {
         Start(level);
-        line_ += block.Keyword;
-        line_ += ' ';
+        text_ += block.Keyword;
+        text_ += ' ';
         if (!block.Name.empty()) {
-            line_ += block.Name;
-            line_ += ": ";
+            text_ += block.Name;
+            text_ += ": ";
         }
-        line_ += block.Class;
+        text_ += block.Class;
         if (block.Index >= 0) {
-            line_ += " [";
-            line_ += std::to_string(block.Index);
-            line_ += ']';
+            text_ += " [";
+            text_ += std::to_string(block.Index);
+            text_ += ']';
         }
-        Add();
+        End();
         for (const FormProperty& prop : block.Props)
             for (std::size_t i = 0; i < prop.Lines.size(); ++i) {
                 Start(level + (i == 0 ? 1 : 2));
-                line_ += prop.Lines[i];
-                Add();
+                text_ += prop.Lines[i];
+                End();
             }
         for (const FormBlock& child : block.Children)
             Write(child, level + 1);
         Start(level);
-        line_ += "end";
-        Add();
+        text_ += "end";
+        End();
     }
 
-  private:
-    void Start(std::size_t level) { line_.assign(2 * level, ' '); }
-    void Add() {
-        if (numberOf_)
-            out_.Add(line_, (*numberOf_)(line_));
-        else
-            out_.Add(line_);
+    void Start(std::size_t level) {
+        if (!asOneText_)
+            text_.clear();
+        start_ = text_.size();
+        text_.append(2 * level, ' ');
     }
 
-    StringList& out_;
+    void End() {
+        const std::string_view line(text_.data() + start_, text_.size() - start_);
+        broken_ = broken_ || std::memchr(line.data(), '\r', line.size()) ||
+                  std::memchr(line.data(), '\n', line.size());
+        if (asOneText_) {
+            if (numberOf_)
+                numbers_.push_back((*numberOf_)(line));
+            text_ += "\r\n";
+        } else if (numberOf_) {
+            out_.Add(line, (*numberOf_)(line));
+        } else {
+            out_.Add(line);
+        }
+    }
+
     const NumberOf* numberOf_;
-    std::string line_;
+    const bool asOneText_;
+    StringList out_;
+    std::string text_;
+    std::size_t start_ = 0;
+    std::vector<int> numbers_;
+    bool broken_ = false;
 };
 
 std::string Label(const FormBlock& block) {
@@ -382,18 +422,16 @@ std::string RootClassOfFormFile(std::string_view bytes) {
 }
 
 StringList WriteFormBlocks(const FormBlock& root) {
-    StringList out;
-    out.Reserve(LineCount(root));
-    BlockWriter(out, nullptr).Write(root, 0);
-    return out;
+    if (std::optional<StringList> out = BlockWriter(nullptr, true).Lines(root))
+        return std::move(*out);
+    return std::move(*BlockWriter(nullptr, false).Lines(root));
 }
 
 StringList WriteFormBlocks(const FormBlock& root,
                            const std::function<int(std::string_view line)>& numberOf) {
-    StringList out;
-    out.Reserve(LineCount(root));
-    BlockWriter(out, &numberOf).Write(root, 0);
-    return out;
+    if (std::optional<StringList> out = BlockWriter(&numberOf, true).Lines(root))
+        return std::move(*out);
+    return std::move(*BlockWriter(&numberOf, false).Lines(root));
 }
 
 std::string_view ObjectLineName(std::string_view line) {

@@ -105,6 +105,30 @@ TEST(FormBlocks, WriteGivesTheTextBackInItsOwnLayout) {
     EXPECT_EQ(WriteFormBlocks(ParseFormBlocks(Lines(text))).Text(), text);
 }
 
+// A line holding a line break stays one line, and numbered lines keep their
+// numbers, whichever way the text is made.
+TEST(FormBlocks, WrittenLinesAreTheBlocksLines) {
+    FormBlock root;
+    root.Keyword = "object";
+    root.Name = "A";
+    root.Class = "TA";
+    root.Props.push_back({"Hint", {"Hint = 'a\r\nb'"}, 2});
+    for (const bool numbered : {false, true}) {
+        const StringList lines =
+            numbered ? WriteFormBlocks(root, [](std::string_view line) { return int(line.size()); })
+                     : WriteFormBlocks(root);
+        ASSERT_EQ(lines.Count(), 3u);
+        EXPECT_EQ(lines[1], "  Hint = 'a\r\nb'");
+        EXPECT_EQ(lines.Number(1), numbered ? 15 : 0);
+    }
+    root.Props.front().Lines = {"Hint = 'a'"};
+    const StringList lines =
+        WriteFormBlocks(root, [](std::string_view line) { return line == "end" ? 7 : 0; });
+    EXPECT_EQ(lines.Text(), "object A: TA\r\n  Hint = 'a'\r\nend\r\n");
+    EXPECT_EQ(lines.Number(0), 0);
+    EXPECT_EQ(lines.Number(2), 7);
+}
+
 TEST(FormBlocks, UnbalancedTextFails) {
     for (const char* text : {"", "  Left = 1\n", "object A: TA\n  object B: TB\n  end\n",
                              "object A: TA [x]\nend\n", "object A: TA [99999999999]\nend\n"}) {
