@@ -55,11 +55,18 @@ std::unique_ptr<RunLock> GuardDestFolder(ConversionContext& ctx, IConvertWindow&
     return lock;
 }
 
-// The bytes of a source file, from the caller when it has read them.
-std::string SourceBytes(ConversionContext& ctx, const std::string& path) {
+// The bytes of a source file the caller has read already, else null.
+const std::string* HandedOver(const ConversionContext& ctx, const std::string& path) {
     for (const auto& [readPath, bytes] : ctx.FReadFiles)
         if (readPath == path && bytes)
-            return *bytes;
+            return bytes;
+    return nullptr;
+}
+
+// The bytes of a source file, from the caller when it has read them.
+std::string SourceBytes(ConversionContext& ctx, const std::string& path) {
+    if (const std::string* bytes = HandedOver(ctx, path))
+        return *bytes;
     if (ctx.DestWrite == PairWrite::DryRun)
         return ReadFileBytes(path);
     SourceStamp stamp;
@@ -91,6 +98,8 @@ RunOutcome RunSteps(ConversionContext& ctx, IConvertWindow& win) {
     ctx.RuleHits.clear();
     ctx.FRuleClassChanges.clear();
     ctx.FCodeRules = {};
+    ctx.FSourceFormLines.Clear();
+    ctx.FUnitUses.reset();
     RefuseFolderDestination(win.DestText());
     RefuseMissingSourceForm(ctx, win.SourceText(), win.DestText());
     const auto destGuard = GuardDestFolder(ctx, win);
@@ -205,6 +214,8 @@ void ReadSourceDfm(ConversionContext& ctx, IConvertWindow& win, const std::strin
     if (!ctx.KeepSourceForm)
         TrimForTree(text);
     ctx.FConvert.DfmIn.LoadFromText(std::move(text));
+    if (ctx.KeepSourceLines)
+        ctx.FSourceFormLines = ctx.FConvert.DfmIn;
     win.ShowInMemo(ctx.FConvert.DfmIn, Pane::SrcDfm);
     if (unreadable)
         throw *unreadable;
@@ -246,6 +257,10 @@ void ConvertDfm(ConversionContext& ctx, IConvertWindow& win) {
 }
 
 void ReadSourcePas(ConversionContext& ctx) {
+    // The caller's scan of the uses clauses holds for the bytes it hands over.
+    ctx.FUnitUses.reset();
+    if (ctx.FReadUnitUses && HandedOver(ctx, ctx.FSrcPasName))
+        ctx.FUnitUses = *ctx.FReadUnitUses;
     std::string bytes = SourceBytes(ctx, ctx.FSrcPasName);
     RejectNulCharacter(ctx.FSrcPasName, bytes);
     ctx.FConvert.PasIn.LoadFromText(std::move(bytes));

@@ -62,8 +62,8 @@ class PathMap {
 
 void Convert(const FormPair& pair, const MigrateOptions& options, const FormIndex* formIndex,
              BackupFolders* backupFolders, const std::string& formBytes,
-             const std::string& unitBytes, PairResult& result, StagedFiles& staged, PathMap& paths,
-             std::vector<std::string>& listed) {
+             const std::string& unitBytes, const UnitUses& uses, PairResult& result,
+             StagedFiles& staged, PathMap& paths, std::vector<std::string>& listed) {
     const bool inPlace = options.Mode == MigrateOptions::Output::InPlace;
     const bool write = options.Mode != MigrateOptions::Output::DryRun;
     std::string destFolder;
@@ -110,9 +110,12 @@ void Convert(const FormPair& pair, const MigrateOptions& options, const FormInde
     ConversionContext ctx;
     ctx.KeepTree = false;
     ctx.KeepSourceForm = options.Diff;
+    ctx.KeepSourceLines = true;
     ctx.FReadFiles = {{ChangeFileExt(win.Source, ".dfm"), &formBytes}};
-    if (!pair.PasName.empty())
+    if (!pair.PasName.empty()) {
         ctx.FReadFiles.emplace_back(ChangeFileExt(win.Source, ".pas"), &unitBytes);
+        ctx.FReadUnitUses = &uses;
+    }
     ctx.FFormIndex = formIndex;
     ctx.FIndexedPath = pair.DfmPath();
     ctx.DestWrite = PairWrite::DryRun;
@@ -159,9 +162,10 @@ void Convert(const FormPair& pair, const MigrateOptions& options, const FormInde
     result.RuleHits = std::move(ctx.RuleHits);
     for (auto& f : result.Findings)
         f.File = paths.Apply(f.File);
+    // The lines the run read, so that a binary form is not decoded again.
     result.SourceTexts =
-        SourceTexts(result.Findings, pair.DfmPath(), formBytes,
-                    pair.PasName.empty() ? std::string() : pair.PasPath(), unitBytes);
+        SourceTexts(result.Findings, pair.DfmPath(), &ctx.FSourceFormLines,
+                    pair.PasName.empty() ? std::string() : pair.PasPath(), &ctx.FConvert.PasIn);
     if (options.Diff) {
         result.Diff =
             UnifiedDiff(ctx.FConvert.PasIn, ctx.FConvert.PasOut, pair.RelFolder + pair.PasName);
@@ -235,7 +239,7 @@ StagedPair StagePair(const FormPair& pair, const MigrateOptions& options,
             result.Message = SkipReason(kind);
             return staged;
         }
-        Convert(pair, options, formIndex, backups, formBytes, unitBytes, result, staged.Files,
+        Convert(pair, options, formIndex, backups, formBytes, unitBytes, uses, result, staged.Files,
                 paths, staged.Backups);
     } catch (...) {
         failure = std::current_exception();

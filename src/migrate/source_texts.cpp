@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <optional>
 
 namespace zv {
 
@@ -40,21 +41,28 @@ void Fill(const std::vector<Finding>& findings, const std::string& path, const S
 std::vector<std::string> SourceTexts(const std::vector<Finding>& findings,
                                      const std::string& formPath, std::string_view formBytes,
                                      const std::string& unitPath, std::string_view unitBytes) {
-    std::vector<std::string> texts(findings.size());
+    std::optional<StringList> form, unit;
     if (!formPath.empty() && Needs(findings, formPath)) {
-        StringList lines;
         try {
-            lines.LoadFromText(FormFileText(formBytes));
+            form.emplace().LoadFromText(FormFileText(formBytes));
         } catch (const std::exception&) {
-            lines.Clear();
+            form.reset();
         }
-        Fill(findings, formPath, lines, texts);
     }
-    if (!unitPath.empty() && Needs(findings, unitPath)) {
-        StringList lines;
-        lines.LoadFromText(unitBytes);
-        Fill(findings, unitPath, lines, texts);
-    }
+    if (!unitPath.empty() && Needs(findings, unitPath))
+        unit.emplace().LoadFromText(unitBytes);
+    return SourceTexts(findings, formPath, form ? &*form : nullptr, unitPath,
+                       unit ? &*unit : nullptr);
+}
+
+std::vector<std::string> SourceTexts(const std::vector<Finding>& findings,
+                                     const std::string& formPath, const StringList* formLines,
+                                     const std::string& unitPath, const StringList* unitLines) {
+    std::vector<std::string> texts(findings.size());
+    if (!formPath.empty() && formLines)
+        Fill(findings, formPath, *formLines, texts);
+    if (!unitPath.empty() && unitLines)
+        Fill(findings, unitPath, *unitLines, texts);
     return texts;
 }
 

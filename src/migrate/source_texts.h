@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/string_list.h"
 #include "state/review.h"
 
 #include <cstddef>
@@ -20,5 +21,10 @@ constexpr std::size_t SourceTextLimit = 200;
 std::vector<std::string> SourceTexts(const std::vector<Finding>& findings,
                                      const std::string& formPath, std::string_view formBytes,
                                      const std::string& unitPath, std::string_view unitBytes);
+// The same from the lines the run read, with no reading again: form lines
+// trimmed as the tree reads them give the same texts. Null lines give none.
+std::vector<std::string> SourceTexts(const std::vector<Finding>& findings,
+                                     const std::string& formPath, const StringList* formLines,
+                                     const std::string& unitPath, const StringList* unitLines);
 
 } // namespace zv

@@ -7,10 +7,12 @@
 #include "state/form_nesting.h"
 #include "state/preserve_plan.h"
 #include "state/review.h"
+#include "state/unit_uses.h"
 #include "state/written_properties.h"
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -107,12 +109,24 @@ struct ConversionContext {
     // compares it with the written form; else its lines go once the tree
     // has them.
     bool KeepSourceForm = true;
+    // Whether the run keeps the source form's lines as it read them in
+    // FSourceFormLines, for a caller that quotes them once it is done. They
+    // share DfmIn's bytes: trimmed as the tree reads them, unless
+    // KeepSourceForm.
+    bool KeepSourceLines = false;
+    StringList FSourceFormLines;
     // What the last conversion asks a person to review.
     ReviewList Review;
     PairWrite DestWrite = PairWrite::Commit;
     // Source files the caller has read already, by path; not owned. The run
     // takes their bytes from here rather than reading them again.
     std::vector<std::pair<std::string, const std::string*>> FReadFiles;
+    // What the caller found in the uses clauses of the unit it hands over
+    // there, when it scanned it; not owned.
+    const UnitUses* FReadUnitUses = nullptr;
+    // What the run knows of the uses clauses of the unit it read, when it
+    // took it from the caller.
+    std::optional<UnitUses> FUnitUses;
     // With DryRun: the destination form as a binary resource, as it would
     // have been written.
     std::string FDestDfmResource;

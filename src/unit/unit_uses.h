@@ -1,15 +1,11 @@
 #pragma once
 
+#include "state/unit_uses.h"
+
 #include <string_view>
 
 namespace zv {
 
-// The report units named by a unit's uses clauses (comments and strings
-// skipped).
-struct UnitUses {
-    bool Zorvan = false; // Zorvane 1
-    bool Zorvax = false; // Zorvane 3
-};
 UnitUses ScanUses(std::string_view unitText);
 
 } // namespace zv

@@ -1,6 +1,7 @@
 #include "migrate/source_texts.h"
 
 #include "form/form_stream.h"
+#include "form/tree_build.h"
 
 #include <gtest/gtest.h>
 
@@ -38,6 +39,29 @@ TEST(SourceTexts, EachFindingGetsItsLineAndABinaryFormTheLineOfItsText) {
     EXPECT_EQ(cut[0], longLine.substr(2, SourceTextLimit) + "...");
     EXPECT_EQ(SourceTexts({At("B.dfm", 1)}, "B.dfm", "\xFF\x0A junk", "", ""),
               std::vector<std::string>{""});
+}
+
+// The run hands over the lines it read, trimmed as the tree reads them:
+// every finding must quote what the file's own lines give.
+TEST(SourceTexts, LinesTrimmedForTheTreeQuoteAsTheFileDoes) {
+    const std::string form = "object F: TF\r\n"
+                             "\t object R: TZorvane\r"
+                             " \tCaption = 'x'  \n"
+                             "\x01\n"
+                             "      Lines.Strings = (\r\n"
+                             "        'a'\t)\r\n"
+                             "  end\r\n"
+                             "end";
+    std::vector<Finding> findings;
+    for (int line = 0; line <= 9; ++line)
+        findings.push_back(At("F.dfm", line));
+    std::string trimmed = form;
+    TrimForTree(trimmed);
+    StringList lines;
+    lines.LoadFromText(std::move(trimmed));
+    EXPECT_EQ(SourceTexts(findings, "F.dfm", &lines, "", nullptr),
+              SourceTexts(findings, "F.dfm", form, "", ""));
+    EXPECT_EQ(SourceTexts(findings, "F.dfm", &lines, "", nullptr)[3], "Caption = 'x'");
 }
 
 } // namespace zv
