@@ -22,6 +22,14 @@ class TextSink {
 
     std::string Take() { return std::move(out_); }
 
+    // What a reader asks of a sink that may need only some of the text:
+    // whether a value that begins with no line break matters now, whether
+    // one that may begin with any letter does, and a value not made told by
+    // its first character. All of it matters here.
+    static constexpr bool Live() { return true; }
+    static constexpr bool Opening() { return true; }
+    static constexpr void Skipped(char) {}
+
   private:
     std::string out_;
 };

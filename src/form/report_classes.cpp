@@ -2,6 +2,7 @@
 
 #include "base/text.h"
 #include "form/form_stream.h"
+#include "form/resource_to_text.h"
 
 #include <array>
 #include <exception>
@@ -77,6 +78,79 @@ void ScanText(std::string_view text, FormClasses& found) {
         ScanLine(text.substr(start), found);
 }
 
+// The lines of the text a binary form reads as, scanned as they are made:
+// only a line that opens with "O" or "I" is kept until its end, and values
+// are not made where they cannot matter.
+class ClassLines {
+  public:
+    explicit ClassLines(FormClasses& found) : found_(found) {}
+
+    bool Live() const { return state_ == State::Open; }
+    bool Opening() const { return state_ == State::Open || state_ == State::Start; }
+    void Skipped(char first) { Put(first); }
+
+    void Put(char c) { Put(std::string_view(&c, 1)); }
+    void Put(std::string_view s) {
+        while (state_ != State::Done && !s.empty()) {
+            std::size_t stop = 0;
+            while (stop < s.size() && s[stop] != '\r' && s[stop] != '\n' && s[stop] != '\0')
+                ++stop;
+            Add(s.substr(0, stop));
+            if (stop == s.size())
+                return;
+            // As ScanText reads the text: a character 0 ends it.
+            EndLine();
+            if (s[stop] == '\0')
+                state_ = State::Done;
+            s.remove_prefix(stop + 1);
+        }
+    }
+    // The indentation is blanks, which the line scan trims.
+    void NewLine(int) {
+        if (state_ != State::Done)
+            EndLine();
+    }
+    void Finish() {
+        if (state_ != State::Done)
+            EndLine();
+    }
+
+  private:
+    enum class State { Start, Open, Dead, Done };
+
+    void Add(std::string_view piece) {
+        if (state_ == State::Start) {
+            while (!piece.empty() && IsBlank(piece.front()))
+                piece.remove_prefix(1);
+            if (piece.empty())
+                return;
+            const char first = UpperAZ(piece.front());
+            state_ = first == 'O' || first == 'I' ? State::Open : State::Dead;
+        }
+        if (state_ == State::Open)
+            line_.append(piece);
+    }
+    void EndLine() {
+        if (state_ == State::Open)
+            ScanLine(line_, found_);
+        line_.clear();
+        state_ = State::Start;
+    }
+
+    FormClasses& found_;
+    State state_ = State::Start;
+    std::string line_;
+};
+
+// What ScanText finds in the text of a binary form, without the text.
+FormClasses ScanResourceClasses(std::string_view resource) {
+    FormClasses found;
+    ClassLines lines(found);
+    stream::ResourceToText<ClassLines>(resource, lines).Run();
+    lines.Finish();
+    return found;
+}
+
 // A binary form stores a class name as a length byte and its characters.
 void ScanStoredNames(std::string_view bytes, FormClasses& found) {
     auto stored = [&](std::string_view name) {
@@ -104,7 +178,7 @@ FormClasses ScanFormClasses(std::string_view formBytes) {
         return found;
     }
     try {
-        ScanText(ObjectResourceToText(formBytes), found);
+        found = ScanResourceClasses(formBytes);
     } catch (const std::exception&) {
         // Not a form the stream reads: a damaged one, or form text that does
         // not begin with "object" (an inherited form, a byte-order mark).

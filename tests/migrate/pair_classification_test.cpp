@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+#include <vector>
+
 namespace zv {
 
 namespace {
@@ -103,6 +107,46 @@ TEST(PairClassification, FormTextLinesBreakAtCrOrLfAndEndAtACharacter0) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(ClassifyPair(c.form, &unit), c.kind) << c.what;
+}
+
+// A binary form is scanned as the lines of its text would be, without the
+// text: names that hold line breaks or a character 0 open or end lines there.
+TEST(PairClassification, BinaryFormsScanAsTheLinesOfTheirText) {
+    const std::string label = "Label" + std::string(19, 'N');
+    const std::string item = "Item" + std::string(20, 'N');
+    const std::string handler = "Handler" + std::string(17, 'N');
+    const std::string binary = ObjectTextToResource(
+        Form("  object " + label + ": TZVLabel\r\n    Items = (\r\n      " + item +
+             "\r\n      5\r\n      'q')\r\n    OnPrint = " + handler + "\r\n  end\r\n"));
+    using Over = std::vector<std::pair<std::string, std::string>>;
+    struct {
+        const char* what;
+        Over over; // each name stored over by as many bytes
+        bool zorvane1;
+    } cases[] = {
+        {"a line break opens a line", {{label, "x\r\nobject b: TZorvane"}}, true},
+        {"a lone LF", {{label, "x\ninline b: TZorvane [1]"}}, true},
+        {"a list item", {{item, "x\ninherited TZorvane"}}, true},
+        {"a line opened by a property", {{handler, "x\n  Object :TZorvane"}}, true},
+        {"the value of such a line", {{"OnPrint", "Inline "}, {handler, "x:TZorvane"}}, true},
+        {"after a character 0", {{label, std::string("x\0\nobject b: TZorvane", 21)}}, false},
+        {"not at a line's start", {{item, "x object b: TZorvane"}}, false},
+    };
+    for (const auto& c : cases) {
+        std::string form = binary;
+        for (const auto& [name, by] : c.over) {
+            const std::size_t at = form.find(name);
+            ASSERT_NE(at, std::string::npos) << c.what;
+            std::string stored = by;
+            stored.resize(name.size(), ' ');
+            form.replace(at, name.size(), stored);
+        }
+        StringList lines;
+        lines.LoadFromText(ObjectResourceToText(form));
+        const FormClasses found = ScanFormClasses(form);
+        EXPECT_EQ(found.Zorvane1Report, c.zorvane1) << c.what;
+        EXPECT_EQ(found.Zorvane1Report, ScanFormTextClasses(lines).Zorvane1Report) << c.what;
+    }
 }
 
 TEST(PairClassification, KnownClassesServeOnlyTheBytesScanned) {
