@@ -94,7 +94,7 @@ void RulesDraft::Add(const std::string& report, const ConversionContext& ctx) {
     std::vector<std::pair<std::string, int>> members;
     std::vector<std::string_view> values;
     for (const Finding f : ctx.Review.Findings()) {
-        if (f.Message == FillMessage(msg::ReviewUnconvertedClass, {f.Component, f.Class}))
+        if (&KindOf(f) == &KindMadeBy(msg::ReviewUnconvertedClass))
             kept.insert(f.Class);
         else if (ValuesOf(msg::ReviewCodeUnknownMember, f.Message, values))
             members.emplace_back(f.Class + "." + std::string(values[2]), 1);

@@ -42,7 +42,7 @@ void BuildReadTree(ConversionContext& ctx, IConvertWindow& win, const StringList
         read = ReadFormNesting(anew.TextView(scratch));
         AddFormFinding(ctx, Finding::Severity::Note,
                        ObjectIdOf(anew.Empty() ? std::string_view() : std::as_const(anew)[0]), 1,
-                       msg::ReviewFormLaidOutAnew);
+                       msg::ReviewFormLaidOutAnew, {});
         BuildTree(ctx, win, anew, &read);
     }
 }

@@ -77,11 +77,6 @@ ComponentId IdOf(const ConversionContext& ctx, const StringList& lines) {
 }
 
 void AddFormFinding(ConversionContext& ctx, Finding::Severity level, const ComponentId& id,
-                    int line, std::string message) {
-    ctx.Review.Add({level, ctx.FSrcDfmName, line, id.Name, id.Class, std::move(message)});
-}
-
-void AddFormFinding(ConversionContext& ctx, Finding::Severity level, const ComponentId& id,
                     int line, const char* messageTemplate,
                     std::initializer_list<std::string_view> values) {
     ctx.Review.Add({level, ctx.FSrcDfmName, line, id.Name, id.Class,

@@ -32,10 +32,8 @@ inline int SourceLineOf(const StringList& lines, std::size_t index) {
     return lines.Number(index);
 }
 
-// Files a finding about a node line against the source form.
-void AddFormFinding(ConversionContext& ctx, Finding::Severity level, const ComponentId& id,
-                    int line, std::string message);
-// The same, the message filled from messageTemplate with values.
+// Files a finding about a node line against the source form, its message
+// filled from messageTemplate with values.
 void AddFormFinding(ConversionContext& ctx, Finding::Severity level, const ComponentId& id,
                     int line, const char* messageTemplate,
                     std::initializer_list<std::string_view> values);

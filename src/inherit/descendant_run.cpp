@@ -9,6 +9,7 @@
 #include "inherit/ancestor_search.h"
 #include "inherit/descendant_writer.h"
 #include "inherit/merge.h"
+#include "state/finding_kinds.h"
 #include "state/quiet_window.h"
 
 #include <iterator>
@@ -63,7 +64,7 @@ int SourceLineOf(const DescendantJob& job, const std::string& name) {
 }
 
 Finding MakeFinding(const ConversionContext& ctx, Finding::Severity level, int line,
-                    const FormBlock* block, std::string message) {
+                    const FormBlock* block, const char* messageTemplate, std::string_view value) {
     Finding finding;
     finding.Level = level;
     finding.File = ctx.FSrcDfmName;
@@ -72,7 +73,8 @@ Finding MakeFinding(const ConversionContext& ctx, Finding::Severity level, int l
         finding.Component = block->Name;
         finding.Class = block->Class;
     }
-    finding.Message = std::move(message);
+    finding.Message = FillMessage(messageTemplate, {value});
+    finding.Kind = &KindMadeBy(messageTemplate);
     return finding;
 }
 
@@ -199,16 +201,15 @@ DescendantJob StartWith(ConversionContext& ctx, FormBlock source,
     job.Source = std::move(source);
     job.SourceBlocks = BlockIndex(job.Source);
     job.Ancestor = std::move(ancestor);
-    ctx.Review.Add(
-        MakeFinding(ctx, Finding::Severity::Note, job.Source.Line, &job.Source,
-                    FormatMessage(msg::ReviewAncestorUsed, Joined(job.Ancestor->Chain.Paths))));
+    ctx.Review.Add(MakeFinding(ctx, Finding::Severity::Note, job.Source.Line, &job.Source,
+                               msg::ReviewAncestorUsed, Joined(job.Ancestor->Chain.Paths)));
     ctx.FAncestorUnits = job.Ancestor->Units;
     FormBlock merged = MergeDescendant(job.Ancestor->Chain.Merged, job.Source);
     job.Frames = DetachFrames(merged);
     for (const DetachedFrame& frame : job.Frames)
         ctx.Review.Add(MakeFinding(ctx, Finding::Severity::Warning,
                                    SourceLineOf(job, frame.Block.Name), &frame.Block,
-                                   FormatMessage(msg::ReviewInlineKept, frame.Block.Name)));
+                                   msg::ReviewInlineKept, frame.Block.Name));
     job.MergedText = WriteFormBlocks(merged);
     return job;
 }
@@ -242,10 +243,9 @@ std::optional<DescendantJob> StartDescendant(ConversionContext& ctx) {
     }
     if (!ancestor) {
         const std::string ancestorClass = DeclaredAncestor(ctx.FConvert.PasIn, source.Class);
-        ctx.Review.Add(
-            MakeFinding(ctx, Finding::Severity::Warning, source.Line, &source,
-                        FormatMessage(msg::ReviewNoAncestor,
-                                      ancestorClass.empty() ? source.Class : ancestorClass)));
+        ctx.Review.Add(MakeFinding(ctx, Finding::Severity::Warning, source.Line, &source,
+                                   msg::ReviewNoAncestor,
+                                   ancestorClass.empty() ? source.Class : ancestorClass));
         return std::nullopt;
     }
     return StartWith(ctx, std::move(source), std::move(ancestor));
@@ -262,9 +262,8 @@ void FinishDescendant(ConversionContext& ctx, const DescendantJob& job) {
     const FormBlock written = WriteDescendant(converted, job.Ancestor->Converted, unexpressed);
     for (const Unexpressed& u : unexpressed) {
         const FormBlock* block = FindBlock(converted, u.Object);
-        ctx.Review.Add(
-            MakeFinding(ctx, Finding::Severity::Warning, SourceLineOf(job, u.Object), block,
-                        FormatMessage(msg::ReviewNotExpressible, u.Object + ": " + u.What)));
+        ctx.Review.Add(MakeFinding(ctx, Finding::Severity::Warning, SourceLineOf(job, u.Object),
+                                   block, msg::ReviewNotExpressible, u.Object + ": " + u.What));
     }
     if (unexpressed.empty()) {
         // Loading the written descendant over the converted ancestor must give
@@ -273,8 +272,7 @@ void FinishDescendant(ConversionContext& ctx, const DescendantJob& job) {
             FirstDifference(MergeDescendant(job.Ancestor->Converted, written), converted);
         if (!difference.empty())
             ctx.Review.Add(MakeFinding(ctx, Finding::Severity::Warning, job.Source.Line,
-                                       &job.Source,
-                                       FormatMessage(msg::ReviewNotExpressible, difference)));
+                                       &job.Source, msg::ReviewNotExpressible, difference));
     }
     // Object lines get the lines of their objects in the source; objects it
     // does not name, its first line.

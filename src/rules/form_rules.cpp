@@ -5,6 +5,7 @@
 #include "rules/apply_rules.h"
 #include "rules/object_line.h"
 #include "rules/rule_set.h"
+#include "state/finding_kinds.h"
 
 #include <algorithm>
 #include <map>
@@ -99,8 +100,11 @@ class FormRules {
             if (SameTextCI(rules_.Rules[r].Name, name) &&
                 !(kept && rules_.Rules[r].Section == "*")) {
                 Hit(r);
+                // Of the kind of a removed property, as its text reads.
                 Note(o.Header, o.Object, rules_.Rules[r],
-                     "property " + name + (count == 1 ? " = " + value : "") + " was removed");
+                     "property " + name + (count == 1 ? " = " + value : "") + " was removed",
+                     KindMadeBy(count == 1 ? msg::ReviewDroppedProperty
+                                           : msg::ReviewDroppedEmptyProperty));
                 std::fill_n(gone_.begin() + static_cast<std::ptrdiff_t>(at), count, true);
                 return;
             }
@@ -155,11 +159,12 @@ class FormRules {
     void Hit(std::size_t rule) { ++ctx_.RuleHits[rule]; }
 
     void Note(std::size_t header, const RuleObject& object, const Rule& rule,
-              const std::string& what) {
+              const std::string& what, const FindingKind& kind = KindMadeBy(msg::RuleApplied)) {
         ctx_.Review.Add(
             {Finding::Severity::Note, ctx_.FSrcDfmName, sourceLine_(header), object.Name,
              object.Class,
-             FillMessage(msg::RuleApplied, {rule.Label(), object.Name, object.Class, what})});
+             FillMessage(msg::RuleApplied, {rule.Label(), object.Name, object.Class, what}),
+             &kind});
     }
 
     void Write() {
@@ -181,8 +186,7 @@ class FormRules {
                 return f.Level != Finding::Severity::Warning ||
                        std::none_of(mapped_.begin(), mapped_.end(),
                                     [&](const std::string& c) { return SameTextCI(c, f.Class); }) ||
-                       f.Message !=
-                           FillMessage(msg::ReviewUnconvertedClass, {f.Component, f.Class});
+                       &KindOf(f) != &KindMadeBy(msg::ReviewUnconvertedClass);
             });
     }
 

@@ -4,6 +4,7 @@
 #include "codecheck/unit_tokens.h"
 #include "rules/apply_rules.h"
 #include "rules/rule_set.h"
+#include "state/finding_kinds.h"
 
 #include <algorithm>
 #include <map>
@@ -168,7 +169,8 @@ class MemberEdit {
         const int number = lines_.Number(line);
         ctx_.Review.Add({Finding::Severity::Note, ctx_.FSrcPasName,
                          number > 0 ? number : static_cast<int>(line) + 1, "", "",
-                         FillMessage(msg::RuleAppliedUnit, {rules_.Rules[rule].Label(), what})});
+                         FillMessage(msg::RuleAppliedUnit, {rules_.Rules[rule].Label(), what}),
+                         &KindMadeBy(msg::RuleAppliedUnit)});
     }
 
     // From the last edit up, so that the places of the others hold.

@@ -3,6 +3,7 @@
 #include "base/errors.h"
 #include "base/messages.h"
 #include "base/text.h"
+#include "state/finding_kinds.h"
 
 #include <algorithm>
 
@@ -97,7 +98,8 @@ std::vector<Finding> StaleRules(const RuleSet& rules, const RuleHits& hits) {
     for (std::size_t i = 0; i < rules.Rules.size(); ++i)
         if (i >= hits.size() || hits[i] == 0)
             out.push_back({Finding::Severity::Note, rules.Path, rules.Rules[i].Line, "", "",
-                           FillMessage(msg::RuleStale, {rules.Rules[i].Label()})});
+                           FillMessage(msg::RuleStale, {rules.Rules[i].Label()}),
+                           &KindMadeBy(msg::RuleStale)});
     return out;
 }
 

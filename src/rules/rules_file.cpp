@@ -4,12 +4,15 @@
 #include "base/messages.h"
 #include "base/text.h"
 #include "rules/sha256.h"
+#include "state/finding_kinds.h"
 #include "vocabulary/vocabulary.h"
 
 #include <toml++/toml.h>
 
 #include <algorithm>
+#include <initializer_list>
 #include <optional>
+#include <string_view>
 
 namespace zv {
 
@@ -175,12 +178,14 @@ RuleSet ReadRulesFile(const std::string& path) {
 
 std::vector<Finding> RuleTargetWarnings(const RuleSet& rules) {
     std::vector<Finding> out;
-    auto warn = [&](const Rule& r, std::string message) {
-        out.push_back({Finding::Severity::Warning, rules.Path, r.Line, "", "", std::move(message)});
+    auto warn = [&](const Rule& r, const char* messageTemplate,
+                    std::initializer_list<std::string_view> values) {
+        out.push_back({Finding::Severity::Warning, rules.Path, r.Line, "", "",
+                       FillMessage(messageTemplate, values), &KindMadeBy(messageTemplate)});
     };
     for (const Rule& r : rules.Rules) {
         if (r.What == Rule::Kind::Class && !FindClassVocabulary(r.To)) {
-            warn(r, FillMessage(msg::RuleNoSuchClass, {r.Label(), r.To}));
+            warn(r, msg::RuleNoSuchClass, {r.Label(), r.To});
             continue;
         }
         if ((r.What != Rule::Kind::Rename && r.What != Rule::Kind::Set) || r.Section == "*")
@@ -192,7 +197,7 @@ std::vector<Finding> RuleTargetWarnings(const RuleSet& rules) {
         const std::string& property = r.What == Rule::Kind::Rename ? r.To : r.Name;
         const ClassVocabulary* vocabulary = FindClassVocabulary(target);
         if (vocabulary && !Publishes(*vocabulary, property) && !rules.Keeps(target, property))
-            warn(r, FillMessage(msg::RuleNoSuchProperty, {r.Label(), target, property}));
+            warn(r, msg::RuleNoSuchProperty, {r.Label(), target, property});
     }
     return out;
 }

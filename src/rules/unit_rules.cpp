@@ -4,6 +4,7 @@
 #include "rules/apply_rules.h"
 #include "rules/rule_set.h"
 #include "rules/uses_clauses.h"
+#include "state/finding_kinds.h"
 
 #include <algorithm>
 #include <optional>
@@ -26,9 +27,9 @@ class UnitEdit {
 
     void Note(std::size_t rule, std::size_t line, const std::string& what) {
         ++ctx_.RuleHits[rule];
-        ctx_.Review.Add(
-            {Finding::Severity::Note, ctx_.FSrcPasName, origin_[line], "", "",
-             FillMessage(msg::RuleAppliedUnit, {ctx_.Rules->Rules[rule].Label(), what})});
+        ctx_.Review.Add({Finding::Severity::Note, ctx_.FSrcPasName, origin_[line], "", "",
+                         FillMessage(msg::RuleAppliedUnit, {ctx_.Rules->Rules[rule].Label(), what}),
+                         &KindMadeBy(msg::RuleAppliedUnit)});
     }
 
     void Replace(const UsesEntry& e, const std::string& with) {
@@ -169,7 +170,8 @@ class UnitEdit {
                                  change.Object, change.Was,
                                  FillMessage(msg::RuleApplied,
                                              {ctx_.Rules->Rules[change.Rule].Label(), change.Object,
-                                              change.Was, "field declared as " + to})});
+                                              change.Was, "field declared as " + to}),
+                                 &KindMadeBy(msg::RuleApplied)});
                 break;
             }
         }

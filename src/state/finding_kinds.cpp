@@ -232,6 +232,10 @@ namespace {
 const FindingKind Other{"other", "%s"};
 } // namespace
 
+const FindingKind& OtherKind() {
+    return Other;
+}
+
 const FindingKind& KindOf(const Finding& finding) {
     return finding.Kind ? *finding.Kind : KindOf(finding.Message);
 }

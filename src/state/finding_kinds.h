@@ -29,8 +29,11 @@ const std::vector<FindingKind>& FindingKinds();
 const FindingKind& KindOf(std::string_view message);
 // The kind the finding was made as, or else the one of its message.
 const FindingKind& KindOf(const Finding& finding);
-// The kind of the template, for the code that fills it.
+// The kind of the template, for the code that fills it; "other" for a
+// template of no kind.
 const FindingKind& KindMadeBy(const char* messageTemplate);
+// The kind of a message made from no known template.
+const FindingKind& OtherKind();
 
 // The first value the message put into its kind's template after the
 // component and its class (the event or property a finding is about, as

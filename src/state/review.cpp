@@ -12,13 +12,24 @@ namespace zv {
 
 namespace {
 
-// What an entry keeps of a finding's kind.
+// What an entry keeps of a finding's kind: 1 + its place in FindingKinds(),
+// OtherNumber for "other", 0 for none.
+constexpr std::uint32_t OtherNumber = 255;
+
 std::uint32_t KindNumber(const FindingKind& kind) {
+    if (&kind == &OtherKind())
+        return OtherNumber;
     const std::vector<FindingKind>& kinds = FindingKinds();
     if (&kind < kinds.data() || &kind >= kinds.data() + kinds.size())
         return 0;
     const auto number = static_cast<std::uint32_t>(&kind - kinds.data()) + 1;
-    return number < 256 ? number : 0;
+    return number < OtherNumber ? number : 0;
+}
+
+const FindingKind* KindOfNumber(std::uint32_t number) {
+    if (number == 0)
+        return nullptr;
+    return number == OtherNumber ? &OtherKind() : &FindingKinds()[number - 1];
 }
 
 // Texts longer than an entry counts are cut there.
@@ -228,8 +239,7 @@ Finding ReviewList::At(std::size_t index) const {
     f.Component.assign(who.bytes, who.componentSize);
     f.Class.assign(who.bytes + who.componentSize, who.classSize);
     ReadMessage(e.message, [&](std::string_view piece) { f.Message.append(piece); });
-    if (e.kind != 0)
-        f.Kind = &FindingKinds()[e.kind - 1];
+    f.Kind = KindOfNumber(e.kind);
     return f;
 }
 

@@ -115,7 +115,7 @@ class ReviewList {
         std::uint32_t message = 0;
         int line = 0;
         std::uint32_t file : 23 = 0;
-        // 1 + the kind's place in FindingKinds(); 0 when none was given.
+        // 1 + the kind's place in FindingKinds(), 255 for "other"; 0 when none.
         std::uint32_t kind : 8 = 0;
         std::uint32_t note : 1 = 0;
     };

@@ -6,6 +6,7 @@
 #include "form/pass_test_support.h"
 #include "form/tree_build.h"
 #include "state/quiet_window.h"
+#include "support/given_kinds.h"
 
 #include <gtest/gtest.h>
 
@@ -76,6 +77,7 @@ Converted Convert(const std::string& text) {
     out.text = test::Shape(ctx.Tree);
     WriteTree(ctx, win);
     out.text += ctx.FConvert.DfmOut.Text();
+    EXPECT_EQ(test::WithoutTheirKind(ctx.Review), "");
     for (const Finding& f : ctx.Review.Findings()) {
         if (f.Message.find("nest") != std::string::npos ||
             f.Message.find("written out anew") != std::string::npos)

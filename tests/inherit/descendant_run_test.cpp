@@ -7,6 +7,7 @@
 #include "inherit/ancestor_index.h"
 #include "inherit/descendant_run.h"
 #include "inherit/merge.h"
+#include "support/given_kinds.h"
 #include "support/recording_window.h"
 #include "support/temp_dir.h"
 
@@ -55,6 +56,9 @@ const std::string NoUses = "(1): Warning: no uses clause before the implementati
                            "Zorvax, ZVExpr and Zvctrls by hand";
 
 std::vector<std::string> Messages(const ReviewList& review) {
+    // Ancestor used or not found, frames kept, changes no descendant can
+    // state: each filed with its kind, as every other.
+    EXPECT_EQ(test::WithoutTheirKind(review), "");
     std::vector<std::string> out;
     for (const Finding& f : review.Findings())
         out.push_back(FormatFinding(f));

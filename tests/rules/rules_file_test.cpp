@@ -2,6 +2,7 @@
 // targets Zorvane 3 lacks.
 #include "rules/rules_file.h"
 #include "rules/sha256.h"
+#include "support/given_kinds.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -93,6 +94,7 @@ TEST(RulesFile, WarnsOnceAtTheRuleOfTargetsZorvane3DoesNotPublish) {
                    "rename = { Anything = \"Whatever\" }\n",
                    "r.toml");
     std::vector<std::string> found;
+    EXPECT_EQ(test::WithoutTheirKind(RuleTargetWarnings(rules)), "");
     for (const Finding& f : RuleTargetWarnings(rules)) {
         EXPECT_EQ(f.File, "r.toml");
         EXPECT_EQ(f.Level, Finding::Severity::Warning);

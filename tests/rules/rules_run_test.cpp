@@ -2,6 +2,7 @@
 #include "core/run.h"
 #include "rules/apply_rules.h"
 #include "rules/rules_file.h"
+#include "support/given_kinds.h"
 #include "support/recording_window.h"
 #include "support/temp_dir.h"
 
@@ -31,6 +32,7 @@ Converted Convert(const RuleSet* rules) {
     ctx.Rules = rules;
     EXPECT_EQ(btnConvertClick(ctx, win), RunOutcome::Converted);
     Converted c{dir.Read("Out1.dfm"), dir.Read("Out1.pas"), {}, ctx.RuleHits};
+    EXPECT_EQ(test::WithoutTheirKind(ctx.Review), "");
     for (const Finding& f : ctx.Review.Findings())
         c.Findings.push_back(
             std::string(f.Level == Finding::Severity::Note ? "Note " : "Warning ") +
@@ -113,6 +115,7 @@ TEST(RulesRun, TheRulesOfEverySectionApplyToWhatThePassesWrote) {
     EXPECT_EQ(c.Hits, (RuleHits{1, 1, 1, 2, 1, 1, 1, 2, 1, 1, 0, 2, 1, 1}));
     const std::vector<Finding> stale = StaleRules(rules, c.Hits);
     ASSERT_EQ(stale.size(), 1u);
+    EXPECT_EQ(test::WithoutTheirKind(stale), "");
     EXPECT_EQ(stale[0].Line, 21);
     EXPECT_EQ(stale[0].Message, "rule TZVMemo drop NeverThere matched nothing in this run");
 }

@@ -106,7 +106,7 @@ TEST(ReviewList, ReadsBackEveryFieldByteForByteAndTakeEmptiesIt) {
     auto same = [](const Finding& a, const Finding& b) {
         return a.Level == b.Level && a.File == b.File && a.Line == b.Line &&
                a.Component == b.Component && a.Class == b.Class && a.Message == b.Message &&
-               &KindOf(a) == &KindOf(b);
+               a.Kind == b.Kind;
     };
     ASSERT_EQ(list.Findings().size(), added.size());
     for (std::size_t i = 0; i < added.size(); ++i)
