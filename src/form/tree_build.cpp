@@ -52,40 +52,63 @@ std::string_view NodeKeyword(std::string_view line) {
     return {};
 }
 
+namespace {
+
+bool IsBlankByte(char c) {
+    return static_cast<unsigned char>(c) <= ' ';
+}
+
+// The end of the line that starts at from: the first CR or LF before end.
+std::size_t LineEnd(const std::string& text, std::size_t from, std::size_t end) {
+    const char* const at = text.data() + from;
+    const std::size_t size = end - from;
+    const void* lf = std::memchr(at, '\n', size);
+    const std::size_t toLf =
+        lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - at) : size;
+    const void* cr = std::memchr(at, '\r', toLf);
+    return from + (cr ? static_cast<std::size_t>(static_cast<const char*>(cr) - at) : toLf);
+}
+
+} // namespace
+
 void TrimForTree(std::string& text) {
     // As a text is read into lines: cut at a character 0, lines ending at
     // CR, LF or CR LF. Each line becomes no longer than it was, so the text
     // is rewritten where it lies.
     const std::size_t end = std::min(text.find('\0'), text.size());
     std::size_t read = 0, write = 0;
-    auto put = [&](std::string_view piece) {
-        std::memmove(text.data() + write, piece.data(), piece.size());
-        write += piece.size();
+    auto put = [&](std::size_t from, std::size_t size) {
+        if (write != from)
+            std::memmove(text.data() + write, text.data() + from, size);
+        write += size;
     };
     while (read < end) {
-        std::size_t eol = read;
-        while (eol < end && text[eol] != '\r' && text[eol] != '\n')
-            ++eol;
-        const std::string_view line(text.data() + read, eol - read);
+        const std::size_t eol = LineEnd(text, read, end);
         std::size_t next = eol;
         if (next < end)
             next += text[next] == '\r' && next + 1 < end && text[next + 1] == '\n' ? 2 : 1;
-        if (!NodeKeyword(line).empty()) {
+        std::size_t from = read, to = eol;
+        while (from < to && IsBlankByte(text[from]))
+            ++from;
+        while (to > from && IsBlankByte(text[to - 1]))
+            --to;
+        // Only a line whose text begins with O or I can open a node.
+        const char first = from < to ? UpperAZ(text[from]) : ' ';
+        if ((first == 'O' || first == 'I') &&
+            !NodeKeyword(std::string_view(text.data() + read, eol - read)).empty()) {
             // Its indentation tells its depth.
-            put(line);
-        } else {
+            put(read, eol - read);
+        } else if (from - read >= 2) {
             // TidyNodes puts two blanks before it, as it has them already
             // where it was indented by two or more.
-            const std::string_view body = TrimView(line);
-            if (body.data() - line.data() >= 2) {
-                std::memmove(text.data() + write + 2, body.data(), body.size());
-                text[write] = text[write + 1] = ' ';
-                write += body.size() + 2;
-            } else {
-                // A blank line of one blank or none stays as it is, so that a
-                // last line without a line end is still a line.
-                put(body.empty() ? line : body);
-            }
+            put(from - 2, to - from + 2);
+            text[write - (to - from) - 2] = text[write - (to - from) - 1] = ' ';
+        } else if (from == to) {
+            // A blank line of one blank or none stays as it is, so that a
+            // last line without a line end is still a line.
+            put(read, eol - read);
+        } else {
+            put(from, to - from);
         }
         if (next > eol)
             text[write++] = '\n';

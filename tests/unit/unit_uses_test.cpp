@@ -25,6 +25,14 @@ TEST(ScanUses, NamesOnlyTheFirstNameOfEachEntryOfAUsesClause) {
         {"uses Forms in 'Zorvan.pas' Zorvax, Zorvan.Core;", false, false},
         {"{ unterminated uses Zorvan;", false, false},
         {"uses Zorvan", true, false},
+        // What ends a comment or a string is no part of a name.
+        {"x'q'uses Zorvan;", true, false},
+        {"(*c*)uses Zorvan;", true, false},
+        {"// c\nuses Zorvan;", true, false},
+        {"u{c}ses Zorvan;", false, false},
+        {"'uses' Zorvan;", false, false},
+        {"_uses Zorvan; uses_ Zorvax; uses.x Zorvax;", false, false},
+        {"uses Forms{;}, Zorvan; uses Zorvax", true, true},
     };
     for (const auto& c : cases) {
         const UnitUses uses = ScanUses(c.unit);
