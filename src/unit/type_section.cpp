@@ -4,6 +4,7 @@
 #include "unit/unit_passes.h"
 
 #include <algorithm>
+#include <functional>
 #include <string_view>
 #include <unordered_set>
 #include <vector>
@@ -42,8 +43,7 @@ class FieldNameTest {
                 std::size_t start = end;
                 while (start > 0 && !IsBlank(line[start - 1]))
                     --start;
-                if (start > 0 && start < end &&
-                    words_.count(std::string(line.substr(start, end - start))))
+                if (start > 0 && start < end && words_.count(line.substr(start, end - start)))
                     return true;
             }
         }
@@ -68,7 +68,14 @@ class FieldNameTest {
         return false;
     }
 
-    std::unordered_set<std::string> words_;
+    // Looked up by a view of the line, compared exactly.
+    struct ViewHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const {
+            return std::hash<std::string_view>()(s);
+        }
+    };
+    std::unordered_set<std::string, ViewHash, std::equal_to<>> words_;
     std::vector<std::string> others_;
 };
 
@@ -86,28 +93,44 @@ void ConvertTypeSection(ConversionContext& ctx) {
     std::size_t implIndex = 0;
     const std::size_t count = lines.Count();
     for (std::size_t i = 0; i < count; ++i) {
-        std::string line(lines[i]);
-        if (StartsWith(line, "type")) {
+        const std::string_view read = lines[i];
+        if (StartsWith(read, "type")) {
             inType = true;
             typeIndex = i;
         }
-        if (line == "implementation") {
+        if (read == "implementation") {
             implIndex = i;
             break;
         }
         if (!inType)
             continue;
-        line = ReplaceFirstCI(line, "TZorvane;", "TZorvan;");
-        line = ReplaceFirstCI(line, "TZVDBCalc;", "TZVExpr;");
-        if (subDetail.Matches(line))
-            line = ReplaceFirstCI(line, "TZVBand;", "TZVSubDetail;");
-        if (bandImage.Matches(line))
-            line = ReplaceFirstCI(line, "TImage;", "TZVImage;");
-        if (droppedBand.Matches(line))
-            line.insert(0, marker);
-        if (EndsWith(line, "TZVDetailLink;"))
-            line.insert(0, marker);
-        lines[i] = line;
+        // Most lines of a large class change in no way: they are copied
+        // only when one does.
+        std::string line;
+        bool changed = false;
+        auto current = [&] { return changed ? std::string_view(line) : read; };
+        auto replaceFirst = [&](std::string_view pattern, std::string_view with) {
+            if (FindCI(current(), pattern) == std::string_view::npos)
+                return;
+            line = ReplaceFirstCI(current(), pattern, with);
+            changed = true;
+        };
+        auto mark = [&] {
+            line = marker + std::string(current());
+            changed = true;
+        };
+        replaceFirst("TZorvane;", "TZorvan;");
+        replaceFirst("TZVDBCalc;", "TZVExpr;");
+        if (subDetail.Matches(current()))
+            replaceFirst("TZVBand;", "TZVSubDetail;");
+        if (bandImage.Matches(current()))
+            replaceFirst("TImage;", "TZVImage;");
+        if (droppedBand.Matches(current()))
+            mark();
+        if (EndsWith(current(), "TZVDetailLink;"))
+            mark();
+        if (changed)
+            lines[i] = line;
     }
 
     ReviewFieldDeclarations(ctx, lines);
