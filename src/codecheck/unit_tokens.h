@@ -19,9 +19,12 @@ struct CodeToken {
     std::uint32_t Line = 0;   // index in the list
     std::uint32_t Column = 0; // of its first byte in the line
     bool Word = false;
+    // The sign itself; none (0) for a word. Signs are looked at far more
+    // often than their text is read.
+    char Sign = 0;
 
     bool IsWord() const { return Word; }
-    bool Is(char sign) const { return !Word && Text.size() == 1 && Text[0] == sign; }
+    bool Is(char sign) const { return Sign == sign && sign != 0; }
     // A word, letter case aside.
     bool Is(std::string_view word) const {
         return Word && Text.size() == word.size() && SameWord(word);
@@ -51,10 +54,7 @@ class UnitTokens {
     // Whether token k exists; reads up to it.
     bool Has(std::size_t k) { return (k >= first_ && k < end_) || ReadUpTo(k); }
     const CodeToken& operator[](std::size_t k) {
-        if (!Has(k))
-            return none_;
-        const std::size_t at = k - chunksFrom_;
-        return (*chunks_[at >> ChunkBits])[at & (ChunkSize - 1)];
+        return k >= first_ && k < end_ ? Held(k) : Read(k);
     }
     // Tokens before k are not asked for any more.
     void Release(std::size_t k) {
@@ -75,9 +75,14 @@ class UnitTokens {
     static constexpr std::size_t ChunkSize = std::size_t(1) << ChunkBits;
     using Chunk = std::array<CodeToken, ChunkSize>;
 
+    const CodeToken& Held(std::size_t k) const {
+        const std::size_t at = k - chunksFrom_;
+        return (*chunks_[at >> ChunkBits])[at & (ChunkSize - 1)];
+    }
+    const CodeToken& Read(std::size_t k) { return ReadUpTo(k) ? Held(k) : none_; }
     bool ReadUpTo(std::size_t k);
     void DropChunks();
-    bool ReadOne();
+    bool ReadLine();
 
     const StringList& lines_;
     std::vector<std::unique_ptr<Chunk>> chunks_;

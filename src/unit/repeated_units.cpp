@@ -8,6 +8,7 @@
 #include "unit/unit_passes.h"
 
 #include <algorithm>
+#include <array>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -18,12 +19,34 @@ namespace zv {
 
 namespace {
 
+// What a byte may be to the reader, by a table: the reader looks at every
+// byte of the unit.
+enum CharClass : unsigned char { Other, Digit, Letter, Opener };
+constexpr std::array<CharClass, 256> CharClasses = [] {
+    std::array<CharClass, 256> table{};
+    for (int c = 0; c < 256; ++c) {
+        CharClass& k = table[static_cast<std::size_t>(c)];
+        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_')
+            k = Letter;
+        else if (c >= '0' && c <= '9')
+            k = Digit;
+        else if (c == '{' || c == '(' || c == '/' || c == '\'')
+            k = Opener; // of a comment, a directive or a string, maybe
+    }
+    return table;
+}();
+
+CharClass ClassOf(char c) {
+    return CharClasses[static_cast<unsigned char>(c)];
+}
+
 bool WordStart(char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
+    return ClassOf(c) == Letter;
 }
 
 bool WordChar(char c) {
-    return WordStart(c) || (c >= '0' && c <= '9');
+    const CharClass k = ClassOf(c);
+    return k == Letter || k == Digit;
 }
 
 // One entry of a uses clause: "Name", "Dotted.Name", "Name in 'file.pas'".
@@ -53,9 +76,9 @@ class ClauseReader {
         while (i_ < s_.size()) {
             // Most of a unit is words and blanks: only a few signs may open
             // what is not read.
-            const char c = s_[i_];
-            if (!WordStart(c)) {
-                if (!((c == '{' || c == '(' || c == '/' || c == '\'') && SkipUnread()))
+            const CharClass k = ClassOf(s_[i_]);
+            if (k != Letter) {
+                if (!(k == Opener && SkipUnread()))
                     ++i_;
                 continue;
             }
