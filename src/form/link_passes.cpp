@@ -87,7 +87,7 @@ class BandIndex {
             seen_[hash & (seen_.size() - 1)] = true;
     }
     void Add(TreeNode* band) {
-        if (const std::size_t hash = HashOf(ObjectNameOf(band->Lines[0]));
+        if (const std::size_t hash = HashOf(ObjectNameView(band->Lines[0]));
             seen_[hash & (seen_.size() - 1)] &&
             std::binary_search(named_.begin(), named_.end(), hash))
             index_.Add(hash, band);
@@ -98,7 +98,7 @@ class BandIndex {
     // The first band in pre-order whose object line names it, or none.
     TreeNode* First(const std::string& name) const {
         return index_.Find(HashOf(name),
-                           [&](TreeNode* band) { return ObjectNameOf(band->Lines[0]) == name; });
+                           [&](TreeNode* band) { return ObjectNameView(band->Lines[0]) == name; });
     }
 
     // Call before the node and its subtree are deleted.
@@ -106,7 +106,7 @@ class BandIndex {
         TreeNode* end = node->NextAfterSubtree();
         for (TreeNode* n = node; n && n != end; n = n->Next())
             if (n->Kind == ckBand)
-                index_.Remove(HashOf(ObjectNameOf(n->Lines[0])), n);
+                index_.Remove(HashOf(ObjectNameView(n->Lines[0])), n);
     }
 
   private:
@@ -295,7 +295,7 @@ void ConvertDetailLinks(ConversionContext& ctx) {
             // The new object line gives the same name (a name found this way
             // holds no ":" and has at most 98 characters); should it not,
             // the index is made afresh.
-            if (ObjectNameOf(lines[0]) != bandName)
+            if (ObjectNameView(lines[0]) != bandName)
                 IndexBands(tree, bands);
             VisitBodyLines(lines, [&](std::size_t i, const Property& p) {
                 if (p.Name == "BandType")

@@ -362,10 +362,14 @@ Property SplitProperty(std::string_view line) {
     return prop;
 }
 
+std::string_view ObjectNameView(std::string_view line) {
+    const std::string_view s = TrimView(line.size() >= 8 ? line.substr(7, 99) : std::string_view());
+    const std::size_t colon = s.find(':');
+    return colon != std::string_view::npos ? s.substr(0, colon) : std::string_view();
+}
+
 std::string ObjectNameOf(std::string_view line) {
-    std::string s = Trim(Copy(line, 8, 99));
-    std::size_t colon = Pos(":", s);
-    return colon > 0 ? s.substr(0, colon - 1) : std::string();
+    return std::string(ObjectNameView(line));
 }
 
 } // namespace zv

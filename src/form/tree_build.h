@@ -50,5 +50,7 @@ Property SplitProperty(std::string_view line);
 
 // The component name of a trimmed object line.
 std::string ObjectNameOf(std::string_view line);
+// The same, as a view of the line.
+std::string_view ObjectNameView(std::string_view line);
 
 } // namespace zv

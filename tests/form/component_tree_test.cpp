@@ -451,6 +451,13 @@ TEST(LineHelpers, SplitPropertyAndObjectNameOf) {
     EXPECT_EQ(ObjectNameOf("object Band1: TZVBand"), "Band1");
     EXPECT_EQ(ObjectNameOf("object TZVBand"), "");
     EXPECT_EQ(ObjectNameOf("object B : T"), "B ");
+    // Read from the eighth character on, up to 99 of them.
+    EXPECT_EQ(ObjectNameOf("object:"), "");
+    EXPECT_EQ(ObjectNameOf("object  :"), "");
+    EXPECT_EQ(ObjectNameOf("inherited Ab: T"), "ed Ab");
+    EXPECT_EQ(ObjectNameOf("object " + std::string(98, 'n') + ": T"), std::string(98, 'n'));
+    EXPECT_EQ(ObjectNameOf("object " + std::string(99, 'n') + ": T"), "");
+    EXPECT_EQ(ObjectNameView("object  Band1 : T"), "Band1 ");
 }
 
 TEST(NestingLevel, OnlyLowerCaseKeywordCounts) {
