@@ -269,11 +269,17 @@ void ReadSourcePas(ConversionContext& ctx) {
 void SaveDestDfm(ConversionContext& ctx, IConvertWindow& win) {
     // What the binary destination goes through anyway: text that our own
     // reader cannot read would not load in Delphi either.
+    // A form saved as text is only read so, writing no resource.
+    const bool keepResource = !win.SaveDfmAsText();
     std::string resource;
     FormNesting read;
     try {
         std::string scratch;
-        resource = ObjectTextToResource(ctx.FConvert.DfmOut.TextView(scratch), &read);
+        const std::string_view text = ctx.FConvert.DfmOut.TextView(scratch);
+        if (keepResource)
+            resource = ObjectTextToResource(text, &read);
+        else
+            read = ReadFormNesting(text);
     } catch (const FormTextError& e) {
         throw UnreadableDestination(ctx, e);
     }
@@ -282,10 +288,10 @@ void SaveDestDfm(ConversionContext& ctx, IConvertWindow& win) {
     if (!ctx.FWrittenNesting.Objects.empty() && !SameNesting(read, ctx.FWrittenNesting))
         throw UnnestedDestination(ctx, read);
     ctx.FDestDfmResource.clear();
-    if (ctx.DestWrite == PairWrite::DryRun && !win.SaveDfmAsText())
+    if (ctx.DestWrite == PairWrite::DryRun && keepResource)
         ctx.FDestDfmResource = std::move(resource);
     // Staged only: the old pair stays in place until the unit is staged too.
-    if (win.SaveDfmAsText())
+    if (!keepResource)
         StageDestFile(ctx, ctx.FDestDfmName, ctx.FConvert.DfmOut);
     else
         StageDestFile(ctx, ctx.FDestDfmName, resource);

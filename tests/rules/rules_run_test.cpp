@@ -1,4 +1,5 @@
 // A small tree converted with the rules of every section, and without.
+#include "base/errors.h"
 #include "core/run.h"
 #include "rules/apply_rules.h"
 #include "rules/rules_file.h"
@@ -8,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -118,6 +120,40 @@ TEST(RulesRun, TheRulesOfEverySectionApplyToWhatThePassesWrote) {
     EXPECT_EQ(test::WithoutTheirKind(stale), "");
     EXPECT_EQ(stale[0].Line, 21);
     EXPECT_EQ(stale[0].Message, "rule TZVMemo drop NeverThere matched nothing in this run");
+}
+
+// A rule may write a value that does not read: the form then fails as it is
+// saved, alike whether it is saved as text or as binary, and nothing is
+// written.
+TEST(RulesRun, AValueThatDoesNotReadFailsTheFormSavedAsTextOrBinary) {
+    const RuleSet rules =
+        ParseRules("[classes.\"*\"]\nset = { Caption = \"'broken\" }\n", "broken.toml");
+    std::vector<std::string> failures;
+    for (const bool asText : {true, false}) {
+        test::TempDir dir;
+        dir.Write("Rep1.dfm", test::ReadFixture("rules/tree/Rep1.dfm"));
+        dir.Write("Rep1.pas", test::ReadFixture("rules/tree/Rep1.pas"));
+        test::RecordingWindow win;
+        win.AsText = asText;
+        win.Source = dir.File("Rep1");
+        win.Dest = dir.File("Out1");
+        ConversionContext ctx;
+        ctx.Rules = &rules;
+        try {
+            btnConvertClick(ctx, win);
+            ADD_FAILURE() << "converted";
+        } catch (const Error& e) {
+            const std::string message = e.what();
+            const std::string source = dir.File("Rep1.dfm");
+            ASSERT_NE(message.find(source), std::string::npos) << message;
+            failures.push_back(message.substr(message.find(source) + source.size()));
+        }
+        EXPECT_EQ(test::Listing(dir.Path()), (std::set<std::string>{"Rep1.dfm", "Rep1.pas"}));
+    }
+    ASSERT_EQ(failures.size(), 2u);
+    EXPECT_EQ(failures[0],
+              ": the converted form cannot be read (Invalid string constant); nothing was written");
+    EXPECT_EQ(failures[1], failures[0]);
 }
 
 TEST(RulesRun, WithoutRulesOrWithRulesThatMatchNothingTheOutputIsTheSame) {
