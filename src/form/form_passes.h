@@ -32,12 +32,15 @@ std::string Unquoted(const std::string& value);
 // rewriting that line takes its other lines along. A long string a pass
 // writes goes over lines as long strings are written.
 template <class Visit> void VisitBodyLines(StringList& lines, Visit visit) {
+    // One property for all lines: most fit the room an earlier one left.
+    Property property;
     for (std::size_t i = lines.Count() > 0 ? lines.Count() - 1 : 0; i-- > 1;) {
         const std::size_t first = ContinuedStart(lines, i);
         if (first == i) {
             const std::size_t count = lines.Count();
             const std::string_view line = std::as_const(lines)[i];
-            visit(i, SplitProperty(line));
+            SplitPropertyInto(line, property);
+            visit(i, std::as_const(property));
             if (lines.Count() == count)
                 WrapLongString(lines, i, line.data());
             continue;

@@ -351,14 +351,20 @@ void WriteTree(ConversionContext& ctx, IConvertWindow& win) {
     win.ShowInMemo(out, Pane::DestDfm);
 }
 
-Property SplitProperty(std::string_view line) {
+void SplitPropertyInto(std::string_view line, Property& prop) {
     // Taken from the line as views: the passes split most lines they visit.
     const std::size_t eq = line.find('=');
-    Property prop;
     if (eq != std::string_view::npos && eq > 0)
-        prop.Name = TrimView(line.substr(0, eq));
+        prop.Name.assign(TrimView(line.substr(0, eq)));
+    else
+        prop.Name.clear();
     // The whole value: a value cut short would no longer read.
-    prop.Value = TrimView(eq == std::string_view::npos ? line : line.substr(eq + 1));
+    prop.Value.assign(TrimView(eq == std::string_view::npos ? line : line.substr(eq + 1)));
+}
+
+Property SplitProperty(std::string_view line) {
+    Property prop;
+    SplitPropertyInto(line, prop);
     return prop;
 }
 

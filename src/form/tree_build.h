@@ -47,6 +47,9 @@ struct Property {
 // Name and value of a property line, both trimmed; the value is all of the
 // line behind the first "=" (the whole line without one).
 Property SplitProperty(std::string_view line);
+// The same into a property that keeps its room, for a pass that splits line
+// after line.
+void SplitPropertyInto(std::string_view line, Property& prop);
 
 // The component name of a trimmed object line.
 std::string ObjectNameOf(std::string_view line);
