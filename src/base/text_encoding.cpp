@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 
 namespace zv {
 
@@ -74,7 +75,14 @@ template <typename Take> bool DecodeUtf8(std::string_view bytes, Take take) {
 } // namespace
 
 bool IsUtf8(std::string_view bytes) {
-    return DecodeUtf8(bytes, [](char32_t) {});
+    // Most texts are ASCII: eight bytes at a time until the first that is not.
+    std::size_t ascii = 0;
+    for (std::uint64_t word; ascii + 8 <= bytes.size(); ascii += 8) {
+        std::memcpy(&word, bytes.data() + ascii, sizeof word);
+        if (word & 0x8080808080808080ull)
+            break;
+    }
+    return DecodeUtf8(bytes.substr(ascii), [](char32_t) {});
 }
 
 bool Utf8ToUtf32(std::string_view bytes, std::u32string& out) {

@@ -42,7 +42,7 @@ std::vector<std::size_t> ObjectOfEachLine(const StringList& text) {
         return NoObject;
     };
     for (std::size_t i = 0; i < text.Count(); ++i) {
-        const std::string line = Trim(text[i]);
+        const std::string_view line = TrimView(text[i]);
         if (IsObjectHeader(line))
             open.push_back(i);
         else if (SameTextCI(line, "item"))

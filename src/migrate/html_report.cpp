@@ -220,40 +220,95 @@ const char* Script = R"(<script>
 </script>
 )";
 
-std::string Cell(std::string_view text) {
-    return "<td>" + HtmlText(text) + "</td>";
-}
-
-std::string Number(int n) {
-    return "<td class=\"n\">" + std::to_string(n) + "</td>";
-}
-
-// A JSON string the page's script reads: "<" escaped, so that no text can
-// end the block it stands in.
-void AppendJson(std::string& out, std::string_view bytes) {
-    static const char* hex = "0123456789abcdef";
-    const std::string text = TextToUtf8(bytes);
+// UTF-8 text as a JSON string the page's script reads: "<" escaped too, so
+// that no text can end the block it stands in.
+void AppendJsonUtf8(std::string& out, std::string_view text) {
+    static constexpr char Hex[] = "0123456789abcdef";
     out += '"';
-    for (char c : text) {
+    std::size_t from = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
         const auto u = static_cast<unsigned char>(c);
+        if (u >= 0x20 && c != '"' && c != '\\' && c != '<')
+            continue;
+        out.append(text, from, i - from);
+        from = i + 1;
         if (c == '"' || c == '\\') {
             out += '\\';
             out += c;
-        } else if (u < 0x20 || c == '<') {
-            out += "\\u00";
-            out += hex[u >> 4];
-            out += hex[u & 15];
         } else {
-            out += c;
+            out += "\\u00";
+            out += Hex[u >> 4];
+            out += Hex[u & 15];
         }
     }
+    out.append(text, from, text.size() - from);
     out += '"';
+}
+
+// Bytes of a form or a path as such a string of their UTF-8 (TextToUtf8),
+// without a copy where they are UTF-8 already.
+void AppendJson(std::string& out, std::string_view bytes) {
+    if (IsUtf8(bytes))
+        AppendJsonUtf8(out, bytes);
+    else
+        AppendJsonUtf8(out, Win1252ToUtf8(bytes));
 }
 
 void AppendNumber(std::string& out, long long n) {
     char digits[24];
     const auto end = std::to_chars(digits, digits + sizeof digits, n).ptr;
     out.append(digits, end);
+}
+
+void AppendHtmlUtf8(std::string& out, std::string_view text) {
+    std::size_t from = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char* entity = nullptr;
+        switch (text[i]) {
+        case '<':
+            entity = "&lt;";
+            break;
+        case '>':
+            entity = "&gt;";
+            break;
+        case '&':
+            entity = "&amp;";
+            break;
+        case '"':
+            entity = "&quot;";
+            break;
+        case '\'':
+            entity = "&#39;";
+            break;
+        default:
+            continue;
+        }
+        out.append(text, from, i - from);
+        out += entity;
+        from = i + 1;
+    }
+    out.append(text, from, text.size() - from);
+}
+
+// HtmlText(bytes), appended.
+void AppendHtml(std::string& out, std::string_view bytes) {
+    if (IsUtf8(bytes))
+        AppendHtmlUtf8(out, bytes);
+    else
+        AppendHtmlUtf8(out, Win1252ToUtf8(bytes));
+}
+
+void AppendCell(std::string& out, std::string_view text) {
+    out += "<td>";
+    AppendHtml(out, text);
+    out += "</td>";
+}
+
+void AppendNumberCell(std::string& out, int n) {
+    out += "<td class=\"n\">";
+    AppendNumber(out, n);
+    out += "</td>";
 }
 
 // The templates findings are made from, each with its kind; the first holds
@@ -288,53 +343,33 @@ std::size_t TemplateIndex(const char* text) {
     return at == index.end() ? 0 : at->second;
 }
 
-// The texts of one report's record, each kept once; the texts are the
-// pair's own, which outlive the record's making.
+// The texts of one report's record, each kept once and written into out as
+// it first comes; the texts are the pair's own, which outlive the record's
+// making.
 class Strings {
   public:
+    Strings(std::string& out, std::size_t expected) : out_(out) { index_.reserve(expected); }
     int Of(std::string_view text) {
         const auto [at, added] = index_.emplace(text, static_cast<int>(index_.size()));
         if (added) {
-            if (!texts_.empty())
-                texts_ += ',';
-            AppendJson(texts_, text);
+            if (at->second > 0)
+                out_ += ',';
+            AppendJson(out_, text);
         }
         return at->second;
     }
-    const std::string& Json() const { return texts_; }
 
   private:
+    std::string& out_;
     std::unordered_map<std::string_view, int> index_;
-    std::string texts_;
 };
 
 } // namespace
 
 std::string HtmlText(std::string_view bytes) {
-    const std::string text = TextToUtf8(bytes);
     std::string out;
-    out.reserve(text.size());
-    for (char c : text) {
-        switch (c) {
-        case '<':
-            out += "&lt;";
-            break;
-        case '>':
-            out += "&gt;";
-            break;
-        case '&':
-            out += "&amp;";
-            break;
-        case '"':
-            out += "&quot;";
-            break;
-        case '\'':
-            out += "&#39;";
-            break;
-        default:
-            out += c;
-        }
-    }
+    out.reserve(bytes.size());
+    AppendHtml(out, bytes);
     return out;
 }
 
@@ -348,45 +383,12 @@ void HtmlReport::Add(const PairResult& r, std::size_t index) {
 // not about the source form: -1 for the source unit, else its file's text].
 HtmlReport::Entry HtmlReport::Prepare(const PairResult& r,
                                       const std::vector<const FindingKind*>& kinds) {
-    Strings strings;
-    std::string findings;
-    findings.reserve(24 * r.Findings.size());
     int warnings = 0, notes = 0;
-    std::vector<std::string_view> values;
-    for (std::size_t i = 0; i < r.Findings.size(); ++i) {
-        const Finding& f = r.Findings[i];
-        const bool warning = f.Level == Finding::Severity::Warning;
-        ++(warning ? warnings : notes);
-        const FindingKind& kind = *kinds[i];
-        std::size_t made = 0;
-        if (ValuesOf(kind.Template, f.Message, values))
-            made = TemplateIndex(kind.Template);
-        else if (kind.ListTemplate && ValuesOf(kind.ListTemplate, f.Message, values))
-            made = TemplateIndex(kind.ListTemplate);
-        if (made == 0)
-            values.assign(1, f.Message);
-        findings += i > 0 ? ",[" : "[";
-        findings += warning ? "0," : "1,";
-        AppendNumber(findings, static_cast<long long>(made));
-        findings += ',';
-        AppendNumber(findings, f.Line);
-        findings += ",[";
-        for (std::size_t v = 0; v < values.size(); ++v) {
-            if (v > 0)
-                findings += ',';
-            AppendNumber(findings, strings.Of(values[v]));
-        }
-        findings += "],";
-        const std::string_view source =
-            i < r.SourceTexts.size() ? std::string_view(r.SourceTexts[i]) : std::string_view();
-        AppendNumber(findings, source.empty() ? -1 : strings.Of(source));
-        if (f.File != r.SourceForm) {
-            findings += ',';
-            AppendNumber(findings, f.File == r.SourceUnit ? -1 : strings.Of(f.File));
-        }
-        findings += ']';
-    }
-    std::string record = "[";
+    for (const Finding& f : r.Findings)
+        ++(f.Level == Finding::Severity::Warning ? warnings : notes);
+    std::string record;
+    record.reserve(256 + 80 * r.Findings.size());
+    record += '[';
     AppendJson(record, r.Relative);
     record += ',';
     AppendNumber(record, static_cast<int>(r.State));
@@ -401,9 +403,56 @@ HtmlReport::Entry HtmlReport::Prepare(const PairResult& r,
     record += ',';
     AppendNumber(record, notes);
     record += ",[";
-    record += strings.Json();
+    // The texts go first, as the findings name them: each finding's numbers
+    // are kept until they are all written, then written after them.
+    Strings strings(record, 4 * r.Findings.size());
+    std::vector<int> numbers;
+    numbers.reserve(8 * r.Findings.size());
+    std::vector<std::string_view> values;
+    for (std::size_t i = 0; i < r.Findings.size(); ++i) {
+        const Finding& f = r.Findings[i];
+        const FindingKind& kind = *kinds[i];
+        std::size_t made = 0;
+        if (ValuesOf(kind.Template, f.Message, values))
+            made = TemplateIndex(kind.Template);
+        else if (kind.ListTemplate && ValuesOf(kind.ListTemplate, f.Message, values))
+            made = TemplateIndex(kind.ListTemplate);
+        if (made == 0)
+            values.assign(1, f.Message);
+        numbers.push_back(static_cast<int>(made));
+        numbers.push_back(static_cast<int>(values.size()));
+        for (const std::string_view value : values)
+            numbers.push_back(strings.Of(value));
+        const std::string_view source =
+            i < r.SourceTexts.size() ? std::string_view(r.SourceTexts[i]) : std::string_view();
+        numbers.push_back(source.empty() ? -1 : strings.Of(source));
+        if (f.File != r.SourceForm)
+            numbers.push_back(f.File == r.SourceUnit ? -1 : strings.Of(f.File));
+    }
     record += "],[";
-    record += findings;
+    std::size_t at = 0;
+    for (std::size_t i = 0; i < r.Findings.size(); ++i) {
+        const Finding& f = r.Findings[i];
+        record += i > 0 ? ",[" : "[";
+        record += f.Level == Finding::Severity::Warning ? "0," : "1,";
+        AppendNumber(record, numbers[at++]);
+        record += ',';
+        AppendNumber(record, f.Line);
+        record += ",[";
+        const int count = numbers[at++];
+        for (int v = 0; v < count; ++v) {
+            if (v > 0)
+                record += ',';
+            AppendNumber(record, numbers[at++]);
+        }
+        record += "],";
+        AppendNumber(record, numbers[at++]);
+        if (f.File != r.SourceForm) {
+            record += ',';
+            AppendNumber(record, numbers[at++]);
+        }
+        record += ']';
+    }
     record += "]]";
     return {std::move(record)};
 }
@@ -420,12 +469,16 @@ std::string HtmlReport::Head(const MigrationSummary& summary, const ReviewSummar
     std::string page = "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
                        "<title>zvconvert migration report</title>\n";
     page += Style;
-    page += "</head>\n<body>\n<h1>Zorvane 1 to Zorvane 3 migration</h1>\n<pre id=\"summary\">" +
-            HtmlText(summary.Text() + kinds.RemedyText());
-    if (notStarted > 0)
-        page += HtmlText(NotStartedText(notStarted)) + "\n";
-    for (const std::string& failure : walkFailures)
-        page += HtmlText(failure) + "\n";
+    page += "</head>\n<body>\n<h1>Zorvane 1 to Zorvane 3 migration</h1>\n<pre id=\"summary\">";
+    AppendHtml(page, summary.Text() + kinds.RemedyText());
+    if (notStarted > 0) {
+        AppendHtml(page, NotStartedText(notStarted));
+        page += '\n';
+    }
+    for (const std::string& failure : walkFailures) {
+        AppendHtml(page, failure);
+        page += '\n';
+    }
     page += "</pre>\n";
     page += rulesSection;
 
@@ -434,11 +487,15 @@ std::string HtmlReport::Head(const MigrationSummary& summary, const ReviewSummar
         page +=
             "<h2>Findings by kind</h2>\n<table id=\"kinds\">\n<tr><th>Severity</th><th>Kind</th>"
             "<th>Findings</th><th>Reports</th><th>Most often</th></tr>\n";
-        for (const auto& k : counts)
-            page += std::string("<tr>") +
-                    Cell(k.Level == Finding::Severity::Warning ? "Warning" : "Note") +
-                    Cell(k.Kind->Label()) + Number(k.Findings) + Number(k.Reports) +
-                    Cell(ReviewSummary::SubjectsText(k)) + "</tr>\n";
+        for (const auto& k : counts) {
+            page += "<tr>";
+            AppendCell(page, k.Level == Finding::Severity::Warning ? "Warning" : "Note");
+            AppendCell(page, k.Kind->Label());
+            AppendNumberCell(page, k.Findings);
+            AppendNumberCell(page, k.Reports);
+            AppendCell(page, ReviewSummary::SubjectsText(k));
+            page += "</tr>\n";
+        }
         page += "</table>\n";
     }
 
@@ -456,9 +513,15 @@ std::string HtmlReport::Head(const MigrationSummary& summary, const ReviewSummar
         else
             at->second += k.Findings;
     }
-    for (const auto& [kind, findings] : choices)
-        page += std::string("<option value=\"") + kind->Id + "\">" + HtmlText(kind->Label()) +
-                " (" + std::to_string(findings) + ")</option>";
+    for (const auto& [kind, findings] : choices) {
+        page += "<option value=\"";
+        page += kind->Id;
+        page += "\">";
+        AppendHtml(page, kind->Label());
+        page += " (";
+        AppendNumber(page, findings);
+        page += ")</option>";
+    }
     page += "</select></label>"
             "<label>Status <select id=\"status\"><option value=\"\">all</option>"
             "<option>converted</option><option>skipped</option><option>failed</option>"
@@ -483,21 +546,31 @@ std::string HtmlReport::Head(const MigrationSummary& summary, const ReviewSummar
 
 std::string HtmlReport::RulesSection(const RuleSet& rules, const RuleHits& hits,
                                      const std::vector<Finding>& findings) {
-    std::string page = "<h2>Rules</h2>\n<p id=\"rules-file\">Rules file " + HtmlText(rules.Path) +
-                       ", SHA-256 <code>" + HtmlText(rules.Sha256) + "</code></p>\n";
+    std::string page = "<h2>Rules</h2>\n<p id=\"rules-file\">Rules file ";
+    AppendHtml(page, rules.Path);
+    page += ", SHA-256 <code>";
+    AppendHtml(page, rules.Sha256);
+    page += "</code></p>\n";
     page += "<table id=\"rules\">\n<tr><th>Rule</th><th>Line</th><th>Applied</th></tr>\n";
-    for (std::size_t i = 0; i < rules.Rules.size(); ++i)
-        page += "<tr>" + Cell(rules.Rules[i].Label()) + Number(rules.Rules[i].Line) +
-                Number(static_cast<int>(i < hits.size() ? hits[i] : 0)) + "</tr>\n";
+    for (std::size_t i = 0; i < rules.Rules.size(); ++i) {
+        page += "<tr>";
+        AppendCell(page, rules.Rules[i].Label());
+        AppendNumberCell(page, rules.Rules[i].Line);
+        AppendNumberCell(page, static_cast<int>(i < hits.size() ? hits[i] : 0));
+        page += "</tr>\n";
+    }
     page += "</table>\n";
     if (!findings.empty()) {
         page += "<table id=\"rule-findings\">\n<tr><th>Severity</th><th>Line</th>"
                 "<th>Finding</th></tr>\n";
-        for (const Finding& f : findings)
-            page += std::string("<tr class=\"") +
-                    (f.Level == Finding::Severity::Warning ? "warning\"><td class=\"sev\">Warning"
-                                                           : "note\"><td class=\"sev\">Note") +
-                    "</td>" + Number(f.Line) + Cell(f.Message) + "</tr>\n";
+        for (const Finding& f : findings) {
+            page += f.Level == Finding::Severity::Warning
+                        ? "<tr class=\"warning\"><td class=\"sev\">Warning</td>"
+                        : "<tr class=\"note\"><td class=\"sev\">Note</td>";
+            AppendNumberCell(page, f.Line);
+            AppendCell(page, f.Message);
+            page += "</tr>\n";
+        }
         page += "</table>\n";
     }
     return page;

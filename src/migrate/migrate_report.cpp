@@ -6,6 +6,7 @@
 #include "state/finding_kinds.h"
 
 #include <algorithm>
+#include <charconv>
 #include <nlohmann/json.hpp>
 
 #include <initializer_list>
@@ -73,38 +74,74 @@ std::string MigrationSummary::Text() const {
 
 namespace {
 
-std::string Severity(Finding::Severity level) {
+const char* Severity(Finding::Severity level) {
     return level == Finding::Severity::Warning ? "warning" : "note";
 }
 
+#ifdef _WIN32
 // A path with the system's separators, so that a report on Windows does not
 // mix the two; "relative" keys keep "/".
 std::string ReportPath(const std::string& path) {
     std::string text = TextToUtf8(path);
-#ifdef _WIN32
     std::replace(text.begin(), text.end(), '/', '\\');
-#endif
     return text;
 }
+#endif
 
 } // namespace
 
 namespace {
 
-// text as a JSON string, written as the JSON library writes it: plain
-// printable ASCII as it is, anything else through the library itself.
+// UTF-8 text as a JSON string, escaped as the JSON library escapes it:
+// quote, backslash and control characters, everything else as it is.
 void AppendJsonString(std::string& out, std::string_view text) {
-    const bool plain = std::all_of(text.begin(), text.end(), [](char c) {
-        return c >= 0x20 && c < 0x7F && c != '"' && c != '\\';
-    });
-    if (plain) {
-        out += '"';
-        out += text;
-        out += '"';
-    } else {
-        out += nlohmann::json(std::string(text))
-                   .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    static constexpr char Hex[] = "0123456789abcdef";
+    out += '"';
+    std::size_t from = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c >= 0x20 && c != '"' && c != '\\')
+            continue;
+        out.append(text, from, i - from);
+        from = i + 1;
+        out += '\\';
+        switch (c) {
+        case '"':
+        case '\\':
+            out += static_cast<char>(c);
+            break;
+        case '\b':
+            out += 'b';
+            break;
+        case '\t':
+            out += 't';
+            break;
+        case '\n':
+            out += 'n';
+            break;
+        case '\f':
+            out += 'f';
+            break;
+        case '\r':
+            out += 'r';
+            break;
+        default:
+            out += "u00";
+            out += Hex[c >> 4];
+            out += Hex[c & 15];
+        }
     }
+    out.append(text, from, text.size() - from);
+    out += '"';
+}
+
+// Bytes of a form or a path as a JSON string of their UTF-8 (TextToUtf8),
+// without a copy where they are UTF-8 already.
+void AppendTextString(std::string& out, std::string_view bytes) {
+    if (IsUtf8(bytes))
+        AppendJsonString(out, bytes);
+    else
+        AppendJsonString(out, Win1252ToUtf8(bytes));
 }
 
 // "key": with a comma before all but the first member.
@@ -121,7 +158,8 @@ void AppendMember(std::string& out, const char* key, std::string_view value, boo
 
 void AppendNumber(std::string& out, const char* key, long long value, bool first = false) {
     AppendKey(out, key, first);
-    out += std::to_string(value);
+    char digits[24];
+    out.append(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
 }
 
 } // namespace
@@ -130,42 +168,70 @@ std::string PairJson(const PairResult& result) {
     return PairJson(result, KindsOf(result.Findings));
 }
 
+namespace {
+
+void AppendText(std::string& out, const char* key, std::string_view bytes, bool first = false) {
+    AppendKey(out, key, first);
+    AppendTextString(out, bytes);
+}
+
+void AppendPath(std::string& out, const char* key, const std::string& path) {
+#ifdef _WIN32
+    AppendMember(out, key, ReportPath(path));
+#else
+    AppendText(out, key, path);
+#endif
+}
+
+} // namespace
+
 // Written member by member rather than built as a document and dumped, as
 // each pair of a long run is: the same bytes, keys in the library's sorted
 // order, at a fraction of the allocations.
 std::string PairJson(const PairResult& result, const std::vector<const FindingKind*>& kinds) {
     int warnings = 0, notes = 0;
-    std::string findings = "[";
-    for (std::size_t i = 0; i < result.Findings.size(); ++i) {
-        const Finding& f = result.Findings[i];
+    for (const Finding& f : result.Findings)
         ++(f.Level == Finding::Severity::Warning ? warnings : notes);
-        findings += i > 0 ? ",{" : "{";
-        AppendMember(findings, "class", TextToUtf8(f.Class), true);
-        AppendMember(findings, "component", TextToUtf8(f.Component));
-        AppendMember(findings, "file", ReportPath(f.File));
-        AppendMember(findings, "kind", kinds[i]->Id);
-        AppendNumber(findings, "line", f.Line);
-        AppendMember(findings, "severity", Severity(f.Level));
-        AppendMember(findings, "source_text",
-                     i < result.SourceTexts.size() ? TextToUtf8(result.SourceTexts[i]) : "");
-        AppendMember(findings, "text", TextToUtf8(f.Message));
-        findings += '}';
-    }
-    findings += ']';
     const bool skipped = result.State == PairResult::Status::Skipped;
-    std::string pair = "{\"counts\":{";
+    std::string pair;
+    pair.reserve(256 + 400 * result.Findings.size());
+    pair += "{\"counts\":{";
     AppendNumber(pair, "notes", notes, true);
     AppendNumber(pair, "warnings", warnings);
     pair += '}';
-    AppendMember(pair, "destination_form", ReportPath(result.DestForm));
-    AppendMember(pair, "destination_unit", ReportPath(result.DestUnit));
+    AppendPath(pair, "destination_form", result.DestForm);
+    AppendPath(pair, "destination_unit", result.DestUnit);
     AppendKey(pair, "findings", false);
-    pair += findings;
-    AppendMember(pair, "message", skipped ? std::string() : TextToUtf8(result.Message));
-    AppendMember(pair, "reason", skipped ? TextToUtf8(result.Message) : std::string());
-    AppendMember(pair, "relative", TextToUtf8(result.Relative));
-    AppendMember(pair, "source_form", ReportPath(result.SourceForm));
-    AppendMember(pair, "source_unit", ReportPath(result.SourceUnit));
+    pair += '[';
+    // A pair's findings are about a file or two: each one's member is made once.
+    const std::string* file = nullptr;
+    std::string fileJson;
+    for (std::size_t i = 0; i < result.Findings.size(); ++i) {
+        const Finding& f = result.Findings[i];
+        pair += i > 0 ? ",{" : "{";
+        AppendText(pair, "class", f.Class, true);
+        AppendText(pair, "component", f.Component);
+        if (!file || *file != f.File) {
+            file = &f.File;
+            fileJson.clear();
+            AppendPath(fileJson, "file", f.File);
+        }
+        pair += fileJson;
+        AppendMember(pair, "kind", kinds[i]->Id);
+        AppendNumber(pair, "line", f.Line);
+        AppendMember(pair, "severity", Severity(f.Level));
+        AppendText(pair, "source_text",
+                   i < result.SourceTexts.size() ? std::string_view(result.SourceTexts[i])
+                                                 : std::string_view());
+        AppendText(pair, "text", f.Message);
+        pair += '}';
+    }
+    pair += ']';
+    AppendText(pair, "message", skipped ? std::string_view() : std::string_view(result.Message));
+    AppendText(pair, "reason", skipped ? std::string_view(result.Message) : std::string_view());
+    AppendText(pair, "relative", result.Relative);
+    AppendPath(pair, "source_form", result.SourceForm);
+    AppendPath(pair, "source_unit", result.SourceUnit);
     AppendMember(pair, "status", StatusName(result.State));
     pair += '}';
     return pair;

@@ -210,10 +210,23 @@ class OrderedOutput {
     Prepared Prepare(PairResult r) const {
         Prepared p;
         p.Kinds = KindsOf(r.Findings);
-        for (Finding f : r.Findings)
-            if (options_.Notes || f.Level == Finding::Severity::Warning) {
-                f.File = Shown(f.File);
-                p.ReviewLines += FormatFinding(f) + "\n";
+        // The review list is printed only without --quiet. Its lines are
+        // written as FormatFinding writes them, each file shown once.
+        const std::string* file = nullptr;
+        std::string shown;
+        for (const Finding& f : r.Findings)
+            if (!options_.Quiet && (options_.Notes || f.Level == Finding::Severity::Warning)) {
+                if (!file || *file != f.File) {
+                    file = &f.File;
+                    shown = Shown(f.File);
+                }
+                p.ReviewLines += shown;
+                p.ReviewLines += '(';
+                p.ReviewLines += std::to_string(f.Line);
+                p.ReviewLines +=
+                    f.Level == Finding::Severity::Warning ? "): Warning: " : "): Note: ";
+                p.ReviewLines += f.Message;
+                p.ReviewLines += '\n';
             }
         if (report_.Wanted())
             p.Json = PairJson(r, p.Kinds);

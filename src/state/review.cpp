@@ -39,17 +39,44 @@ bool IsDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
+// Whether any of the eight bytes of word is a digit.
+bool HasDigit(std::uint64_t word) {
+    constexpr std::uint64_t Ones = 0x0101010101010101ull;
+    const std::uint64_t offset = word ^ (Ones * '0');
+    // Some byte below 10 once '0' is taken away: exact for "some byte".
+    return ((offset - Ones * 10) & ~offset & (Ones * 0x80)) != 0;
+}
+
 // A hash of the message with each run of digits as one mark, so that
-// messages that differ only in their numbers hash alike.
+// messages that differ only in their numbers hash alike. Eight bytes at a
+// time where they hold no digit: messages are long and their digits few.
 std::size_t ShapeHash(std::string_view message) {
+    constexpr std::uint64_t Prime = 0x9E3779B97F4A7C15ull;
     std::uint64_t h = 14695981039346656037ull;
     bool inRun = false;
-    for (const char c : message) {
+    std::size_t i = 0;
+    auto byte = [&](char c) {
         const bool digit = IsDigit(c);
         if (!digit || !inRun)
-            h = (h ^ (digit ? 0x100u : static_cast<unsigned char>(c))) * 1099511628211ull;
+            h = (h ^ (digit ? 0x100u : static_cast<unsigned char>(c))) * Prime;
         inRun = digit;
+    };
+    for (; i + 8 <= message.size(); i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, message.data() + i, sizeof word);
+        if (HasDigit(word)) {
+            for (std::size_t k = 0; k < 8; ++k)
+                byte(message[i + k]);
+        } else {
+            h = (h ^ word) * Prime;
+            inRun = false;
+        }
     }
+    for (; i < message.size(); ++i)
+        byte(message[i]);
+    h ^= h >> 32;
+    h *= Prime;
+    h ^= h >> 29;
     return static_cast<std::size_t>(h);
 }
 
@@ -88,14 +115,20 @@ class Nibbles {
 bool FitShape(std::string_view shape, std::string_view message, Nibbles& digits) {
     std::size_t i = 0, j = 0;
     while (i < shape.size() && j < message.size()) {
-        const bool runHere = IsDigit(shape[i]);
-        if (runHere != IsDigit(message[j]))
-            return false;
-        if (!runHere) {
-            if (shape[i++] != message[j++])
+        if (!IsDigit(shape[i])) {
+            // The bytes up to shape's next digit are the same in message.
+            std::size_t end = i + 1;
+            while (end < shape.size() && !IsDigit(shape[end]))
+                ++end;
+            const std::size_t n = end - i;
+            if (message.size() - j < n || std::memcmp(shape.data() + i, message.data() + j, n) != 0)
                 return false;
+            i = end;
+            j += n;
             continue;
         }
+        if (!IsDigit(message[j]))
+            return false;
         i = RunEnd(shape, i);
         const std::size_t end = RunEnd(message, j);
         for (; j < end; ++j)

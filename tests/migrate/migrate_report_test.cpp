@@ -59,7 +59,13 @@ std::string DocumentJson(const PairResult& r) {
 TEST(MigrateReport, EachPairIsWrittenAsTheLibraryWouldDumpIt) {
     const std::string awkward = std::string("quote \" back\\slash\ttab\r\n bell\x07 del\x7F ") +
                                 "\xE9\x80\x81\x9D\xFF" + std::string(1, '\0') + " end";
-    std::vector<PairResult> table(4);
+    // Every byte, as form text (not UTF-8) and inside UTF-8 (a path).
+    std::string bytes, utf8 = "\xC3\xA9t\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80 ";
+    for (int c = 0; c < 256; ++c)
+        bytes += static_cast<char>(c);
+    for (int c = 0; c < 128; ++c)
+        utf8 += static_cast<char>(c);
+    std::vector<PairResult> table(5);
     table[0].State = PairResult::Status::Converted;
     table[0].Relative = "a/Rep.dfm";
     table[0].SourceForm = "src/a/Rep.dfm";
@@ -80,6 +86,12 @@ TEST(MigrateReport, EachPairIsWrittenAsTheLibraryWouldDumpIt) {
     table[2].Relative = "c/Bad.dfm";
     table[2].Message = "Invalid stream format";
     table[3].State = PairResult::Status::Converted;
+    table[4].State = PairResult::Status::Converted;
+    table[4].SourceForm = utf8;
+    table[4].Findings = {{Finding::Severity::Warning, utf8, 1, bytes, utf8, bytes},
+                         {Finding::Severity::Warning, utf8, 2, utf8, bytes, utf8},
+                         {Finding::Severity::Note, "b" + utf8, 3, "", "", bytes}};
+    table[4].SourceTexts = {bytes, utf8};
     for (const PairResult& r : table)
         EXPECT_EQ(PairJson(r), DocumentJson(r)) << r.Relative;
 }
