@@ -1,9 +1,24 @@
 #pragma once
 
+#include "form/form_stream_format.h"
+
 #include <string>
 #include <string_view>
 
 namespace zv::stream {
+
+// A line break followed by the indentation of the deepest level, for a new
+// line to be put with one copy.
+struct BrokenLine {
+    char text[2 * MaxNesting + 8];
+    constexpr BrokenLine() : text() {
+        text[0] = '\r';
+        text[1] = '\n';
+        for (std::size_t i = 2; i < sizeof(text); ++i)
+            text[i] = ' ';
+    }
+};
+inline constexpr BrokenLine Broken;
 
 // Collects output text. The caller reserves room for the expected size up
 // front: reserved pages that are never written cost no memory, and one
@@ -16,8 +31,13 @@ class TextSink {
     void Put(std::string_view s) { out_.append(s); }
     // Line break, then the indentation of the given level.
     void NewLine(int level) {
-        out_.append("\r\n", 2);
-        out_.append(static_cast<std::size_t>(level) * 2, ' ');
+        const std::size_t size = 2 + static_cast<std::size_t>(level) * 2;
+        if (size <= sizeof(Broken.text)) {
+            out_.append(Broken.text, size);
+        } else {
+            out_.append("\r\n", 2);
+            out_.append(size - 2, ' ');
+        }
     }
 
     std::string Take() { return std::move(out_); }

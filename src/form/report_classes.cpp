@@ -33,13 +33,17 @@ bool IsBlank(char c) {
 // "object Name: TClass", "inherited Name: TClass [2]", "inline TClass".
 // Called for every line of every form of a tree: it copies nothing.
 void ScanLine(std::string_view raw, FormClasses& found) {
-    const std::string_view line = TrimView(raw);
-    if (line.empty())
+    // Only a line that opens an object can name a class: most lines are
+    // left at their first letter.
+    std::size_t at = 0;
+    while (at < raw.size() && IsBlank(raw[at]))
+        ++at;
+    if (at == raw.size())
         return;
-    // Only a line that opens an object can name a class.
-    const char first = UpperAZ(line.front());
+    const char first = UpperAZ(raw[at]);
     if (first != 'O' && first != 'I')
         return;
+    const std::string_view line = TrimView(raw.substr(at));
     const auto space = line.find_first_of(" \t");
     if (space == std::string_view::npos)
         return;
