@@ -62,17 +62,31 @@ void ReportFile::Fill(const std::string& head, SpillFile& body, const std::strin
 }
 
 void ReportFile::Append(std::string_view text) {
-    pending_.append(text);
-    if (pending_.size() >= (1 << 20))
+    // Written out before the buffer would pass its size, which is taken at
+    // once: grown as it fills, it would take twice that. A large piece is
+    // written as it is.
+    constexpr std::size_t Buffered = 1 << 20;
+    if (!pending_.empty() && pending_.size() + text.size() > Buffered)
         WritePending();
+    if (text.size() >= Buffered) {
+        Write(text);
+        return;
+    }
+    if (pending_.capacity() < Buffered)
+        pending_.reserve(Buffered);
+    pending_.append(text);
 }
 
-void ReportFile::WritePending() {
+void ReportFile::Write(std::string_view text) {
     // ".tmp" is a name the recovery of a killed run removes.
     std::string why;
     if (failure_.empty() &&
-        ((!file_.Valid() && !Open(".tmp", why)) || !file_.Write(pending_.data(), pending_.size())))
+        ((!file_.Valid() && !Open(".tmp", why)) || !file_.Write(text.data(), text.size())))
         failure_ = why.empty() ? os::ErrorText() : why;
+}
+
+void ReportFile::WritePending() {
+    Write(pending_);
     pending_.clear();
 }
 

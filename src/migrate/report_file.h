@@ -47,6 +47,7 @@ class ReportFile {
 
   private:
     bool Open(const char* suffix, std::string& why);
+    void Write(std::string_view text);
     void WritePending();
     [[noreturn]] void Fail() const;
 

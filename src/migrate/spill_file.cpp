@@ -48,9 +48,15 @@ SpillFile::~SpillFile() {
 
 void SpillFile::Append(std::string_view text) {
     size_ += text.size();
-    if (truncateAt_ >= 0 || noFile_ || memory_.size() + text.size() <= keptInMemory_)
+    if (truncateAt_ >= 0 || noFile_) {
         memory_.append(text);
-    else
+    } else if (const std::size_t size = memory_.size() + text.size(); size <= keptInMemory_) {
+        // Room for all that is kept at once: grown as it fills, the text
+        // would take twice that, and both while it is copied.
+        if (size > memory_.capacity())
+            memory_.reserve(keptInMemory_);
+        memory_.append(text);
+    } else
         WriteOut(text);
 }
 
