@@ -133,11 +133,17 @@ struct FormIndex::Slot {
     // The text still to parse, for a form added unparsed.
     bool Pending = false;
     std::string Bytes;
-    // Bytes dropped by KeepAncestorCandidates: read again from Source.
+    // Bytes dropped by KeepAncestorCandidates or once parsed: read again
+    // from Source.
     bool Dropped = false;
     FormSource Source;
-    std::once_flag Parse;
+    // For a form added unparsed: whether it parses, once tried, and the
+    // form while it is parsed and not let go. One thread parses it while
+    // the others asking for it wait.
+    std::mutex Parsing;
+    bool Tried = false;
     bool Parses = true;
+    std::shared_ptr<const IndexedForm> Whole;
     // Set only for a descendant and for a form whose class another form has
     // too.
     SearchPlace Place;
@@ -322,26 +328,70 @@ void FormIndex::CopyList::Add(std::uint32_t copyClass, std::size_t slot) {
         More.push_back(copy);
 }
 
-const IndexedForm* FormIndex::Parsed(std::size_t at) const {
+std::shared_ptr<const IndexedForm> FormIndex::Hold(std::size_t at) const {
     Slot& slot = *slots_[at];
-    if (slot.Pending)
-        std::call_once(slot.Parse, [&] {
-            try {
-                if (!slot.Dropped) {
-                    slot.Form.Root = ParseFormFile(std::move(slot.Bytes));
-                } else if (std::optional<UnparsedForm> again = ReadUnparsed(slot.Source)) {
-                    slot.Form.Unit = std::move(again->Form.Unit);
-                    slot.Form.Root = again->Bytes.empty() ? std::move(again->Form.Root)
-                                                          : ParseFormFile(std::move(again->Bytes));
-                } else {
-                    slot.Parses = false;
-                }
-            } catch (const Error&) {
-                slot.Parses = false;
+    if (!slot.Pending)
+        return std::shared_ptr<const IndexedForm>(std::shared_ptr<const void>(), &slot.Form);
+    std::lock_guard lock(slot.Parsing);
+    if (slot.Whole || (slot.Tried && !slot.Parses))
+        return slot.Whole;
+    slot.Tried = true;
+    try {
+        auto whole = std::make_shared<IndexedForm>();
+        whole->Path = slot.Form.Path;
+        whole->AncestorClass = slot.Form.AncestorClass;
+        whole->Unavailable = slot.Form.Unavailable;
+        if (!slot.Dropped) {
+            // A run that replaces its files keeps what the form was, to
+            // parse it again once let go; another reads the file again.
+            if (sourcesReplaced_) {
+                whole->Root = ParseFormFile(slot.Bytes);
+            } else {
+                whole->Root = ParseFormFile(std::move(slot.Bytes));
+                std::string().swap(slot.Bytes);
+                slot.Dropped = true;
             }
-            std::string().swap(slot.Bytes);
-        });
-    return slot.Parses ? &slot.Form : nullptr;
+        } else if (std::optional<UnparsedForm> again = ReadUnparsed(slot.Source)) {
+            slot.Form.Unit = std::move(again->Form.Unit);
+            whole->Root = again->Bytes.empty() ? std::move(again->Form.Root)
+                                               : ParseFormFile(std::move(again->Bytes));
+        } else {
+            slot.Parses = false;
+            return nullptr;
+        }
+        whole->Unit = slot.Form.Unit;
+        slot.Whole = std::move(whole);
+    } catch (const Error&) {
+        slot.Parses = false;
+        std::string().swap(slot.Bytes);
+    }
+    return slot.Whole;
+}
+
+const IndexedForm* FormIndex::Parsed(std::size_t at) const {
+    return Hold(at).get();
+}
+
+bool FormIndex::Parses(std::size_t at) const {
+    if (!heads_[at].Pending)
+        return true;
+    Slot& slot = *slots_[at];
+    {
+        std::lock_guard lock(slot.Parsing);
+        if (slot.Tried)
+            return slot.Parses;
+    }
+    return Hold(at) != nullptr;
+}
+
+void FormIndex::Release(std::size_t at) const {
+    Slot& slot = *slots_[at];
+    if (!slot.Pending)
+        return;
+    std::lock_guard lock(slot.Parsing);
+    slot.Whole.reset();
+    if (!sourcesReplaced_ && slot.Dropped)
+        slot.Form.Unit.reset();
 }
 
 std::vector<std::size_t> FormIndex::KeepAncestorCandidates() {
@@ -384,7 +434,7 @@ std::size_t FormIndex::SlotOfClassId(std::uint32_t id) const {
     if (const std::size_t first = classFirst_[id]; !heads_[first].Pending)
         return first;
     for (const std::size_t at : classSlots_[id])
-        if (!heads_[at].Pending || Parsed(at))
+        if (Parses(at))
             return at;
     return slots_.size();
 }
@@ -449,7 +499,7 @@ std::size_t FormIndex::SlotNearestFrom(std::uint32_t id, const FolderIds& from,
             return slots_[a]->Place.Path < slots_[b]->Place.Path;
         });
         for (const std::size_t at : found)
-            if (!heads_[at].Pending || Parsed(at))
+            if (Parses(at))
                 return at;
         return slots_.size();
     };
@@ -475,7 +525,7 @@ std::size_t FormIndex::SlotNearestFrom(std::uint32_t id, const FolderIds& from,
     std::size_t best = slots_.size(), bestShared = 0;
     for (const std::size_t at : classSlots_[id]) {
         const Slot& slot = *slots_[at];
-        if (slot.Place.Path == fromPath || !Parsed(at))
+        if (slot.Place.Path == fromPath || !Parses(at))
             continue;
         const std::size_t shared = SharedFolders(slot.Place.Path, fromPath);
         if (best == slots_.size() || shared > bestShared) {
@@ -489,7 +539,7 @@ std::size_t FormIndex::SlotNearestFrom(std::uint32_t id, const FolderIds& from,
 const IndexedForm* FormIndex::FindNearest(std::string_view rootClass,
                                           std::string_view nearPath) const {
     const std::size_t at = SlotNearest(rootClass, nearPath);
-    return at < slots_.size() ? &slots_[at]->Form : nullptr;
+    return at < slots_.size() ? Parsed(at) : nullptr;
 }
 
 std::size_t FormIndex::SlotOfPath(std::string_view path) const {
@@ -497,9 +547,34 @@ std::size_t FormIndex::SlotOfPath(std::string_view path) const {
     return found == byPath_.end() ? slots_.size() : found->second;
 }
 
+std::shared_ptr<const IndexedForm> FormIndex::HoldNearest(std::string_view rootClass,
+                                                          std::string_view nearPath) const {
+    const std::size_t at = SlotNearest(rootClass, nearPath);
+    return at < slots_.size() ? Hold(at) : nullptr;
+}
+
+std::vector<std::size_t> FormIndex::ChainSlots(std::string_view ancestorClass,
+                                               std::string_view nearPath) const {
+    std::vector<std::size_t> chain;
+    std::set<std::string> seen;
+    for (std::size_t at = ancestorClass.empty() ? slots_.size()
+                                                : SlotNearest(ancestorClass, nearPath);
+         at < slots_.size();) {
+        const Slot& slot = *slots_[at];
+        if (!seen.insert(UpperAZ(slot.HeadClass)).second)
+            throw Error(FormatMessage(msg::AncestorCycle, slot.HeadClass));
+        chain.push_back(at);
+        if (!slot.HeadInherited)
+            return chain;
+        at = slot.Form.AncestorClass.empty() ? slots_.size()
+                                             : SlotNearest(slot.Form.AncestorClass, nearPath);
+    }
+    return {};
+}
+
 const IndexedForm* FormIndex::FindClass(std::string_view rootClass) const {
     const std::size_t at = SlotOfClass(rootClass);
-    return at < slots_.size() ? &slots_[at]->Form : nullptr;
+    return at < slots_.size() ? Parsed(at) : nullptr;
 }
 
 const IndexedForm* FormIndex::FindPath(std::string_view path) const {
@@ -593,32 +668,35 @@ namespace {
 // The forms of the chain from form up to its first plain ancestor, form
 // first, each ancestor the one of its class nearest to nearPath; empty when
 // a link of it is missing.
-std::vector<const IndexedForm*> ChainOf(const FormIndex& index, const IndexedForm* form,
-                                        std::string_view nearPath) {
-    std::vector<const IndexedForm*> chain;
+using Link = std::shared_ptr<const IndexedForm>;
+
+// Held while a chain is resolved: another thread may let a form go
+// meanwhile.
+std::vector<Link> ChainOf(const FormIndex& index, Link form, std::string_view nearPath) {
+    std::vector<Link> chain;
     std::set<std::string> seen;
-    for (const IndexedForm* at = form; at;) {
+    for (Link at = std::move(form); at;) {
         if (!seen.insert(UpperAZ(at->Root.Class)).second)
             throw Error(FormatMessage(msg::AncestorCycle, at->Root.Class));
         chain.push_back(at);
         if (!at->Root.IsInherited())
             return chain;
-        at = at->AncestorClass.empty() ? nullptr : index.FindNearest(at->AncestorClass, nearPath);
+        at = at->AncestorClass.empty() ? nullptr : index.HoldNearest(at->AncestorClass, nearPath);
     }
     return {};
 }
 
-std::optional<AncestorChain> Merged(const std::vector<const IndexedForm*>& chain) {
+std::optional<AncestorChain> Merged(const std::vector<Link>& chain) {
     if (chain.empty())
         return std::nullopt;
-    for (const IndexedForm* link : chain)
+    for (const Link& link : chain)
         if (!link->Unavailable.empty())
             throw Error(link->Unavailable);
     // From the plain form at the top down to the given one.
     AncestorChain result{chain.back()->Root, {}, {}};
     for (auto it = std::next(chain.rbegin()); it != chain.rend(); ++it)
         result.Merged = MergeDescendant(result.Merged, (*it)->Root);
-    for (const IndexedForm* link : chain) {
+    for (const Link& link : chain) {
         result.Paths.push_back(link->Path);
         result.Units.push_back(link->Unit);
     }
@@ -628,7 +706,7 @@ std::optional<AncestorChain> Merged(const std::vector<const IndexedForm*>& chain
 } // namespace
 
 std::optional<AncestorChain> ResolveAncestor(const FormIndex& index, const IndexedForm& form) {
-    return Merged(ChainOf(index, &form, {}));
+    return Merged(ChainOf(index, Link(Link(), &form), {}));
 }
 
 std::optional<AncestorChain> ResolveAncestor(const FormIndex& index,
@@ -640,7 +718,7 @@ std::optional<AncestorChain> ResolveAncestor(const FormIndex& index, std::string
                                              std::string_view descendantPath) {
     if (ancestorClass.empty())
         return std::nullopt;
-    return Merged(ChainOf(index, index.FindNearest(ancestorClass, descendantPath), descendantPath));
+    return Merged(ChainOf(index, index.HoldNearest(ancestorClass, descendantPath), descendantPath));
 }
 
 std::string ChainKey(const FormIndex& index, std::string_view ancestorClass,
@@ -648,8 +726,8 @@ std::string ChainKey(const FormIndex& index, std::string_view ancestorClass,
     if (ancestorClass.empty())
         return {};
     std::string key;
-    for (const IndexedForm* link :
-         ChainOf(index, index.FindNearest(ancestorClass, descendantPath), descendantPath))
+    for (const Link& link :
+         ChainOf(index, index.HoldNearest(ancestorClass, descendantPath), descendantPath))
         key += link->Path + '\n';
     return key;
 }

@@ -109,6 +109,26 @@ class FormIndex {
     // Reads the slot's dropped bytes and kept unit again; slots apart may be
     // read on threads apart.
     void ReadAgain(std::size_t slot);
+    // A run that replaces the files it indexed (in place) sets this before
+    // any form is parsed: each form then keeps the bytes it was read from,
+    // to be parsed again once let go, rather than reading its file again,
+    // which may be converted by then. Set unless told otherwise.
+    void SetSourcesReplaced(bool replaced) { sourcesReplaced_ = replaced; }
+    // Lets go of the parsed text of a form added unparsed, once no pair
+    // needs it: a run over many copies of a tree then holds the ancestors of
+    // one copy at a time. Whether it parses is kept; one asked for again is
+    // parsed again (see SetSourcesReplaced). Pointers the Find functions
+    // gave for it are no longer to be used; HoldNearest's hold it.
+    void Release(std::size_t slot) const;
+    // FindNearest, held by the caller whatever Release does meanwhile.
+    std::shared_ptr<const IndexedForm> HoldNearest(std::string_view rootClass,
+                                                   std::string_view nearPath) const;
+    // The slots of the chain ResolveAncestor resolves for the descendant at
+    // nearPath, nearest first, from what each form's first line and unit
+    // tell; empty when it is not complete. Fails as ChainKey does on a
+    // cycle.
+    std::vector<std::size_t> ChainSlots(std::string_view ancestorClass,
+                                        std::string_view nearPath) const;
     const IndexedForm* FindClass(std::string_view rootClass) const;
     // The form of this root class that `convert` would take for the form at
     // nearPath: the nearest by the levels of AncestorSearchLevels, the first
@@ -156,8 +176,13 @@ class FormIndex {
   private:
     struct SharedCache;
     struct Slot;
-    // The slot's form once parsed; null when it does not parse.
+    // The slot's form, parsed if it is not; null when it does not parse.
+    std::shared_ptr<const IndexedForm> Hold(std::size_t slot) const;
     const IndexedForm* Parsed(std::size_t slot) const;
+    // Whether the slot's form parses, parsing it only if that was never
+    // tried.
+    bool Parses(std::size_t slot) const;
+    bool sourcesReplaced_ = true;
 
     static constexpr std::uint32_t NoClass = static_cast<std::uint32_t>(-1);
     // What the order of ancestors reads of each slot, side by side rather

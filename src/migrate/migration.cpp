@@ -374,7 +374,7 @@ template <typename Work> void ForEachOnThreads(std::size_t count, unsigned jobs,
 // those that turn out to be ancestors are parsed.
 // The classes scanned go into known, by the pairs' positions, for each pair
 // to classify its form without scanning it again.
-FormIndex IndexForms(const Discovery& found, unsigned jobs, bool keepUnits,
+FormIndex IndexForms(const Discovery& found, unsigned jobs, bool keepUnits, bool inPlace,
                      std::vector<KnownClasses>& known) {
     known.assign(found.Pairs.size(), {});
     std::vector<std::size_t> pairs;
@@ -408,6 +408,7 @@ FormIndex IndexForms(const Discovery& found, unsigned jobs, bool keepUnits,
             forms[i]->Drop();
     });
     FormIndex index;
+    index.SetSourcesReplaced(inPlace);
     for (std::optional<UnparsedForm>& form : forms)
         if (form)
             index.Add(std::move(*form));
@@ -588,8 +589,10 @@ int RunMigration(const MigrateOptions& options, std::ostream& out, std::ostream&
     });
     const unsigned jobs = std::max(1u, options.Jobs);
     std::vector<KnownClasses> known;
-    const FormIndex index =
-        descendants ? IndexForms(found, jobs, options.Preserve, known) : FormIndex();
+    const FormIndex index = descendants
+                                ? IndexForms(found, jobs, options.Preserve,
+                                             options.Mode == MigrateOptions::Output::InPlace, known)
+                                : FormIndex();
     std::vector<std::size_t> order;
     try {
         if (descendants)

@@ -237,6 +237,16 @@ TEST(FormIndex, FormsParsedWhenFirstAskedForServeAsFormsParsedAtOnce) {
                   "object Child: TChild\r\n  Tag = 1\r\nend\r\n")
             << at;
         EXPECT_EQ(index.FindPath(paths[1]), nullptr) << at;
+        if (dropped) {
+            // Let go and asked for again, an ancestor of a run that replaces
+            // its files is what it was when read, not the file as it is now.
+            for (std::size_t slot = 0; slot < index.Added(); ++slot)
+                index.Release(slot);
+            const std::optional<AncestorChain> again = ResolveAncestor(index, "TChild");
+            ASSERT_TRUE(again) << at;
+            EXPECT_EQ(WriteFormBlocks(again->Merged).Text(),
+                      "object Child: TChild\r\n  Tag = 1\r\nend\r\n");
+        }
         const IndexedForm* child = index.FindClass("TChild");
         ASSERT_NE(child, nullptr) << at;
         EXPECT_EQ(child->Path, paths[0]) << at;
@@ -267,6 +277,44 @@ TEST(FormIndex, AnUnparsedFormAskedForOnManyThreadsIsParsedOnce) {
         EXPECT_EQ(f, found.front());
     ASSERT_EQ(found.front()->Root.Props.size(), 1u);
     EXPECT_EQ(found.front()->Root.Props.front().Name, "Tag");
+}
+
+// Forms let go while other threads resolve chains through them: each
+// resolution holds the forms it merges, and gets them whole.
+TEST(FormIndex, FormsLetGoWhileChainsAreResolvedStayWholeForTheirHolders) {
+    test::TempDir dir;
+    dir.Write("base.dfm", "object Base: TBase\r\n  Tag = 1\r\nend\r\n");
+    dir.Write("mid.dfm", "inherited Mid: TMid\r\n  Left = 2\r\nend\r\n");
+    dir.Write("mid.pas", "type\r\n  TMid = class(TBase)\r\n");
+    for (const bool replaced : {false, true}) {
+        FormIndex index;
+        index.SetSourcesReplaced(replaced);
+        for (const char* name : {"base.dfm", "mid.dfm"})
+            if (std::optional<UnparsedForm> form =
+                    FormIndex::ReadUnparsed(FormSource{dir.File(name), {}, {}, false}))
+                index.Add(std::move(*form));
+        const std::shared_ptr<const IndexedForm> held = index.HoldNearest("TBase", {});
+        ASSERT_TRUE(held);
+        std::atomic<int> whole{0};
+        {
+            std::vector<std::jthread> threads;
+            for (int t = 0; t < 4; ++t)
+                threads.emplace_back([&] {
+                    for (int i = 0; i < 100; ++i)
+                        if (const std::optional<AncestorChain> chain =
+                                ResolveAncestor(index, "TMid");
+                            chain && WriteFormBlocks(chain->Merged).Text() ==
+                                         "object Mid: TMid\r\n  Tag = 1\r\n  Left = 2\r\nend\r\n")
+                            ++whole;
+                });
+            threads.emplace_back([&] {
+                for (int i = 0; i < 400; ++i)
+                    index.Release(i % 2);
+            });
+        }
+        EXPECT_EQ(whole, 400) << replaced;
+        EXPECT_EQ(held->Root.Props.size(), 1u) << replaced;
+    }
 }
 
 // A run that converts in place replaces an ancestor's unit before its

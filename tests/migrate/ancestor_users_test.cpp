@@ -2,6 +2,7 @@
 #include "base/string_list.h"
 #include "inherit/ancestor_index.h"
 #include "migrate/ancestor_users.h"
+#include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -59,6 +60,47 @@ TEST(AncestorUsers, LetsAnAncestorGoOnlyOnceItsLastDescendantIsDone) {
     index.Shared(mid, true, make);
     EXPECT_EQ(made, 6);
     EXPECT_EQ(held.use_count(), 1);
+}
+
+// The parsed forms of a chain go once the last form that needs them is
+// done; asked for again, a run that leaves its files as they are reads them
+// again, and one that replaces them parses what they were.
+TEST(AncestorUsers, LetsAParsedFormGoOnceTheLastFormOfItsChainsIsDone) {
+    for (const bool replaced : {false, true}) {
+        test::TempDir dir;
+        dir.Write("base.dfm", "object Base: TBase\r\n  Tag = 1\r\nend\r\n");
+        dir.Write("mid.dfm", "inherited Mid: TMid\r\nend\r\n");
+        dir.Write("mid.pas", "type\r\n  TMid = class(TBase)\r\n");
+        for (const char* leaf : {"leaf1", "leaf2"}) {
+            dir.Write(std::string(leaf) + ".dfm", "inherited Leaf: TLeaf\r\nend\r\n");
+            dir.Write(std::string(leaf) + ".pas", "type\r\n  TLeaf = class(TMid)\r\n");
+        }
+        FormIndex index;
+        index.SetSourcesReplaced(replaced);
+        std::vector<std::string> pairs;
+        for (const char* name : {"base.dfm", "mid.dfm", "leaf1.dfm", "leaf2.dfm"}) {
+            pairs.push_back(dir.File(name));
+            std::optional<UnparsedForm> form =
+                FormIndex::ReadUnparsed(FormSource{pairs.back(), {}, {}, false});
+            ASSERT_TRUE(form);
+            index.Add(std::move(*form));
+        }
+        auto tag = [&] {
+            const IndexedForm* base = index.FindClass("TBase");
+            return base && base->Root.Props.size() == 1 && !base->Root.Props[0].Lines.empty()
+                       ? base->Root.Props[0].Lines.front()
+                       : std::string();
+        };
+        AncestorUsers users(index, pairs);
+        EXPECT_EQ(tag(), "Tag = 1");
+        dir.Write("base.dfm", "object Base: TBase\r\n  Tag = 2\r\nend\r\n");
+        for (const std::size_t done : {0u, 2u, 1u}) {
+            users.Done(done);
+            EXPECT_EQ(tag(), "Tag = 1") << replaced;
+        }
+        users.Done(3);
+        EXPECT_EQ(tag(), replaced ? "Tag = 1" : "Tag = 2") << replaced;
+    }
 }
 
 } // namespace
