@@ -65,7 +65,7 @@ void ReportFile::Append(std::string_view text) {
     // Written out before the buffer would pass its size, which is taken at
     // once: grown as it fills, it would take twice that. A large piece is
     // written as it is.
-    constexpr std::size_t Buffered = 1 << 20;
+    constexpr std::size_t Buffered = 256 << 10;
     if (!pending_.empty() && pending_.size() + text.size() > Buffered)
         WritePending();
     if (text.size() >= Buffered) {

@@ -17,7 +17,7 @@ namespace zv {
 class SpillFile {
   public:
     // Text is written out once more than keptInMemory bytes wait.
-    explicit SpillFile(std::size_t keptInMemory = 1 << 20);
+    explicit SpillFile(std::size_t keptInMemory = 256 << 10);
     ~SpillFile();
     SpillFile(const SpillFile&) = delete;
     SpillFile& operator=(const SpillFile&) = delete;
