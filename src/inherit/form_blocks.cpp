@@ -329,8 +329,11 @@ bool FormBlock::IsInline() const {
 }
 
 FormProperty* FormBlock::FindProperty(std::string_view name) {
+    // Most names differ in length: the root's dozens are passed over quickly.
+    if (name.empty())
+        return nullptr;
     for (FormProperty& prop : Props)
-        if (!prop.Name.empty() && SameTextCI(prop.Name, name))
+        if (prop.Name.size() == name.size() && SameTextCI(prop.Name, name))
             return &prop;
     return nullptr;
 }

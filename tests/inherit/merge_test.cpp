@@ -1,5 +1,7 @@
-// A descendant applied to its ancestor, where objects are found by name.
+// A descendant applied to its ancestor and written back, where objects and
+// properties are found by name.
 #include "base/errors.h"
+#include "inherit/descendant_writer.h"
 #include "inherit/form_blocks.h"
 #include "inherit/merge.h"
 
@@ -107,6 +109,48 @@ TEST(Merge, FailsOnAnObjectTheAncestorLacksOrOnTheFormItself) {
                                    "  end\n"
                                    "end\n"})
         EXPECT_THROW(MergeDescendant(Parse(Ancestor), Parse(descendant)), Error) << descendant;
+}
+
+// Enough properties to be looked up through an index, one name twice.
+std::string ManyProperties(const std::string& header, const std::string& extra) {
+    std::string text = header + "\n";
+    for (int i = 0; i < 10; ++i)
+        text += "  P" + std::to_string(i) + " = " + std::to_string(i) + "\n";
+    return text + "  P3 = 33\n" + extra + "end\n";
+}
+
+TEST(Merge, PropertiesReplaceTheFirstOfTheirNameOrFollowInOrder) {
+    const FormBlock merged = MergeDescendant(Parse(ManyProperties("object Base: TBase", "")),
+                                             Parse("inherited Child: TChild\n"
+                                                   "  p3 = 3a\n"
+                                                   "  New = 1\n"
+                                                   "  P9 = 9a\n"
+                                                   "  NEW = 2\n"
+                                                   "  Other = 3\n"
+                                                   "end\n"));
+    ASSERT_EQ(merged.Props.size(), 13u);
+    EXPECT_EQ(merged.Props[3].Name, "P3");
+    EXPECT_EQ(merged.Props[3].Lines.front(), "p3 = 3a");
+    EXPECT_EQ(merged.Props[9].Lines.front(), "P9 = 9a");
+    EXPECT_EQ(merged.Props[10].Lines.front(), "P3 = 33");
+    EXPECT_EQ(merged.Props[11].Name, "New");
+    EXPECT_EQ(merged.Props[11].Lines.front(), "NEW = 2");
+    EXPECT_EQ(merged.Props[12].Name, "Other");
+}
+
+TEST(WrittenDescendant, HoldsTheChangedPropertiesAndTellsTheLostOnes) {
+    const FormBlock ancestor = Parse(ManyProperties("object Base: TBase", "  Gone = 1\n"));
+    std::string converted = ManyProperties("object Child: TChild", "  Added = 1\n");
+    converted.replace(converted.find("P5 = 5"), 6, "p5 = 55");
+    std::vector<Unexpressed> lost;
+    const FormBlock written = WriteDescendant(Parse(converted), ancestor, lost);
+    // The second P3 is held against the ancestor's first.
+    ASSERT_EQ(written.Props.size(), 3u);
+    EXPECT_EQ(written.Props[0].Lines.front(), "p5 = 55");
+    EXPECT_EQ(written.Props[1].Lines.front(), "P3 = 33");
+    EXPECT_EQ(written.Props[2].Name, "Added");
+    ASSERT_EQ(lost.size(), 1u);
+    EXPECT_EQ(lost.front().What, "property Gone removed");
 }
 
 } // namespace
