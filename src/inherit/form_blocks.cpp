@@ -144,7 +144,7 @@ class BlockParser {
         ++at_;
         while (at_ < lines_.Count()) {
             const std::string_view text = TrimView(lines_[at_]);
-            if (SameTextCI(text, "end")) {
+            if (text.size() == 3 && SameTextCI(text, "end")) {
                 ++at_;
                 return;
             }
@@ -343,6 +343,9 @@ const FormProperty* FormBlock::FindProperty(std::string_view name) const {
 }
 
 bool IsObjectHeader(std::string_view trimmed) {
+    // Every keyword begins with "o" or "i": most property lines end here.
+    if (trimmed.empty() || (UpperAZ(trimmed[0]) != 'O' && UpperAZ(trimmed[0]) != 'I'))
+        return false;
     for (std::string_view keyword : {"object", "inherited", "inline"}) {
         if (trimmed.size() > keyword.size() &&
             SameTextCI(trimmed.substr(0, keyword.size()), keyword) &&
