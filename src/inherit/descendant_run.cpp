@@ -33,6 +33,22 @@ void Detach(FormBlock& block, bool isRoot, std::vector<DetachedFrame>& out) {
     }
 }
 
+// The same for a merged form on its way to text: the frames leave as blocks
+// of their own.
+void Detach(BlockView& block, bool isRoot, std::vector<DetachedFrame>& out) {
+    std::size_t position = 0;
+    for (auto it = block.Children.begin(); it != block.Children.end(); ++position) {
+        if (it->IsInline()) {
+            out.push_back({std::string(block.Name), isRoot, position, Materialize(*it)});
+            out.back().Block.Index = -1;
+            it = block.Children.erase(it);
+        } else {
+            Detach(*it, false, out);
+            ++it;
+        }
+    }
+}
+
 } // namespace
 
 FormBlock ConvertFormAlone(const FormBlock& form, const std::vector<StringList>* preserveUnits,
@@ -204,8 +220,11 @@ DescendantJob StartWith(ConversionContext& ctx, FormBlock source,
     ctx.Review.Add(MakeFinding(ctx, Finding::Severity::Note, job.Source.Line, &job.Source,
                                msg::ReviewAncestorUsed, Joined(job.Ancestor->Chain.Paths)));
     ctx.FAncestorUnits = job.Ancestor->Units;
-    FormBlock merged = MergeDescendant(job.Ancestor->Chain.Merged, job.Source);
-    job.Frames = DetachFrames(merged);
+    // Made of the ancestor and the source without a copy of either: only its
+    // text and its frames are kept.
+    const BlockView sourceView = ViewOf(job.Source);
+    BlockView merged = MergeDescendant(job.Ancestor->Chain.Merged, sourceView);
+    Detach(merged, true, job.Frames);
     for (const DetachedFrame& frame : job.Frames)
         ctx.Review.Add(MakeFinding(ctx, Finding::Severity::Warning,
                                    SourceLineOf(job, frame.Block.Name), &frame.Block,
@@ -259,7 +278,7 @@ void FinishDescendant(ConversionContext& ctx, const DescendantJob& job) {
     FormBlock converted = ParseFormBlocks(ctx.FConvert.DfmOut);
     AttachFrames(converted, job.Frames);
     std::vector<Unexpressed> unexpressed;
-    const FormBlock written = WriteDescendant(converted, job.Ancestor->Converted, unexpressed);
+    const BlockView written = WriteDescendantView(converted, job.Ancestor->Converted, unexpressed);
     for (const Unexpressed& u : unexpressed) {
         const FormBlock* block = FindBlock(converted, u.Object);
         ctx.Review.Add(MakeFinding(ctx, Finding::Severity::Warning, SourceLineOf(job, u.Object),
@@ -276,12 +295,13 @@ void FinishDescendant(ConversionContext& ctx, const DescendantJob& job) {
     }
     // Object lines get the lines of their objects in the source; objects it
     // does not name, its first line.
-    ctx.FConvert.DfmOut = WriteFormBlocks(written, [&](std::string_view line) {
+    const std::function<int(std::string_view)> numberOf = [&](std::string_view line) {
         if (!IsObjectHeader(TrimView(line)))
             return 0;
         const FormBlock* block = job.FindInSource(ObjectLineName(line));
         return block ? block->Line : job.Source.Line;
-    });
+    };
+    ctx.FConvert.DfmOut = WriteFormBlocks(written, &numberOf);
 }
 
 } // namespace zv

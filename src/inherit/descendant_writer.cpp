@@ -11,6 +11,8 @@ namespace {
 struct Placed {
     const FormBlock* Block;
     const FormBlock* Parent;
+    // Whether an object of the converted form has its name.
+    bool Kept = false;
 };
 
 class Writer {
@@ -20,9 +22,8 @@ class Writer {
         Index(ancestor);
     }
 
-    FormBlock Root(const FormBlock& converted) {
-        convertedIndex_ = BlockIndex(converted);
-        FormBlock out;
+    BlockView Root(const FormBlock& converted) {
+        BlockView out;
         out.Keyword = "inherited";
         out.Name = converted.Name;
         out.Class = converted.Class;
@@ -36,25 +37,25 @@ class Writer {
     void Index(const FormBlock& parent) {
         for (const FormBlock& child : parent.Children) {
             if (!child.Name.empty())
-                if (byName_.emplace(child.Name, Placed{&child, &parent}).second)
+                if (byName_.emplace(child.Name, Placed{&child, &parent, false}).second)
                     order_.push_back(&child);
             Index(child);
         }
     }
 
-    const Placed* Find(const std::string& name) const {
+    Placed* Find(const std::string& name) {
         if (name.empty())
             return nullptr;
         const auto found = byName_.find(name);
         return found == byName_.end() ? nullptr : &found->second;
     }
 
-    std::vector<FormProperty> ChangedProperties(const FormBlock& own, const FormBlock& base) {
-        std::vector<FormProperty> out;
+    std::vector<PropertyView> ChangedProperties(const FormBlock& own, const FormBlock& base) {
+        std::vector<PropertyView> out;
         for (const FormProperty& prop : own.Props) {
             const FormProperty* old = prop.Name.empty() ? nullptr : base.FindProperty(prop.Name);
             if (!old || old->Lines != prop.Lines)
-                out.push_back(prop);
+                out.push_back({&prop, &prop.Lines});
         }
         for (const FormProperty& old : base.Props)
             if (!old.Name.empty() && !own.FindProperty(old.Name))
@@ -64,31 +65,31 @@ class Writer {
 
     // Writes the children of own (an object of the converted form) into out;
     // base is where own stands in the ancestor, null when it is new.
-    void Children(const FormBlock& own, const FormBlock* base, FormBlock& out) {
+    void Children(const FormBlock& own, const FormBlock* base, BlockView& out) {
         // 1-based position of the last child the ancestor has; 0 when none.
         std::size_t lastInherited = 0;
         std::size_t position = 0;
+        std::vector<Placed*> places;
+        places.reserve(own.Children.size());
         for (const FormBlock& child : own.Children) {
             ++position;
-            if (Find(child.Name))
+            places.push_back(Find(child.Name));
+            if (places.back()) {
+                places.back()->Kept = true;
                 lastInherited = position;
+            }
         }
         position = 0;
         for (const FormBlock& child : own.Children) {
-            const Placed* placed = Find(child.Name);
+            const Placed* placed = places[position];
             if (!placed) {
                 // Its children are written one by one below.
-                FormBlock written;
-                written.Keyword = child.Keyword;
-                written.Name = child.Name;
-                written.Class = child.Class;
-                written.Props = child.Props;
-                written.Line = child.Line;
+                BlockView written = ViewOf(child, false);
                 written.Index = position + 1 < lastInherited ? static_cast<int>(position) : -1;
                 Children(child, nullptr, written);
                 out.Children.push_back(std::move(written));
             } else {
-                FormBlock written;
+                BlockView written;
                 written.Keyword = "inherited";
                 written.Name = child.Name;
                 written.Class = child.Class;
@@ -99,7 +100,7 @@ class Writer {
                         {child.Name,
                          reclassed ? "class " + placed->Block->Class + " became " + child.Class
                                    : "moved from " + ParentName(*placed) + " to " + own.Name});
-                    written.Props = child.Props;
+                    written.Props = ViewOf(child, false).Props;
                 } else {
                     written.Props = ChangedProperties(child, *placed->Block);
                 }
@@ -117,23 +118,28 @@ class Writer {
 
     // Objects of the ancestor that the converted form no longer has.
     void NoteLost(const FormBlock& converted) {
+        // Every object below the converted root was looked up by its name.
         for (const FormBlock* block : order_)
-            if (!convertedIndex_.Find(converted, block->Name))
+            if (!byName_.find(block->Name)->second.Kept && !SameTextCI(converted.Name, block->Name))
                 unexpressed_.push_back({block->Name, "object removed"});
     }
 
     const FormBlock& ancestor_;
     std::vector<Unexpressed>& unexpressed_;
     std::unordered_map<std::string_view, Placed, NameHashCI, NameSameCI> byName_;
-    BlockIndex convertedIndex_;
     std::vector<const FormBlock*> order_;
 };
 
 } // namespace
 
+BlockView WriteDescendantView(const FormBlock& converted, const FormBlock& ancestor,
+                              std::vector<Unexpressed>& unexpressed) {
+    return Writer(ancestor, unexpressed).Root(converted);
+}
+
 FormBlock WriteDescendant(const FormBlock& converted, const FormBlock& ancestor,
                           std::vector<Unexpressed>& unexpressed) {
-    return Writer(ancestor, unexpressed).Root(converted);
+    return Materialize(WriteDescendantView(converted, ancestor, unexpressed));
 }
 
 } // namespace zv

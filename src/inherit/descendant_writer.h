@@ -1,5 +1,6 @@
 #pragma once
 
+#include "inherit/block_view.h"
 #include "inherit/form_blocks.h"
 
 #include <string>
@@ -24,5 +25,8 @@ struct Unexpressed {
 // has them.
 FormBlock WriteDescendant(const FormBlock& converted, const FormBlock& ancestor,
                           std::vector<Unexpressed>& unexpressed);
+// The same as a view into converted.
+BlockView WriteDescendantView(const FormBlock& converted, const FormBlock& ancestor,
+                              std::vector<Unexpressed>& unexpressed);
 
 } // namespace zv

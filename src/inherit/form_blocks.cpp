@@ -7,6 +7,7 @@
 #include "form/form_resource_header.h"
 #include "form/form_stream_format.h"
 #include "form/form_stream_reader.h"
+#include "inherit/block_view.h"
 
 #include <algorithm>
 #include <array>
@@ -175,14 +176,28 @@ class BlockParser {
     std::size_t at_ = 0;
 };
 
+// The value lines of a property, kept in it or viewed.
+const std::vector<std::string>& LinesOf(const FormProperty& prop) {
+    return prop.Lines;
+}
+const std::vector<std::string>& LinesOf(const PropertyView& prop) {
+    return *prop.Lines;
+}
+std::string_view NameOf(const FormProperty& prop) {
+    return prop.Name;
+}
+std::string_view NameOf(const PropertyView& prop) {
+    return prop.Name();
+}
+
 // About the size of the text of a block at level: enough room for it.
-std::size_t TextSize(const FormBlock& block, std::size_t level) {
+template <class Block> std::size_t TextSize(const Block& block, std::size_t level) {
     std::size_t size =
         2 * (2 * level + 2) + block.Keyword.size() + block.Name.size() + block.Class.size() + 16;
-    for (const FormProperty& prop : block.Props)
-        for (const std::string& line : prop.Lines)
+    for (const auto& prop : block.Props)
+        for (const std::string& line : LinesOf(prop))
             size += 2 * level + 6 + line.size();
-    for (const FormBlock& child : block.Children)
+    for (const Block& child : block.Children)
         size += TextSize(child, level + 1);
     return size;
 }
@@ -197,7 +212,7 @@ class BlockWriter {
 
     // None when the one text would not read back as these lines: a line
     // holds a line break.
-    std::optional<StringList> Lines(const FormBlock& root) {
+    template <class Block> std::optional<StringList> Lines(const Block& root) {
         if (asOneText_)
             text_.reserve(TextSize(root, 0));
         Write(root, 0);
@@ -212,7 +227,7 @@ class BlockWriter {
     }
 
   private:
-    void Write(const FormBlock& block, std::size_t level) {
+    template <class Block> void Write(const Block& block, std::size_t level) {
         Start(level);
         text_ += block.Keyword;
         text_ += ' ';
@@ -227,13 +242,15 @@ class BlockWriter {
             text_ += ']';
         }
         End();
-        for (const FormProperty& prop : block.Props)
-            for (std::size_t i = 0; i < prop.Lines.size(); ++i) {
+        for (const auto& prop : block.Props) {
+            const std::vector<std::string>& lines = LinesOf(prop);
+            for (std::size_t i = 0; i < lines.size(); ++i) {
                 Start(level + (i == 0 ? 1 : 2));
-                text_ += prop.Lines[i];
+                text_ += lines[i];
                 End();
             }
-        for (const FormBlock& child : block.Children)
+        }
+        for (const Block& child : block.Children)
             Write(child, level + 1);
         Start(level);
         text_ += "end";
@@ -271,19 +288,31 @@ class BlockWriter {
     bool broken_ = false;
 };
 
-std::string Label(const FormBlock& block) {
-    return block.Name.empty() ? block.Class : block.Name;
+template <class Block>
+StringList WriteLines(const Block& root, const BlockWriter::NumberOf* numberOf) {
+    if (std::optional<StringList> out = BlockWriter(numberOf, true).Lines(root))
+        return std::move(*out);
+    return std::move(*BlockWriter(numberOf, false).Lines(root));
 }
 
-std::string Difference(const FormBlock& a, const FormBlock& b, const std::string& path) {
+template <class Block> std::string Label(const Block& block) {
+    return std::string(block.Name.empty() ? block.Class : block.Name);
+}
+
+template <class Prop> bool SameProperty(const Prop& a, const FormProperty& b) {
+    return SameTextCI(NameOf(a), b.Name) && LinesOf(a) == b.Lines;
+}
+
+template <class Block>
+std::string Difference(const Block& a, const FormBlock& b, const std::string& path) {
     const std::string here = path.empty() ? Label(a) : path + "." + Label(a);
     if (a.Keyword != b.Keyword || !SameTextCI(a.Name, b.Name) || a.Class != b.Class ||
         a.Index != b.Index)
         return here + " (object line)";
     const std::size_t props = std::min(a.Props.size(), b.Props.size());
     for (std::size_t i = 0; i < props; ++i)
-        if (!(a.Props[i] == b.Props[i]))
-            return here + "." + a.Props[i].Name;
+        if (!SameProperty(a.Props[i], b.Props[i]))
+            return here + "." + std::string(NameOf(a.Props[i]));
     if (a.Props.size() != b.Props.size())
         return here + " (properties)";
     auto ia = a.Children.begin();
@@ -428,16 +457,17 @@ std::string RootClassOfFormFile(std::string_view bytes) {
 }
 
 StringList WriteFormBlocks(const FormBlock& root) {
-    if (std::optional<StringList> out = BlockWriter(nullptr, true).Lines(root))
-        return std::move(*out);
-    return std::move(*BlockWriter(nullptr, false).Lines(root));
+    return WriteLines(root, nullptr);
 }
 
 StringList WriteFormBlocks(const FormBlock& root,
                            const std::function<int(std::string_view line)>& numberOf) {
-    if (std::optional<StringList> out = BlockWriter(&numberOf, true).Lines(root))
-        return std::move(*out);
-    return std::move(*BlockWriter(&numberOf, false).Lines(root));
+    return WriteLines(root, &numberOf);
+}
+
+StringList WriteFormBlocks(const BlockView& root,
+                           const std::function<int(std::string_view line)>* numberOf) {
+    return WriteLines(root, numberOf);
 }
 
 std::string_view ObjectLineName(std::string_view line) {
@@ -461,13 +491,6 @@ FormBlock* FindBlock(FormBlock& root, std::string_view name) {
 
 const FormBlock* FindBlock(const FormBlock& root, std::string_view name) {
     return FindBlock(const_cast<FormBlock&>(root), name);
-}
-
-std::size_t NameHashCI::operator()(std::string_view name) const {
-    std::size_t hash = 14695981039346656037ull;
-    for (char c : name)
-        hash = (hash ^ static_cast<unsigned char>(UpperAZ(c))) * 1099511628211ull;
-    return hash;
 }
 
 BlockIndex::BlockIndex(const FormBlock& root) {
@@ -499,6 +522,41 @@ bool SameBlocks(const FormBlock& a, const FormBlock& b) {
 
 std::string FirstDifference(const FormBlock& a, const FormBlock& b) {
     return Difference(a, b, {});
+}
+
+std::string FirstDifference(const BlockView& a, const FormBlock& b) {
+    return Difference(a, b, {});
+}
+
+BlockView ViewOf(const FormBlock& block, bool children) {
+    BlockView view;
+    view.Keyword = block.Keyword;
+    view.Name = block.Name;
+    view.Class = block.Class;
+    view.Index = block.Index;
+    view.Line = block.Line;
+    view.Props.reserve(block.Props.size());
+    for (const FormProperty& prop : block.Props)
+        view.Props.push_back({&prop, &prop.Lines});
+    if (children)
+        for (const FormBlock& child : block.Children)
+            view.Children.push_back(ViewOf(child));
+    return view;
+}
+
+FormBlock Materialize(const BlockView& view) {
+    FormBlock block;
+    block.Keyword = view.Keyword;
+    block.Name = view.Name;
+    block.Class = view.Class;
+    block.Index = view.Index;
+    block.Line = view.Line;
+    block.Props.reserve(view.Props.size());
+    for (const PropertyView& prop : view.Props)
+        block.Props.push_back({prop.Named->Name, *prop.Lines, prop.Named->Line});
+    for (const BlockView& child : view.Children)
+        block.Children.push_back(Materialize(child));
+    return block;
 }
 
 } // namespace zv

@@ -121,12 +121,27 @@ std::string_view ObjectLineName(std::string_view line);
 FormBlock* FindBlock(FormBlock& root, std::string_view name);
 const FormBlock* FindBlock(const FormBlock& root, std::string_view name);
 
-// Hashes and compares names with letter case ignored, as SameTextCI does.
+// Hashes and compares names with letter case ignored, as SameTextCI does;
+// inline, since every object of a form is looked up so.
 struct NameHashCI {
-    std::size_t operator()(std::string_view name) const;
+    std::size_t operator()(std::string_view name) const noexcept {
+        std::size_t hash = 14695981039346656037ull;
+        for (const char c : name)
+            hash = (hash ^ static_cast<unsigned char>(c >= 'a' && c <= 'z' ? c - 32 : c)) *
+                   1099511628211ull;
+        return hash;
+    }
 };
 struct NameSameCI {
-    bool operator()(std::string_view a, std::string_view b) const { return SameTextCI(a, b); }
+    bool operator()(std::string_view a, std::string_view b) const noexcept {
+        if (a.size() != b.size())
+            return false;
+        for (std::size_t i = 0; i < a.size(); ++i)
+            if (a[i] != b[i] && (a[i] >= 'a' && a[i] <= 'z' ? a[i] - 32 : a[i]) !=
+                                    (b[i] >= 'a' && b[i] <= 'z' ? b[i] - 32 : b[i]))
+                return false;
+        return true;
+    }
 };
 
 // The blocks below a root by name, for look-ups that FindBlock would make

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "inherit/block_view.h"
 #include "inherit/form_blocks.h"
 
 #include <vector>
@@ -15,6 +16,9 @@ namespace zv {
 // with the descendant's name and class. An inherited object the ancestor
 // lacks fails with "Ancestor for '%s' not found".
 FormBlock MergeDescendant(const FormBlock& ancestor, const FormBlock& descendant);
+// The same as a view into both, for a merged form that is only written or
+// compared.
+BlockView MergeDescendant(const FormBlock& ancestor, const BlockView& descendant);
 
 // The "inline" objects anywhere below root, in the order they stand.
 std::vector<const FormBlock*> InlineBlocks(const FormBlock& root);

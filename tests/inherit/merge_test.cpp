@@ -153,5 +153,33 @@ TEST(WrittenDescendant, HoldsTheChangedPropertiesAndTellsTheLostOnes) {
     EXPECT_EQ(lost.front().What, "property Gone removed");
 }
 
+// Siblings the converted form has in another order are written as changes
+// of each: loaded back they stand in the ancestor's order, which the check
+// tells by the first object that differs.
+TEST(WrittenDescendant, LoadedBackIsComparedWithTheConvertedForm) {
+    const FormBlock ancestor = Parse("object Base: TBase\n"
+                                     "  object A: TLabel\n  end\n"
+                                     "  object B: TLabel\n  end\n"
+                                     "end\n");
+    const FormBlock converted = Parse("object Child: TChild\n"
+                                      "  object B: TLabel\n    Tag = 1\n  end\n"
+                                      "  object A: TLabel\n    Tag = 2\n  end\n"
+                                      "end\n");
+    std::vector<Unexpressed> lost;
+    const BlockView written = WriteDescendantView(converted, ancestor, lost);
+    EXPECT_TRUE(lost.empty());
+    EXPECT_EQ(FirstDifference(MergeDescendant(ancestor, written), converted),
+              "Child.A (object line)");
+    EXPECT_EQ(FirstDifference(MergeDescendant(ancestor, Materialize(written)), converted),
+              "Child.A (object line)");
+    const FormBlock same = MergeDescendant(ancestor, Parse("inherited Child: TChild\n"
+                                                           "  inherited B: TLabel\n"
+                                                           "    Tag = 1\n"
+                                                           "  end\n"
+                                                           "end\n"));
+    EXPECT_EQ(FirstDifference(ViewOf(same), same), "");
+    EXPECT_EQ(FirstDifference(ViewOf(same), ancestor), "Child (object line)");
+}
+
 } // namespace
 } // namespace zv
