@@ -10,6 +10,9 @@
 
 namespace zv {
 
+// Names are compared as views, which a size that differs ends at once.
+using namespace std::string_view_literals;
+
 namespace {
 
 // Bands of every kind the newer library prints (groups are bands there),
@@ -35,7 +38,7 @@ void ReviewBandTypes(ConversionContext& ctx) {
         if (n->Kind != ckBand || n->Lines.Count() <= 2)
             continue;
         VisitBodyLines(n->Lines, [&](std::size_t i, const Property& p) {
-            if (p.Name != "BandType")
+            if (p.Name != "BandType"sv)
                 return;
             const char* instead = SameTextCI(p.Value, "rbSubDetail")    ? msg::UseSubDetail
                                   : SameTextCI(p.Value, "rbEOFSummary") ? msg::UseSummary

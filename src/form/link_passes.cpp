@@ -25,6 +25,9 @@
 
 namespace zv {
 
+// Names are compared as views, which a size that differs ends at once.
+using namespace std::string_view_literals;
+
 namespace {
 
 std::size_t HashOf(std::string_view text) {
@@ -201,7 +204,7 @@ void RelinkMasters(ConversionContext& ctx, const std::vector<TreeNode*>& subDeta
     for (TreeNode* band : OnceEach(subDetails)) {
         StringList& lines = band->Lines;
         VisitBodyLines(lines, [&](std::size_t i, const Property& p) {
-            if (p.Name != "Master")
+            if (p.Name != "Master"sv)
                 return;
             const std::optional<std::string_view> linkBand = removed.ValueOf(p.Value);
             if (!linkBand)
@@ -242,7 +245,7 @@ void ConvertDetailLinks(ConversionContext& ctx) {
         if (n->Kind == ckDetailLink && !insideLink) {
             links.push_back(n);
             VisitBodyLines(n->Lines, [&](std::size_t, const Property& p) {
-                if (p.Name == "DetailBand")
+                if (p.Name == "DetailBand"sv)
                     named.push_back(HashOf(p.Value));
             });
             // Children of a detail link go with it; the walk skips them.
@@ -268,16 +271,16 @@ void ConvertDetailLinks(ConversionContext& ctx) {
         HeldLinkLines held;
         VisitBodyLines(n->Lines, [&](std::size_t i, const Property& p) {
             const int line = SourceLineOf(n->Lines, i);
-            if (p.Name == "DataSource") {
+            if (p.Name == "DataSource"sv) {
                 dataSetFrom.Hold(ctx, n, line, p, true, &id);
                 dataSet = ctx.FDataSources.Values(p.Value);
-            } else if (p.Name == "DetailBand") {
+            } else if (p.Name == "DetailBand"sv) {
                 bandFrom.Hold(ctx, n, line, p, true, &id);
                 bandName = p.Value;
-            } else if (p.Name == "Master") {
+            } else if (p.Name == "Master"sv) {
                 masterFrom.Hold(ctx, n, line, p, true, &id);
                 master = p.Value;
-            } else if (p.Name == "PrintBefore") {
+            } else if (p.Name == "PrintBefore"sv) {
                 printBeforeFrom.Hold(ctx, n, line, p, true, &id);
                 printBefore = p.Value;
             } else if (!HoldLinkLine(ctx, held, id, p, line)) {
@@ -298,7 +301,7 @@ void ConvertDetailLinks(ConversionContext& ctx) {
             if (ObjectNameView(lines[0]) != bandName)
                 IndexBands(tree, bands);
             VisitBodyLines(lines, [&](std::size_t i, const Property& p) {
-                if (p.Name == "BandType")
+                if (p.Name == "BandType"sv)
                     lines.Delete(i);
             });
             // A line without a value would make the form unreadable.
@@ -333,7 +336,7 @@ std::vector<std::size_t> HeaderBandHashes(const ComponentTree& tree) {
     for (TreeNode* n = tree.Root(); n; n = n->Next())
         if (n->Kind == ckGroup)
             VisitBodyLines(n->Lines, [&](std::size_t, const Property& p) {
-                if (p.Name == "HeaderBand")
+                if (p.Name == "HeaderBand"sv)
                     hashes.push_back(HashOf(p.Value));
             });
     std::sort(hashes.begin(), hashes.end());
@@ -393,15 +396,15 @@ struct GroupPass {
         while (TreeNode* child = band->FirstChild())
             ctx.Tree.MoveAsLastChild(child, group);
         VisitBodyLines(band->Lines, [&](std::size_t i, const Property& p) {
-            if (p.Name == "BeforePrint" || p.Name == "AfterPrint")
+            if (p.Name == "BeforePrint"sv || p.Name == "AfterPrint"sv)
                 NoteHeaderEventMoved(ctx, id, SourceLineOf(band->Lines, i), p, group);
-            if (p.Name == "BeforePrint")
+            if (p.Name == "BeforePrint"sv)
                 headerBeforePrint = p.Value;
-            else if (p.Name == "AfterPrint")
+            else if (p.Name == "AfterPrint"sv)
                 headerAfterPrint = p.Value;
-            else if (p.Name == "Height")
+            else if (p.Name == "Height"sv)
                 headerHeight = p.Value;
-            else if (p.Name != "BandType")
+            else if (p.Name != "BandType"sv)
                 // The group stands for the band type; nothing else goes on.
                 ReviewDroppedLine(ctx, id, SourceLineOf(band->Lines, i), p);
         });
@@ -465,21 +468,21 @@ void ConvertGroups(ConversionContext& ctx) {
         const OwnExpressionLines own = FindOwnExpressionLines(lines);
         const bool make = own.Make(false);
         VisitBodyLines(lines, [&](std::size_t i, const Property& p) {
-            if (p.Name == "Level") {
+            if (p.Name == "Level"sv) {
                 // Without a report there is nothing to name.
                 if (const TreeNode* master = ReportHolding(g, report)) {
                     lines[i] = "  Master = " + std::string(master->Text);
                     NoteWritten(ctx, g, "Master");
                 }
-            } else if (p.Name == "HeaderBand") {
+            } else if (p.Name == "HeaderBand"sv) {
                 pass.MergeHeaderBand(p.Value, g);
                 lines.Delete(i);
-            } else if (p.Name == "OnNeedData" || SameTextCI(p.Name, "Left") ||
+            } else if (p.Name == "OnNeedData"sv || SameTextCI(p.Name, "Left") ||
                        SameTextCI(p.Name, "Top")) {
                 // Left and Top place the old component on the form, not a band.
                 ReviewDroppedLine(ctx, IdOf(ctx, lines), SourceLineOf(lines, i), p);
                 lines.Delete(i);
-            } else if (p.Name == "DataSource" && make) {
+            } else if (p.Name == "DataSource"sv && make) {
                 std::string field = own.FieldText();
                 const std::string dataSet = ctx.FDataSources.Values(p.Value);
                 if (!dataSet.empty())
@@ -487,9 +490,9 @@ void ConvertGroups(ConversionContext& ctx) {
                 ctx.FCodeFacts.Add(CodeFacts::Kind::GroupDataSet, g->Text, dataSet);
                 lines[i] = "  Expression = '" + field + "'";
                 NoteWritten(ctx, g, "Expression");
-            } else if (p.Name == "DataField" || p.Name == "DataSource") {
+            } else if (p.Name == "DataField"sv || p.Name == "DataSource"sv) {
                 // Code may still give the group its field.
-                if (p.Name == "DataSource")
+                if (p.Name == "DataSource"sv)
                     ctx.FCodeFacts.Add(CodeFacts::Kind::GroupDataSet, g->Text,
                                        ctx.FDataSources.Values(p.Value));
                 if (!make)

@@ -15,6 +15,9 @@
 
 namespace zv {
 
+// Names are compared as views, which a size that differs ends at once.
+using namespace std::string_view_literals;
+
 namespace {
 
 bool IsChildBand(const ConversionContext& ctx, const TreeNode* n) {
@@ -93,7 +96,7 @@ void PlanPreservedHandlers(ConversionContext& ctx) {
             names.emplace(n->Text);
         for (std::size_t i = 1; i + 1 < n->Lines.Count(); ++i) {
             const Property p = SplitProperty(n->Lines[i]);
-            if (n->Kind == ckGroup && p.Name == "HeaderBand")
+            if (n->Kind == ckGroup && p.Name == "HeaderBand"sv)
                 ctx.FPreservePlan.HeaderBands.insert(p.Value);
             if (!BeginsProperty(p) || !IsEventProperty(p.Name) || p.Value.empty())
                 continue;
@@ -170,7 +173,7 @@ void KeepChildBandEvents(ConversionContext& ctx) {
             continue;
         const ComponentId id = IdOf(ctx, n->Lines);
         VisitBodyLines(n->Lines, [&](std::size_t i, const Property& p) {
-            if ((p.Name != "BeforePrint" && p.Name != "AfterPrint") || p.Value.empty())
+            if ((p.Name != "BeforePrint"sv && p.Name != "AfterPrint"sv) || p.Value.empty())
                 return;
             const int line = SourceLineOf(n->Lines, i);
             if (KeepHandlerLine(ctx, id, line, p, ""))

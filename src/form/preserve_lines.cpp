@@ -9,6 +9,9 @@
 
 namespace zv {
 
+// Names are compared as views, which a size that differs ends at once.
+using namespace std::string_view_literals;
+
 bool PreservedBandProperty(std::string_view name) {
     static const char* const names[] = {"ParentFont", "LinkBand",    "Tag",
                                         "Enabled",    "Frame.Color", "Frame.Width"};
@@ -24,7 +27,7 @@ bool KeepBandLine(ConversionContext& ctx, const TreeNode* band, int line, const 
     if (!ctx.Preserve || !BeginsProperty(p))
         return false;
     const ComponentId id = IdOf(ctx, band->Lines);
-    if (p.Name == "BeforePrint" || p.Name == "AfterPrint")
+    if (p.Name == "BeforePrint"sv || p.Name == "AfterPrint"sv)
         return KeepHandlerLine(ctx, id, line, p, "");
     // A group's header band is merged away; only its events go on.
     if (!PreservedBandProperty(p.Name) ||
@@ -42,11 +45,11 @@ bool HoldLinkLine(ConversionContext& ctx, HeldLinkLines& held, const ComponentId
                   const Property& p, int line) {
     if (!ctx.Preserve || p.Value.empty())
         return false;
-    if (p.Name == "OnNeedData") {
+    if (p.Name == "OnNeedData"sv) {
         auto plan = ctx.FPreservePlan.Handlers.find(UpperAZ(p.Value));
         if (plan == ctx.FPreservePlan.Handlers.end() || !plan->second.Keep)
             return false;
-    } else if (p.Name != "FooterBand" && p.Name != "HeaderBand") {
+    } else if (p.Name != "FooterBand"sv && p.Name != "HeaderBand"sv) {
         return false;
     } else if (!ctx.FPreservePlan.Kept.count(p.Value)) {
         AddFormFinding(ctx, Finding::Severity::Warning, link, line, msg::ReviewDroppedReference,
@@ -71,7 +74,7 @@ void PutLinkLines(ConversionContext& ctx, const HeldLinkLines& held, const Compo
         const std::string where =
             FillMessage(msg::KeptOnSubDetail, {ObjectNameOf(band->Lines[0]),
                                                std::to_string(SourceLineOf(band->Lines, 0))});
-        if (p.Name == "OnNeedData")
+        if (p.Name == "OnNeedData"sv)
             KeepHandlerLine(ctx, link, it->SourceLine, p, where);
         else
             AddFormFinding(ctx, Finding::Severity::Note, link, it->SourceLine,

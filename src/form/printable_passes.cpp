@@ -11,6 +11,9 @@
 
 namespace zv {
 
+// Names are compared as views, which a size that differs ends at once.
+using namespace std::string_view_literals;
+
 namespace {
 
 std::string ApplyOperation(const std::string& operation, const std::string& e) {
@@ -36,13 +39,13 @@ void ConvertPrintables(ConversionContext& ctx) {
         StringList& lines = n->Lines;
         bool rightJustify = false;
         VisitBodyLines(lines, [&](std::size_t i, const Property& p) {
-            if (p.Name == "Visible") {
+            if (p.Name == "Visible"sv) {
                 lines[i] = PropertyLine("Enabled", p.Value);
                 NoteWritten(ctx, n, "Enabled");
             }
-            if (p.Value == "taRightJustify")
+            if (p.Value == "taRightJustify"sv)
                 rightJustify = true;
-            if (p.Name == "DataSource") {
+            if (p.Name == "DataSource"sv) {
                 std::string dataSet = ctx.FDataSources.Values(p.Value);
                 if (dataSet.empty()) {
                     const ComponentId id = IdOf(ctx, lines);
@@ -55,7 +58,7 @@ void ConvertPrintables(ConversionContext& ctx) {
                     NoteWritten(ctx, n, "Dataset");
                 }
             }
-            if (p.Name == "TabStop") {
+            if (p.Name == "TabStop"sv) {
                 ReviewDroppedLine(ctx, IdOf(ctx, lines), SourceLineOf(lines, i), p);
                 lines.Delete(i);
             }
@@ -87,15 +90,15 @@ void ConvertCalcs(ConversionContext& ctx) {
         const OwnExpressionLines own = FindOwnExpressionLines(lines);
         const bool make = own.Make(true);
         VisitBodyLines(lines, [&](std::size_t i, const Property& p) {
-            const bool used = p.Name == "Operation" || p.Name == "DataField";
-            if (p.Name == "DataSource" && make) {
+            const bool used = p.Name == "Operation"sv || p.Name == "DataField"sv;
+            if (p.Name == "DataSource"sv && make) {
                 std::string field = own.FieldText();
                 if (std::string dataSet = ctx.FDataSources.Values(p.Value); !dataSet.empty())
                     field = dataSet + "." + field;
                 const std::string operation = own.Operation ? own.Operation->Value : "";
                 lines[i] = "  expression = '" + ApplyOperation(operation, field) + "'";
                 NoteWritten(ctx, n, "Expression");
-            } else if (used || p.Name == "DataSource") {
+            } else if (used || p.Name == "DataSource"sv) {
                 if (!make)
                     ReviewUnusedExpressionLine(ctx, IdOf(ctx, lines), SourceLineOf(lines, i), p,
                                                own);
