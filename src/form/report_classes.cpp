@@ -85,6 +85,13 @@ void ScanText(std::string_view text, FormClasses& found) {
 // The lines of the text a binary form reads as, scanned as they are made:
 // only a line that opens with "O" or "I" is kept until its end, and values
 // are not made where they cannot matter.
+// CR, LF and a character 0, looked up.
+struct BreakTable {
+    bool at[256];
+    constexpr BreakTable() : at() { at['\r'] = at['\n'] = at[0] = true; }
+};
+constexpr BreakTable Breaks;
+
 class ClassLines {
   public:
     explicit ClassLines(FormClasses& found) : found_(found) {}
@@ -93,21 +100,23 @@ class ClassLines {
     bool Opening() const { return state_ == State::Open || state_ == State::Start; }
     void Skipped(char first) { Put(first); }
 
-    void Put(char c) { Put(std::string_view(&c, 1)); }
+    // Most of the text goes to lines already left: only a break matters there.
+    void Put(char c) {
+        if (state_ != State::Dead || Breaks.at[static_cast<unsigned char>(c)])
+            PutText(std::string_view(&c, 1));
+    }
     void Put(std::string_view s) {
-        while (state_ != State::Done && !s.empty()) {
-            std::size_t stop = 0;
-            while (stop < s.size() && s[stop] != '\r' && s[stop] != '\n' && s[stop] != '\0')
-                ++stop;
-            Add(s.substr(0, stop));
-            if (stop == s.size())
+        // A line's first piece, a name most often, tells what the line is.
+        if (state_ == State::Start && !s.empty() && !IsBlank(s.front()))
+            state_ = Opens(s.front()) ? State::Open : State::Dead;
+        if (state_ == State::Dead) {
+            std::size_t i = 0;
+            while (i < s.size() && !Breaks.at[static_cast<unsigned char>(s[i])])
+                ++i;
+            if (i == s.size())
                 return;
-            // As ScanText reads the text: a character 0 ends it.
-            EndLine();
-            if (s[stop] == '\0')
-                state_ = State::Done;
-            s.remove_prefix(stop + 1);
         }
+        PutText(s);
     }
     // The indentation is blanks, which the line scan trims.
     void NewLine(int) {
@@ -122,14 +131,34 @@ class ClassLines {
   private:
     enum class State { Start, Open, Dead, Done };
 
+    static bool Opens(char first) {
+        const char upper = UpperAZ(first);
+        return upper == 'O' || upper == 'I';
+    }
+
+    void PutText(std::string_view s) {
+        while (state_ != State::Done && !s.empty()) {
+            std::size_t stop = 0;
+            while (stop < s.size() && !Breaks.at[static_cast<unsigned char>(s[stop])])
+                ++stop;
+            Add(s.substr(0, stop));
+            if (stop == s.size())
+                return;
+            // As ScanText reads the text: a character 0 ends it.
+            EndLine();
+            if (s[stop] == '\0')
+                state_ = State::Done;
+            s.remove_prefix(stop + 1);
+        }
+    }
+
     void Add(std::string_view piece) {
         if (state_ == State::Start) {
             while (!piece.empty() && IsBlank(piece.front()))
                 piece.remove_prefix(1);
             if (piece.empty())
                 return;
-            const char first = UpperAZ(piece.front());
-            state_ = first == 'O' || first == 'I' ? State::Open : State::Dead;
+            state_ = Opens(piece.front()) ? State::Open : State::Dead;
         }
         if (state_ == State::Open)
             line_.append(piece);
