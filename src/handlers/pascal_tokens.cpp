@@ -8,18 +8,28 @@ namespace zv {
 
 namespace {
 
-// Letters (ASCII, or any byte beyond it, as Unicode source allows), digits
-// and "_", by a table: the tokens of a large unit look at every byte.
-constexpr std::array<bool, 256> WordChars = [] {
-    std::array<bool, 256> table{};
-    for (int c = 0; c < 256; ++c)
-        table[static_cast<std::size_t>(c)] = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
-                                             c == '_' || c >= 0x80 || (c >= '0' && c <= '9');
+// What a byte may begin, by a table: the tokens of a large unit look at
+// every byte. Word bytes are letters (ASCII, or any byte beyond it, as
+// Unicode source allows), digits and "_"; a few signs may open a comment,
+// a directive or a string.
+enum ByteClass : unsigned char { Sign, Blank, WordByte, Opener };
+constexpr std::array<ByteClass, 256> ByteClasses = [] {
+    std::array<ByteClass, 256> table{};
+    for (int c = 0; c < 256; ++c) {
+        ByteClass& k = table[static_cast<std::size_t>(c)];
+        if (c <= 32)
+            k = Blank;
+        else if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || c >= 0x80 ||
+                 (c >= '0' && c <= '9'))
+            k = WordByte;
+        else if (c == '{' || c == '(' || c == '/' || c == '\'')
+            k = Opener;
+    }
     return table;
 }();
 
-bool WordChar(char c) {
-    return WordChars[static_cast<unsigned char>(c)];
+ByteClass ClassOf(char c) {
+    return ByteClasses[static_cast<unsigned char>(c)];
 }
 
 // Where a line comment or string opened at i ends (past its closing), or i
@@ -67,22 +77,25 @@ PascalToken NextPascalToken(std::string_view s, std::size_t& i, char& open) {
             continue;
         }
         const char c = s[i];
-        if (static_cast<unsigned char>(c) <= 32) {
+        const ByteClass k = ClassOf(c);
+        if (k == Blank) {
             ++i;
             continue;
         }
-        if (c == '{' || (c == '(' && i + 1 < s.size() && s[i + 1] == '*')) {
-            open = c;
-            i += c == '{' ? 1 : 2;
-            continue;
-        }
-        if (const std::size_t after = SkipLineUnread(s, i); after != i) {
-            i = after;
-            continue;
+        if (k == Opener) {
+            if (c == '{' || (c == '(' && i + 1 < s.size() && s[i + 1] == '*')) {
+                open = c;
+                i += c == '{' ? 1 : 2;
+                continue;
+            }
+            if (const std::size_t after = SkipLineUnread(s, i); after != i) {
+                i = after;
+                continue;
+            }
         }
         const std::size_t from = i;
-        if (WordChar(c)) {
-            while (i < s.size() && WordChar(s[i]))
+        if (k == WordByte) {
+            while (i < s.size() && ClassOf(s[i]) == WordByte)
                 ++i;
             return {PascalToken::Kind::Word, from, s.substr(from, i - from)};
         }
