@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -22,9 +23,27 @@ inline std::uint64_t CaseFoldHashOf(std::string_view s) {
     }
     return h;
 }
+// A quick hash of a name alike for names alike letter case aside: its size
+// and its first and last eight bytes, each with the bit of letter case
+// cleared. Names it does not tell apart are told apart by comparing them.
+inline std::uint64_t QuickFoldHashOf(std::string_view s) {
+    constexpr std::uint64_t caseBits = 0xDFDFDFDFDFDFDFDFull;
+    std::uint64_t head = 0, tail = 0;
+    if (s.size() >= 8) {
+        std::memcpy(&head, s.data(), 8);
+        std::memcpy(&tail, s.data() + s.size() - 8, 8);
+    } else {
+        for (std::size_t i = 0; i < s.size(); ++i)
+            head |= std::uint64_t(static_cast<unsigned char>(s[i])) << (8 * i);
+    }
+    std::uint64_t h = ((head & caseBits) ^ ((tail & caseBits) * 0x9E3779B97F4A7C15ull) ^ s.size()) *
+                      0xFF51AFD7ED558CCDull;
+    return h ^ (h >> 29);
+}
+
 struct CaseFoldHash {
     using is_transparent = void;
-    std::size_t operator()(std::string_view s) const { return CaseFoldHashOf(s); }
+    std::size_t operator()(std::string_view s) const { return QuickFoldHashOf(s); }
 };
 struct CaseFoldEqual {
     using is_transparent = void;
@@ -50,7 +69,7 @@ class CaseFoldTable {
                 empty_ = true;
                 continue;
             }
-            const std::uint64_t hash = CaseFoldHashOf(name);
+            const std::uint64_t hash = QuickFoldHashOf(name);
             std::size_t at = hash & (size - 1);
             while (!slots_[at].Name.empty() && !SameTextCI(slots_[at].Name, name))
                 at = (at + 1) & (size - 1);
@@ -60,7 +79,7 @@ class CaseFoldTable {
     bool Contains(std::string_view name) const {
         if (name.empty() || slots_.empty())
             return name.empty() && empty_;
-        const std::uint64_t hash = CaseFoldHashOf(name);
+        const std::uint64_t hash = QuickFoldHashOf(name);
         const std::size_t mask = slots_.size() - 1;
         for (std::size_t at = hash & mask; !slots_[at].Name.empty(); at = (at + 1) & mask)
             if (slots_[at].Hash == hash && SameTextCI(slots_[at].Name, name))

@@ -9,6 +9,14 @@
 #include <string_view>
 #include <vector>
 
+// The check asks for tokens many times per token: the look-ups must not
+// stay calls.
+#if defined(__GNUC__)
+#define ZV_TOKEN_INLINE inline __attribute__((always_inline))
+#else
+#define ZV_TOKEN_INLINE inline
+#endif
+
 namespace zv {
 
 // One word (identifier, keyword, number) or sign of unit source, and where
@@ -26,7 +34,7 @@ struct CodeToken {
     bool IsWord() const { return Word; }
     bool Is(char sign) const { return Sign == sign && sign != 0; }
     // A word, letter case aside.
-    bool Is(std::string_view word) const {
+    ZV_TOKEN_INLINE bool Is(std::string_view word) const {
         return Word && Text.size() == word.size() && SameWord(word);
     }
 
@@ -52,8 +60,8 @@ class UnitTokens {
     UnitTokens& operator=(const UnitTokens&) = delete;
 
     // Whether token k exists; reads up to it.
-    bool Has(std::size_t k) { return (k >= first_ && k < end_) || ReadUpTo(k); }
-    const CodeToken& operator[](std::size_t k) {
+    ZV_TOKEN_INLINE bool Has(std::size_t k) { return (k >= first_ && k < end_) || ReadUpTo(k); }
+    ZV_TOKEN_INLINE const CodeToken& operator[](std::size_t k) {
         return k >= first_ && k < end_ ? Held(k) : Read(k);
     }
     // Tokens before k are not asked for any more.
@@ -75,7 +83,7 @@ class UnitTokens {
     static constexpr std::size_t ChunkSize = std::size_t(1) << ChunkBits;
     using Chunk = std::array<CodeToken, ChunkSize>;
 
-    const CodeToken& Held(std::size_t k) const {
+    ZV_TOKEN_INLINE const CodeToken& Held(std::size_t k) const {
         const std::size_t at = k - chunksFrom_;
         return (*chunks_[at >> ChunkBits])[at & (ChunkSize - 1)];
     }

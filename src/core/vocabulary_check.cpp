@@ -4,7 +4,6 @@
 #include "base/file_io.h"
 #include "base/messages.h"
 #include "base/text.h"
-#include "core/source_lines.h"
 #include "form/form_file_text.h"
 #include "form/form_stream.h"
 #include "form/written_names.h"
@@ -20,8 +19,28 @@ namespace zv {
 
 namespace {
 
+// Name and class of an object line, as ObjectOfLine reads them, as views
+// of the line: a large form has thousands of objects, few of them named in
+// a finding.
+struct ObjectView {
+    std::string_view Name;
+    std::string_view Class;
+};
+
+ObjectView ObjectViewOfLine(std::string_view line) {
+    std::string_view rest = TrimView(line);
+    const std::size_t blank = rest.find_first_of(" \t");
+    rest = blank == std::string_view::npos ? std::string_view() : TrimView(rest.substr(blank));
+    if (const std::size_t open = rest.find('['); open != std::string_view::npos)
+        rest = TrimView(rest.substr(0, open));
+    const std::size_t colon = rest.find(':');
+    if (colon == std::string_view::npos)
+        return {{}, rest};
+    return {TrimView(rest.substr(0, colon)), TrimView(rest.substr(colon + 1))};
+}
+
 struct OpenObject {
-    ObjectLine Id;
+    ObjectView Id;
     int Line;
     const ClassVocabulary* Vocabulary;
 };
@@ -35,9 +54,8 @@ std::vector<UnknownProperty> FindUnknownProperties(const StringList& text, const
     WalkFormObjects(
         text,
         [&](std::size_t i, std::string_view line) {
-            ObjectLine id = ObjectOfLine(line);
-            const ClassVocabulary* vocabulary = FindClassVocabulary(id.Class);
-            open.push_back({std::move(id), static_cast<int>(i) + 1, vocabulary});
+            const ObjectView id = ObjectViewOfLine(line);
+            open.push_back({id, static_cast<int>(i) + 1, FindClassVocabulary(id.Class)});
         },
         [&](std::size_t) { open.pop_back(); },
         [&](std::size_t i, std::string_view line, std::size_t count) {
@@ -49,8 +67,8 @@ std::vector<UnknownProperty> FindUnknownProperties(const StringList& text, const
                 !(RulesWrite(object.Id.Class, name) &&
                   (!rulesWrote || rulesWrote(object.Id.Name, object.Id.Class, name))) &&
                 !(rules && rules->Keeps(object.Id.Class, name, hits)))
-                out.push_back(
-                    {object.Id.Name, object.Id.Class, object.Line, std::string(name), i, count});
+                out.push_back({std::string(object.Id.Name), std::string(object.Id.Class),
+                               object.Line, std::string(name), i, count});
         });
     return out;
 }
