@@ -215,7 +215,7 @@ class UnitCheck {
             // far is all a bare word may be besides a member.
             if (DeclarationColon(t_, i))
                 ForEachDeclaredName(t_, i, [&](std::string_view name) { declared_.emplace(name); });
-            if (tok.Is("uses")) {
+            if (tok.Is(Keyword::Uses)) {
                 inUses = true;
                 continue;
             }
@@ -229,22 +229,22 @@ class UnitCheck {
             if (tok.IsWord() && !t_[i - 1].Is('.'))
                 CheckOldName(i, tok, inCode);
             if (!inCode) {
-                inCode = tok.Is("implementation");
+                inCode = tok.Is(Keyword::Implementation);
                 DeclareRoutine(i, tok);
                 continue;
             }
-            if (tok.Is("initialization") || tok.Is("finalization")) {
+            if (tok.Is(Keyword::Initialization) || tok.Is(Keyword::Finalization)) {
                 depth = 1;
                 withs.clear();
                 locals_.clear();
                 continue;
             }
-            if (tok.Is("begin") || tok.Is("case") || tok.Is("try") || tok.Is("asm") ||
-                tok.Is("record")) {
+            if (tok.Is(Keyword::Begin) || tok.Is(Keyword::Case) || tok.Is(Keyword::Try) ||
+                tok.Is(Keyword::Asm) || tok.Is(Keyword::Record)) {
                 ++depth;
                 continue;
             }
-            if (tok.Is("end")) {
+            if (tok.Is(Keyword::End)) {
                 depth = std::max(0, depth - 1);
                 // A block body ends with its end; a single statement with
                 // the block around it.
@@ -259,8 +259,8 @@ class UnitCheck {
                 continue;
             }
             if (depth == 0) {
-                if (tok.Is("procedure") || tok.Is("function") || tok.Is("constructor") ||
-                    tok.Is("destructor"))
+                if (tok.Is(Keyword::Procedure) || tok.Is(Keyword::Function) ||
+                    tok.Is(Keyword::Constructor) || tok.Is(Keyword::Destructor))
                     locals_.clear();
                 DeclareRoutine(i, tok);
                 if (DeclarationColon(t_, i) && t_[i + 1].IsWord() &&
@@ -273,7 +273,7 @@ class UnitCheck {
                 }
                 continue;
             }
-            if (tok.Is("with")) {
+            if (tok.Is(Keyword::With)) {
                 i = OpenWith(i, depth, withs);
                 continue;
             }
@@ -285,7 +285,8 @@ class UnitCheck {
 
     // A routine's or property's name, the last part of "TForm1.Run".
     void DeclareRoutine(std::size_t i, const CodeToken& tok) {
-        if (!(tok.Is("procedure") || tok.Is("function") || tok.Is("property")) ||
+        if (!(tok.Is(Keyword::Procedure) || tok.Is(Keyword::Function) ||
+              tok.Is(Keyword::Property)) ||
             !t_[i + 1].IsWord())
             return;
         std::size_t k = i + 1;
@@ -315,7 +316,7 @@ class UnitCheck {
     }
 
     void CheckWord(std::size_t i, const CodeToken& tok, const std::vector<WithScope>& withs) {
-        if (tok.Is("as")) {
+        if (tok.Is(Keyword::As)) {
             if (t_[i + 1].IsWord() && t_[i + 2].Is(')') && t_[i + 3].Is('.') &&
                 t_[i + 4].IsWord() && IsLibraryClass(t_[i + 1].Text)) {
                 const std::string cast = SpanText(Opening(i + 2), i + 2);
@@ -465,7 +466,7 @@ class UnitCheck {
             Closing(first + 1) == last - 1 && IsLibraryClass(t_[first].Text))
             return Typed(SpanText(first, last - 1), t_[first].Text);
         if (last > first + 4 && t_[first].Is('(') && Closing(first) == last - 1 &&
-            t_[last - 3].Is("as") && IsLibraryClass(t_[last - 2].Text))
+            t_[last - 3].Is(Keyword::As) && IsLibraryClass(t_[last - 2].Text))
             return Typed(SpanText(first, last - 1), t_[last - 2].Text);
         return std::nullopt;
     }
@@ -481,7 +482,7 @@ class UnitCheck {
                 ++parens;
             else if (t_[k].Is(')'))
                 --parens;
-            const bool end = t_[k].Is("do");
+            const bool end = t_[k].Is(Keyword::Do);
             if (parens == 0 && (end || t_[k].Is(','))) {
                 if (k == first + 1 && t_[first].IsWord())
                     if (std::optional<Target> target = Component(t_[first].Text);
@@ -499,9 +500,10 @@ class UnitCheck {
             if (t_[k].Is(';'))
                 return k - 1;
         }
-        if (!t_[k].Is("do"))
+        if (!t_[k].Is(Keyword::Do))
             return at;
-        if (t_[k + 1].Is("begin") || t_[k + 1].Is("try") || t_[k + 1].Is("case"))
+        if (t_[k + 1].Is(Keyword::Begin) || t_[k + 1].Is(Keyword::Try) ||
+            t_[k + 1].Is(Keyword::Case))
             scope.Block = true;
         withs.push_back(std::move(scope));
         return k;

@@ -4,6 +4,60 @@
 
 namespace zv {
 
+namespace {
+
+bool SameFolded(std::string_view word, std::string_view lower) {
+    for (std::size_t i = 0; i < lower.size(); ++i) {
+        const char c = word[i];
+        if ((c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c) != lower[i])
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+Keyword KeywordOf(std::string_view w) {
+    // By size first: most words are no keyword and differ in it.
+    auto is = [&](std::string_view lower) { return SameFolded(w, lower); };
+    switch (w.size()) {
+    case 2:
+        return is("as") ? Keyword::As : is("do") ? Keyword::Do : Keyword::None;
+    case 3:
+        return is("end")   ? Keyword::End
+               : is("try") ? Keyword::Try
+               : is("asm") ? Keyword::Asm
+                           : Keyword::None;
+    case 4:
+        return is("uses")   ? Keyword::Uses
+               : is("case") ? Keyword::Case
+               : is("with") ? Keyword::With
+                            : Keyword::None;
+    case 5:
+        return is("begin") ? Keyword::Begin : Keyword::None;
+    case 6:
+        return is("record") ? Keyword::Record : Keyword::None;
+    case 8:
+        return is("function")   ? Keyword::Function
+               : is("property") ? Keyword::Property
+                                : Keyword::None;
+    case 9:
+        return is("procedure") ? Keyword::Procedure : Keyword::None;
+    case 10:
+        return is("destructor") ? Keyword::Destructor : Keyword::None;
+    case 11:
+        return is("constructor") ? Keyword::Constructor : Keyword::None;
+    case 12:
+        return is("finalization") ? Keyword::Finalization : Keyword::None;
+    case 14:
+        return is("implementation")   ? Keyword::Implementation
+               : is("initialization") ? Keyword::Initialization
+                                      : Keyword::None;
+    default:
+        return Keyword::None;
+    }
+}
+
 bool UnitTokens::ReadUpTo(std::size_t k) {
     // The token before the first one (index 0 less one) is none too.
     if (k < first_ || k == static_cast<std::size_t>(-1))
@@ -44,6 +98,7 @@ bool UnitTokens::ReadLine() {
             token.Column = static_cast<std::uint32_t>(t.At);
             token.Word = t.IsWord();
             token.Sign = token.Word ? 0 : t.Text[0];
+            token.Key = token.Word ? KeywordOf(t.Text) : Keyword::None;
             ++end_;
         }
         if (end_ > before) {

@@ -19,6 +19,33 @@
 
 namespace zv {
 
+// The reserved words the code check steers by, told once per token as it
+// is read rather than by comparing its text each time it is looked at.
+enum class Keyword : std::uint8_t {
+    None,
+    As,
+    Asm,
+    Begin,
+    Case,
+    Constructor,
+    Destructor,
+    Do,
+    End,
+    Finalization,
+    Function,
+    Implementation,
+    Initialization,
+    Procedure,
+    Property,
+    Record,
+    Try,
+    Uses,
+    With
+};
+
+// The keyword a word is, letter case aside; None for any other.
+Keyword KeywordOf(std::string_view word);
+
 // One word (identifier, keyword, number) or sign of unit source, and where
 // it stands. Comments, compiler directives and string literals give none.
 struct CodeToken {
@@ -30,9 +57,11 @@ struct CodeToken {
     // The sign itself; none (0) for a word. Signs are looked at far more
     // often than their text is read.
     char Sign = 0;
+    Keyword Key = Keyword::None;
 
     bool IsWord() const { return Word; }
     bool Is(char sign) const { return Sign == sign && sign != 0; }
+    bool Is(Keyword key) const { return Key == key; }
     // A word, letter case aside.
     ZV_TOKEN_INLINE bool Is(std::string_view word) const {
         return Word && Text.size() == word.size() && SameWord(word);
@@ -107,7 +136,7 @@ class UnitTokens {
 
 // Whether token i is a ":" that ends the names of a declaration ("A, B: T"),
 // not ":=".
-inline bool DeclarationColon(UnitTokens& t, std::size_t i) {
+ZV_TOKEN_INLINE bool DeclarationColon(UnitTokens& t, std::size_t i) {
     return t[i].Is(':') && i > 0 && t[i - 1].IsWord() && !t[i + 1].Is('=') && t.Has(i + 1);
 }
 

@@ -57,5 +57,39 @@ TEST(UnitTokens, AWindowOverALongUnitReadsAsTheWholeText) {
     EXPECT_EQ(read[again[6].Line].substr(again[6].Column, 2), "C0");
 }
 
+TEST(UnitTokens, KeywordsAreToldLetterCaseAside) {
+    const struct {
+        const char* Word;
+        Keyword Is;
+    } cases[] = {
+        {"uses", Keyword::Uses},
+        {"IMPLEMENTATION", Keyword::Implementation},
+        {"Initialization", Keyword::Initialization},
+        {"finalizatioN", Keyword::Finalization},
+        {"BeGiN", Keyword::Begin},
+        {"end", Keyword::End},
+        {"As", Keyword::As},
+        {"DO", Keyword::Do},
+        {"Property", Keyword::Property},
+        {"constructor", Keyword::Constructor},
+        {"ends", Keyword::None},
+        {"en", Keyword::None},
+        {"wit\xe8", Keyword::None},
+        {"_with", Keyword::None},
+        {"", Keyword::None},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(KeywordOf(c.Word), c.Is) << c.Word;
+    // A sign or a word in a comment is no keyword.
+    StringList lines;
+    lines.LoadFromText("begin { end } 'do' Begin2 (");
+    UnitTokens t(lines);
+    EXPECT_TRUE(t[0].Is(Keyword::Begin));
+    EXPECT_EQ(t[1].Text, "Begin2");
+    EXPECT_TRUE(t[1].Is(Keyword::None));
+    EXPECT_TRUE(t[2].Is('('));
+    EXPECT_TRUE(t[2].Is(Keyword::None));
+}
+
 } // namespace
 } // namespace zv
