@@ -190,18 +190,6 @@ std::string_view NameOf(const PropertyView& prop) {
     return prop.Name();
 }
 
-// About the size of the text of a block at level: enough room for it.
-template <class Block> std::size_t TextSize(const Block& block, std::size_t level) {
-    std::size_t size =
-        2 * (2 * level + 2) + block.Keyword.size() + block.Name.size() + block.Class.size() + 16;
-    for (const auto& prop : block.Props)
-        for (const std::string& line : LinesOf(prop))
-            size += 2 * level + 6 + line.size();
-    for (const Block& child : block.Children)
-        size += TextSize(child, level + 1);
-    return size;
-}
-
 // Writes the lines of a block one after the other, each followed by CR LF,
 // into one text that the list then takes whole, or else line by line.
 class BlockWriter {
@@ -214,11 +202,13 @@ class BlockWriter {
     // holds a line break.
     template <class Block> std::optional<StringList> Lines(const Block& root) {
         if (asOneText_)
-            text_.reserve(TextSize(root, 0));
+            text_.reserve(1 << 16);
         Write(root, 0);
         if (!asOneText_)
             return std::move(out_);
-        if (broken_)
+        // Each line adds one CR LF: any other is a line's own.
+        if (static_cast<std::size_t>(std::count(text_.begin(), text_.end(), '\n')) != lines_ ||
+            static_cast<std::size_t>(std::count(text_.begin(), text_.end(), '\r')) != lines_)
             return std::nullopt;
         out_.LoadFromCrLfText(std::move(text_));
         if (numberOf_)
@@ -266,8 +256,7 @@ class BlockWriter {
 
     void End() {
         const std::string_view line(text_.data() + start_, text_.size() - start_);
-        broken_ = broken_ || std::memchr(line.data(), '\r', line.size()) ||
-                  std::memchr(line.data(), '\n', line.size());
+        ++lines_;
         if (asOneText_) {
             if (numberOf_)
                 numbers_.push_back((*numberOf_)(line));
@@ -285,7 +274,7 @@ class BlockWriter {
     std::string text_;
     std::size_t start_ = 0;
     std::vector<int> numbers_;
-    bool broken_ = false;
+    std::size_t lines_ = 0;
 };
 
 template <class Block>
@@ -299,8 +288,14 @@ template <class Block> std::string Label(const Block& block) {
     return std::string(block.Name.empty() ? block.Class : block.Name);
 }
 
-template <class Prop> bool SameProperty(const Prop& a, const FormProperty& b) {
-    return SameTextCI(NameOf(a), b.Name) && LinesOf(a) == b.Lines;
+bool SameProperty(const FormProperty& a, const FormProperty& b) {
+    return a == b;
+}
+
+// A view of b itself is b: what a descendant changes or adds points there.
+bool SameProperty(const PropertyView& a, const FormProperty& b) {
+    return (a.Named == &b || SameTextCI(a.Name(), b.Name)) &&
+           (a.Lines == &b.Lines || *a.Lines == b.Lines);
 }
 
 template <class Block>
