@@ -199,18 +199,18 @@ class BlockWriter {
         : numberOf_(numberOf), asOneText_(asOneText) {}
 
     // None when the one text would not read back as these lines: a line
-    // holds a line break.
+    // holds a CR LF.
     template <class Block> std::optional<StringList> Lines(const Block& root) {
         if (asOneText_)
             text_.reserve(1 << 16);
         Write(root, 0);
         if (!asOneText_)
             return std::move(out_);
-        // Each line adds one CR LF: any other is a line's own.
-        if (static_cast<std::size_t>(std::count(text_.begin(), text_.end(), '\n')) != lines_ ||
-            static_cast<std::size_t>(std::count(text_.begin(), text_.end(), '\r')) != lines_)
-            return std::nullopt;
+        // A lone CR or LF stays in its line; a CR LF of a line's own would
+        // part it in two.
         out_.LoadFromCrLfText(std::move(text_));
+        if (out_.Count() != lines_)
+            return std::nullopt;
         if (numberOf_)
             out_.SetNumbers(std::move(numbers_));
         return std::move(out_);

@@ -121,6 +121,12 @@ TEST(FormBlocks, WrittenLinesAreTheBlocksLines) {
         EXPECT_EQ(lines[1], "  Hint = 'a\r\nb'");
         EXPECT_EQ(lines.Number(1), numbered ? 15 : 0);
     }
+    // Lone breaks, one at a line's end and one at the next line's start.
+    root.Props.front().Lines = {"Hint = 'a\r' +", "'\nb\n'"};
+    const StringList lone = WriteFormBlocks(root);
+    ASSERT_EQ(lone.Count(), 4u);
+    EXPECT_EQ(lone[1], "  Hint = 'a\r' +");
+    EXPECT_EQ(lone[2], "    '\nb\n'");
     root.Props.front().Lines = {"Hint = 'a'"};
     const StringList lines =
         WriteFormBlocks(root, [](std::string_view line) { return line == "end" ? 7 : 0; });
