@@ -32,6 +32,10 @@ bool IsFormText(std::string_view bytes) {
     return false;
 }
 
+std::string_view FormTextOf(std::string_view bytes) {
+    return WithoutByteOrderMark(bytes);
+}
+
 std::string FormFileText(std::string_view bytes) {
     if (IsFormText(bytes))
         return std::string(WithoutByteOrderMark(bytes));

@@ -11,6 +11,9 @@ namespace zv {
 // left to the binary reader.
 bool IsFormText(std::string_view bytes);
 
+// Form text without its byte-order mark, for bytes that IsFormText takes.
+std::string_view FormTextOf(std::string_view bytes);
+
 // The form text of a form file: form text without its byte-order mark, or a
 // binary form resource converted to text.
 std::string FormFileText(std::string_view bytes);

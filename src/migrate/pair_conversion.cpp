@@ -110,7 +110,10 @@ void Convert(const FormPair& pair, const MigrateOptions& options, const FormInde
     ConversionContext ctx;
     ctx.KeepTree = false;
     ctx.KeepSourceForm = options.Diff;
-    ctx.KeepSourceLines = true;
+    // A binary form's lines, for its findings to be quoted without a second
+    // decoding; form text is quoted from its bytes.
+    const bool formIsText = IsFormText(formBytes);
+    ctx.KeepSourceLines = !formIsText;
     ctx.FReadFiles = {{ChangeFileExt(win.Source, ".dfm"), &formBytes}};
     if (!pair.PasName.empty()) {
         ctx.FReadFiles.emplace_back(ChangeFileExt(win.Source, ".pas"), &unitBytes);
@@ -162,10 +165,11 @@ void Convert(const FormPair& pair, const MigrateOptions& options, const FormInde
     result.RuleHits = std::move(ctx.RuleHits);
     for (auto& f : result.Findings)
         f.File = paths.Apply(f.File);
-    // The lines the run read, so that a binary form is not decoded again.
+    const std::string unitPath = pair.PasName.empty() ? std::string() : pair.PasPath();
     result.SourceTexts =
-        SourceTexts(result.Findings, pair.DfmPath(), &ctx.FSourceFormLines,
-                    pair.PasName.empty() ? std::string() : pair.PasPath(), &ctx.FConvert.PasIn);
+        formIsText ? SourceTexts(result.Findings, pair.DfmPath(), formBytes, unitPath, unitBytes)
+                   : SourceTexts(result.Findings, pair.DfmPath(), &ctx.FSourceFormLines, unitPath,
+                                 &ctx.FConvert.PasIn);
     if (options.Diff) {
         result.Diff =
             UnifiedDiff(ctx.FConvert.PasIn, ctx.FConvert.PasOut, pair.RelFolder + pair.PasName);

@@ -23,6 +23,7 @@ std::vector<std::string> SourceTexts(const std::vector<Finding>& findings,
                                      const std::string& unitPath, std::string_view unitBytes);
 // The same from the lines the run read, with no reading again: form lines
 // trimmed as the tree reads them give the same texts. Null lines give none.
+// For a binary form, which the bytes would give only decoded again.
 std::vector<std::string> SourceTexts(const std::vector<Finding>& findings,
                                      const std::string& formPath, const StringList* formLines,
                                      const std::string& unitPath, const StringList* unitLines);
