@@ -354,24 +354,25 @@ class UnitCheck {
         std::optional<Target> found;
         std::string_view dataSet;
         facts.ForEachOf(word, [&](const CodeFacts::Entry& e) {
-            const std::string name(facts.NameOf(e));
-            const std::string value(facts.ValueOf(e));
+            // Copied only for the fact that makes the target.
+            auto name = [&] { return std::string(facts.NameOf(e)); };
+            auto value = [&] { return std::string(facts.ValueOf(e)); };
             switch (e.What) {
             case CodeFacts::Kind::Converted:
             case CodeFacts::Kind::Printable:
                 if (!found)
                     found = Target{Target::What::Converted,
-                                   name,
-                                   value,
+                                   name(),
+                                   value(),
                                    e.What == CodeFacts::Kind::Printable,
                                    {},
                                    {}};
                 break;
             case CodeFacts::Kind::Link:
-                found = Target{Target::What::Link, name, "TZVDetailLink", false, value, {}};
+                found = Target{Target::What::Link, name(), "TZVDetailLink", false, value(), {}};
                 break;
             case CodeFacts::Kind::HeaderBand:
-                found = Target{Target::What::HeaderBand, name, "TZVBand", false, value, {}};
+                found = Target{Target::What::HeaderBand, name(), "TZVBand", false, value(), {}};
                 break;
             case CodeFacts::Kind::GroupDataSet:
                 dataSet = facts.ValueOf(e);

@@ -58,19 +58,7 @@ std::string_view DeclaredNames(std::string_view line, std::vector<std::string_vi
 
 // Whether text holds pattern, letter case aside; pattern is upper case.
 bool ContainsCI(std::string_view text, std::string_view upperPattern) {
-    if (upperPattern.size() > text.size())
-        return false;
-    const char first = upperPattern[0];
-    for (std::size_t i = 0; i + upperPattern.size() <= text.size(); ++i) {
-        if (Upper(text[i]) != first)
-            continue;
-        std::size_t k = 1;
-        while (k < upperPattern.size() && Upper(text[i + k]) == upperPattern[k])
-            ++k;
-        if (k == upperPattern.size())
-            return true;
-    }
-    return false;
+    return FindCI(text, upperPattern) != std::string_view::npos;
 }
 
 enum class Change { Removed, SubDetail, BandImage };
