@@ -252,17 +252,23 @@ void TidyNodes(ConversionContext& ctx) {
             lines.Delete(lines.Count() - 1);
         }
         lines.AddShared("end");
-        lines[0] = TrimView(lines[0]);
+        // A line already in its shape is left as it is: most are, as the
+        // text was trimmed for the tree.
+        if (const std::string_view first = lines[0], trimmed = TrimView(first);
+            trimmed.size() != first.size())
+            lines[0] = trimmed;
         for (std::size_t i = 1; i + 1 < lines.Count(); ++i) {
             // Most lines are indented by two blanks or more: the line is
             // then a part of itself.
             const std::string_view line = lines[i];
             const std::string_view text = TrimView(line);
             const auto at = static_cast<std::size_t>(text.data() - line.data());
-            if (at >= 2 && line[at - 1] == ' ' && line[at - 2] == ' ')
-                lines[i] = line.substr(at - 2, text.size() + 2);
-            else
+            if (at >= 2 && line[at - 1] == ' ' && line[at - 2] == ' ') {
+                if (at != 2 || text.size() + 2 != line.size())
+                    lines[i] = line.substr(at - 2, text.size() + 2);
+            } else {
                 lines[i] = "  " + std::string(text);
+            }
         }
     }
 }
