@@ -221,15 +221,18 @@ Token FormTextLexer::Number() {
         return Token::Integer;
     }
     Token kind = Token::Integer;
+    // Each run of digits is kept at once.
+    const char* run = p_;
     while (p_ < end_ && IsDigit(*p_))
-        digits_ += *p_++;
+        ++p_;
+    digits_.append(run, p_);
     if (p_ < end_ && *p_ == '.' && p_ + 1 < end_ && IsDigit(p_[1])) {
         kind = Token::Float;
-        ++p_;
-        while (p_ < end_ && IsDigit(*p_)) {
-            digits_ += *p_++;
-            --exponent_;
-        }
+        run = ++p_;
+        while (p_ < end_ && IsDigit(*p_))
+            ++p_;
+        digits_.append(run, p_);
+        exponent_ -= static_cast<long long>(p_ - run);
     }
     if (p_ < end_ && (*p_ == 'e' || *p_ == 'E')) {
         const char* q = p_ + 1;
