@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstring>
 #include <optional>
 
@@ -38,6 +39,18 @@ constexpr std::array<ValueByte, 256> ValueBytes() {
     return kinds;
 }
 
+// Whether one of the eight bytes in word is a quote or a bracket.
+bool HoldsValueByte(std::uint64_t word) {
+    constexpr std::uint64_t ones = 0x0101010101010101ull;
+    constexpr std::uint64_t highs = 0x8080808080808080ull;
+    std::uint64_t found = 0;
+    for (const unsigned char c : {'\'', '(', ')', '<', '>', '{', '}'}) {
+        const std::uint64_t x = word ^ (ones * c);
+        found |= (x - ones) & ~x & highs;
+    }
+    return found != 0;
+}
+
 LineScan ScanValueLine(std::string_view line) {
     static constexpr std::array<ValueByte, 256> kinds = ValueBytes();
     LineScan scan;
@@ -54,6 +67,14 @@ LineScan ScanValueLine(std::string_view line) {
             quoted = false;
             continue;
         }
+        // Hex data and plain values pass eight bytes at a time.
+        for (std::uint64_t word; end - at >= 8; at += 8) {
+            std::memcpy(&word, at, 8);
+            if (HoldsValueByte(word))
+                break;
+        }
+        if (at == end)
+            break;
         switch (kinds[static_cast<unsigned char>(*at++)]) {
         case Quote:
             quoted = true;
