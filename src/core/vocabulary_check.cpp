@@ -67,8 +67,7 @@ std::vector<UnknownProperty> FindUnknownProperties(const StringList& text, const
                 !(RulesWrite(object.Id.Class, name) &&
                   (!rulesWrote || rulesWrote(object.Id.Name, object.Id.Class, name))) &&
                 !(rules && rules->Keeps(object.Id.Class, name, hits)))
-                out.push_back({std::string(object.Id.Name), std::string(object.Id.Class),
-                               object.Line, std::string(name), i, count});
+                out.push_back({object.Id.Name, object.Id.Class, object.Line, name, i, count});
         });
     return out;
 }
@@ -77,8 +76,8 @@ Finding UnknownPropertyFinding(const UnknownProperty& unknown, const std::string
     return {Finding::Severity::Warning,
             file,
             line,
-            unknown.Object,
-            unknown.Class,
+            std::string(unknown.Object),
+            std::string(unknown.Class),
             FillMessage(msg::CheckUnknownProperty, {unknown.Object, unknown.Class, unknown.Name})};
 }
 
@@ -96,8 +95,8 @@ Finding UnknownPropertiesFinding(const std::vector<const UnknownProperty*>& ofOb
     return {Finding::Severity::Warning,
             file,
             line,
-            first.Object,
-            first.Class,
+            std::string(first.Object),
+            std::string(first.Class),
             FillMessage(text, {first.Object, first.Class, names}),
             &KindMadeBy(text)};
 }
@@ -154,7 +153,8 @@ void CheckDestinationForm(ConversionContext& ctx,
     std::vector<bool> dropped(text.Count(), false);
     for (const UnknownProperty& u : unknown) {
         std::fill_n(dropped.begin() + static_cast<std::ptrdiff_t>(u.First), u.Count, true);
-        ctx.Review.Add({Finding::Severity::Note, ctx.FSrcDfmName, lineOf(u), u.Object, u.Class,
+        ctx.Review.Add({Finding::Severity::Note, ctx.FSrcDfmName, lineOf(u), std::string(u.Object),
+                        std::string(u.Class),
                         FillMessage(msg::ReviewUnknownPropertyDropped, {u.Object, u.Class, u.Name}),
                         &KindMadeBy(msg::ReviewUnknownPropertyDropped)});
     }

@@ -14,13 +14,15 @@
 namespace zv {
 
 // A property that Zorvane 3 does not publish on the class of its object.
+// Its names are views of the text it was found in, valid while that text
+// is.
 struct UnknownProperty {
-    std::string Object;
-    std::string Class;
-    int ObjectLine;    // 1-based line of the object in the text
-    std::string Name;  // of the property, as the text writes it
-    std::size_t First; // index of the property's first line in the text
-    std::size_t Count; // its lines, those that go on with its value included
+    std::string_view Object;
+    std::string_view Class;
+    int ObjectLine;        // 1-based line of the object in the text
+    std::string_view Name; // of the property, as the text writes it
+    std::size_t First;     // index of the property's first line in the text
+    std::size_t Count;     // its lines, those that go on with its value included
 };
 
 // Whether a name the conversion's own rules write on the class (RulesWrite)

@@ -129,7 +129,7 @@ void RulesDraft::Add(const std::string& report, const ConversionContext& ctx) {
         return key;
     };
     for (const UnknownProperty& u : unknown) {
-        Seen& seen = unknown_[spell(u.Class)][spell(u.Name)];
+        Seen& seen = unknown_[spell(std::string(u.Class))][spell(std::string(u.Name))];
         ++seen.Objects;
         seen.Reports.insert(report);
         const std::string_view first = form[u.First];
