@@ -5,6 +5,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -16,17 +17,29 @@ zv::FormBlock Block(const std::string& text) {
     return zv::ParseFormBlocks(lines);
 }
 
+// The list of paths is made in one go before the index, as a run makes it
+// from the pairs it found: made between the forms' parses, its strings would
+// lie scattered among them, and a walk over it would measure that.
+std::vector<std::string> Paths(int count, const std::function<std::string(int)>& path) {
+    std::vector<std::string> paths;
+    for (int i = 0; i < count; ++i)
+        paths.push_back(path(i));
+    return paths;
+}
+
 void BM_OneDescendantAmongMany(benchmark::State& state) {
     const auto count = static_cast<int>(state.range(0));
+    std::vector<std::string> paths = Paths(count, [](int i) {
+        const std::string n = std::to_string(i);
+        return 'f' + n + ".dfm";
+    });
+    paths.push_back("child.dfm");
     zv::FormIndex index;
-    std::vector<std::string> paths;
     for (int i = 0; i < count; ++i) {
         const std::string n = std::to_string(i);
-        paths.push_back('f' + n + ".dfm");
-        index.Add(zv::IndexedForm{
-            paths.back(), Block("object F" + n + ": TF" + n + "\nend\n"), {}, {}, {}});
+        index.Add(
+            zv::IndexedForm{paths[i], Block("object F" + n + ": TF" + n + "\nend\n"), {}, {}, {}});
     }
-    paths.push_back("child.dfm");
     index.Add(zv::IndexedForm{paths.back(), Block("inherited C: TC\nend\n"), "TF0", {}, {}});
     for (auto _ : state)
         benchmark::DoNotOptimize(zv::AncestorsFirst(index, paths));
@@ -36,13 +49,16 @@ BENCHMARK(BM_OneDescendantAmongMany)->RangeMultiplier(10)->Range(1000, 100000)->
 
 void BM_LongChain(benchmark::State& state) {
     const auto count = static_cast<int>(state.range(0));
+    const std::vector<std::string> paths = Paths(count, [&](int k) {
+        const std::string n = std::to_string(count - 1 - k);
+        return "f" + n + ".dfm";
+    });
     zv::FormIndex index;
-    std::vector<std::string> paths;
-    for (int i = count - 1; i >= 0; --i) {
+    for (int k = 0; k < count; ++k) {
+        const int i = count - 1 - k;
         const std::string n = std::to_string(i);
-        paths.push_back("f" + n + ".dfm");
-        index.Add(i == 0 ? zv::IndexedForm{paths.back(), Block("object F0: TF0\nend\n"), {}, {}, {}}
-                         : zv::IndexedForm{paths.back(),
+        index.Add(i == 0 ? zv::IndexedForm{paths[k], Block("object F0: TF0\nend\n"), {}, {}, {}}
+                         : zv::IndexedForm{paths[k],
                                            Block("inherited F" + n + ": TF" + n + "\nend\n"),
                                            "TF" + std::to_string(i - 1),
                                            {},
@@ -59,15 +75,15 @@ BENCHMARK(BM_LongChain)->RangeMultiplier(10)->Range(1000, 100000)->Complexity();
 // the copies.
 void BM_CopiesOfAnApplication(benchmark::State& state) {
     const auto count = static_cast<int>(state.range(0));
+    const std::vector<std::string> paths = Paths(2 * count, [](int k) {
+        const std::string app = "app" + std::to_string(k / 2);
+        return app + (k % 2 ? "/reports/Child.dfm" : "/base/Base.dfm");
+    });
     zv::FormIndex index;
-    std::vector<std::string> paths;
     for (int i = 0; i < count; ++i) {
-        const std::string app = "app" + std::to_string(i) + "/";
-        paths.push_back(app + "base/Base.dfm");
-        index.Add(zv::IndexedForm{paths.back(), Block("object Base: TBase\nend\n"), {}, {}, {}});
-        paths.push_back(app + "reports/Child.dfm");
+        index.Add(zv::IndexedForm{paths[2 * i], Block("object Base: TBase\nend\n"), {}, {}, {}});
         index.Add(zv::IndexedForm{
-            paths.back(), Block("inherited Child: TChild\nend\n"), "TBase", {}, {}});
+            paths[2 * i + 1], Block("inherited Child: TChild\nend\n"), "TBase", {}, {}});
     }
     for (auto _ : state)
         benchmark::DoNotOptimize(zv::AncestorsFirst(index, paths));

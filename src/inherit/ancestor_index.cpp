@@ -269,7 +269,8 @@ void FormIndex::Add(UnparsedForm form) {
     const std::uint32_t id = ClassId(UpperAZ(slot->HeadClass));
     const std::uint32_t ancestor =
         slot->Form.AncestorClass.empty() ? NoClass : ClassId(UpperAZ(slot->Form.AncestorClass));
-    heads_.push_back({id, ancestor, {}, NoFolder, slot->HeadInherited, slot->Pending, firstOfPath});
+    heads_.push_back({id, {}, NoFolder});
+    links_.push_back({ancestor, slot->HeadInherited, slot->Pending, firstOfPath});
     pathText_ += slot->Form.Path;
     pathEnds_.push_back(pathText_.size());
     std::vector<std::size_t>& same = classSlots_[id];
@@ -278,7 +279,7 @@ void FormIndex::Add(UnparsedForm form) {
         classFirst_[id] = at;
     slots_.push_back(std::move(slot));
     // Where a descendant stands is worked out once, not at each search.
-    if (heads_.back().Inherited && ancestor != NoClass)
+    if (links_.back().Inherited && ancestor != NoClass)
         PlaceSlot(at);
     if (same.size() > 1) {
         if (same.size() == 2)
@@ -373,7 +374,7 @@ const IndexedForm* FormIndex::Parsed(std::size_t at) const {
 }
 
 bool FormIndex::Parses(std::size_t at) const {
-    if (!heads_[at].Pending)
+    if (!links_[at].Pending)
         return true;
     Slot& slot = *slots_[at];
     {
@@ -396,9 +397,9 @@ void FormIndex::Release(std::size_t at) const {
 
 std::vector<std::size_t> FormIndex::KeepAncestorCandidates() {
     std::vector<bool> declared(classSlots_.size(), false);
-    for (const SlotHead& head : heads_)
-        if (head.Ancestor != NoClass)
-            declared[head.Ancestor] = true;
+    for (const SlotLink& link : links_)
+        if (link.Ancestor != NoClass)
+            declared[link.Ancestor] = true;
     std::vector<std::size_t> readAgain;
     for (std::size_t at = 0; at < slots_.size(); ++at) {
         Slot& slot = *slots_[at];
@@ -431,7 +432,7 @@ std::size_t FormIndex::SlotOfClassId(std::uint32_t id) const {
     if (id == NoClass || classFirst_[id] == NoSlot)
         return slots_.size();
     // Most classes have one form, parsed or not yet: no list to walk.
-    if (const std::size_t first = classFirst_[id]; !heads_[first].Pending)
+    if (const std::size_t first = classFirst_[id]; !links_[first].Pending)
         return first;
     for (const std::size_t at : classSlots_[id])
         if (Parses(at))
@@ -595,19 +596,20 @@ std::string_view FormIndex::PathAt(std::size_t at) const {
 }
 
 std::size_t FormIndex::ParentSlot(std::size_t at) const {
-    const SlotHead& head = heads_[at];
-    if (!head.Inherited || head.Ancestor == NoClass)
+    const SlotLink& link = links_[at];
+    if (!link.Inherited || link.Ancestor == NoClass)
         return slots_.size();
-    if (!anyCopies_ || classSlots_[head.Ancestor].size() < 2 || PathAt(at).empty())
-        return SlotOfClassId(head.Ancestor);
-    return SlotNearestFrom(head.Ancestor, head.Place, head.PlacePath, slots_[at]->Place.Path);
+    if (!anyCopies_ || classSlots_[link.Ancestor].size() < 2 || PathAt(at).empty())
+        return SlotOfClassId(link.Ancestor);
+    const SlotHead& head = heads_[at];
+    return SlotNearestFrom(link.Ancestor, head.Place, head.PlacePath, slots_[at]->Place.Path);
 }
 
 std::vector<std::size_t> FormIndex::SlotsOfPaths(const std::vector<std::string>& paths) const {
     std::vector<std::size_t> slots(paths.size(), slots_.size());
     std::size_t next = 0;
     for (std::size_t i = 0; i < paths.size(); ++i) {
-        if (next < slots_.size() && heads_[next].FirstOfPath && PathAt(next) == paths[i]) {
+        if (next < slots_.size() && links_[next].FirstOfPath && PathAt(next) == paths[i]) {
             slots[i] = next++;
         } else if ((slots[i] = SlotOfPath(paths[i])) < slots_.size()) {
             next = slots[i] + 1;
@@ -737,18 +739,19 @@ std::vector<std::size_t> AncestorsFirst(const FormIndex& index,
     // The parent of each form of the index, each found once, walking up
     // until a form already seen; a walk that meets itself is a cycle. Only
     // the forms found as ancestors are parsed.
+    // Slots and positions as 32 bits: the walks' arrays are half the size.
     const std::size_t count = index.Added();
-    constexpr std::size_t Unknown = static_cast<std::size_t>(-1);
+    constexpr std::uint32_t Unknown = static_cast<std::uint32_t>(-1);
     enum class Seen : unsigned char { No, OnPath, Done };
     std::vector<Seen> seen(count, Seen::No);
-    std::vector<std::size_t> parent(count, Unknown);
-    auto parentOf = [&](std::size_t i) -> std::size_t {
+    std::vector<std::uint32_t> parent(count, Unknown);
+    auto parentOf = [&](std::size_t i) -> std::uint32_t {
         const std::size_t found = index.ParentSlot(i);
-        return found < count ? found : Unknown;
+        return found < count ? static_cast<std::uint32_t>(found) : Unknown;
     };
-    std::vector<std::size_t> path;
+    std::vector<std::uint32_t> path;
     for (std::size_t start = 0; start < count; ++start) {
-        std::size_t at = start;
+        std::uint32_t at = static_cast<std::uint32_t>(start);
         while (at != Unknown && seen[at] == Seen::No) {
             seen[at] = Seen::OnPath;
             path.push_back(at);
@@ -756,20 +759,18 @@ std::vector<std::size_t> AncestorsFirst(const FormIndex& index,
         }
         if (at != Unknown && seen[at] == Seen::OnPath)
             throw Error(FormatMessage(msg::AncestorCycle, *index.HeadAt(at).Class));
-        for (const std::size_t done : path)
+        for (const std::uint32_t done : path)
             seen[done] = Seen::Done;
         path.clear();
     }
     // The given order, but for an ancestor not placed yet, which moves up to
     // just before its first descendant: results then come in almost as
     // given, and few wait for an earlier one.
-    std::vector<std::size_t> slotAt = index.SlotsOfPaths(formPaths), positionOf(count, Unknown);
-    for (std::size_t i = 0; i < formPaths.size(); ++i) {
-        if (slotAt[i] >= count)
-            slotAt[i] = Unknown;
-        else if (positionOf[slotAt[i]] == Unknown)
-            positionOf[slotAt[i]] = i;
-    }
+    const std::vector<std::size_t> slotAt = index.SlotsOfPaths(formPaths);
+    std::vector<std::uint32_t> positionOf(count, Unknown);
+    for (std::size_t i = 0; i < formPaths.size(); ++i)
+        if (slotAt[i] < count && positionOf[slotAt[i]] == Unknown)
+            positionOf[slotAt[i]] = static_cast<std::uint32_t>(i);
     std::vector<bool> placed(formPaths.size(), false);
     std::vector<std::size_t> order;
     order.reserve(formPaths.size());
@@ -782,7 +783,7 @@ std::vector<std::size_t> AncestorsFirst(const FormIndex& index,
     std::vector<bool> walked(count, false);
     for (std::size_t i = 0; i < formPaths.size(); ++i) {
         // Each form of the index is walked through once.
-        for (std::size_t at = slotAt[i] == Unknown ? Unknown : parent[slotAt[i]];
+        for (std::uint32_t at = slotAt[i] < count ? parent[slotAt[i]] : Unknown;
              at != Unknown && !walked[at]; at = parent[at]) {
             walked[at] = true;
             path.push_back(at);

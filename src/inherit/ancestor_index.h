@@ -196,11 +196,14 @@ class FormIndex {
     };
     struct SlotHead {
         std::uint32_t Class;
-        std::uint32_t Ancestor; // NoClass: the unit declares none
         // Known for a descendant and for a copy of a class: its folders and
         // its path made absolute, by number.
         FolderIds Place;
         std::uint32_t PlacePath;
+    };
+    // The little a walk over every form reads, apart and small.
+    struct SlotLink {
+        std::uint32_t Ancestor; // NoClass: the unit declares none
         bool Inherited;
         bool Pending;
         bool FirstOfPath;
@@ -216,6 +219,7 @@ class FormIndex {
     std::unique_ptr<SharedCache> shared_;
     std::vector<std::unique_ptr<Slot>> slots_;
     std::vector<SlotHead> heads_;
+    std::vector<SlotLink> links_;
     // The slots' paths end to end, in the order added, for walks that
     // compare many of them.
     std::string pathText_;
