@@ -14,6 +14,7 @@
 #include "form/form_file_text.h"
 #include "form/form_passes.h"
 #include "form/form_stream.h"
+#include "form/report_classes.h"
 #include "form/source_nesting.h"
 #include "form/tree_build.h"
 #include "inherit/descendant_run.h"
@@ -100,6 +101,7 @@ RunOutcome RunSteps(ConversionContext& ctx, IConvertWindow& win) {
     ctx.FCodeRules = {};
     ctx.FSourceFormLines.Clear();
     ctx.FUnitUses.reset();
+    ctx.FFormClasses.reset();
     RefuseFolderDestination(win.DestText());
     RefuseMissingSourceForm(ctx, win.SourceText(), win.DestText());
     const auto destGuard = GuardDestFolder(ctx, win);
@@ -190,6 +192,11 @@ bool ValidateFileNames(ConversionContext& ctx, IConvertWindow& win) {
 }
 
 void ReadSourceDfm(ConversionContext& ctx, IConvertWindow& win, const std::string& path) {
+    // Classes the caller found in the text of the bytes it hands over are
+    // the classes of the lines read here.
+    ctx.FFormClasses.reset();
+    if (ctx.FReadFormClasses && ctx.FReadFormClasses->OfFormText && HandedOver(ctx, path))
+        ctx.FFormClasses = *ctx.FReadFormClasses;
     std::string bytes = SourceBytes(ctx, path);
     // Form text when it opens an object (descendants begin with "inherited"),
     // else a binary resource. Text holding a character 0 would be cut short there.
@@ -226,7 +233,9 @@ void ConvertDfm(ConversionContext& ctx, IConvertWindow& win) {
     // back as a descendant of the converted ancestor.
     const std::optional<DescendantJob> descendant = StartDescendant(ctx);
     CollectUnitFields(ctx);
-    RefuseZorvane3Form(ctx, descendant ? descendant->MergedText : ctx.FConvert.DfmIn);
+    RefuseZorvane3Form(ctx, descendant         ? ScanFormTextClasses(descendant->MergedText)
+                            : ctx.FFormClasses ? *ctx.FFormClasses
+                                               : ScanFormTextClasses(ctx.FConvert.DfmIn));
     const std::size_t passFindings = ctx.Review.Findings().size();
     if (descendant)
         ConvertTree(ctx, win, descendant->MergedText);

@@ -43,7 +43,7 @@ void RefuseMissingSourceForm(const ConversionContext& ctx, const std::string& sr
                              const std::string& destText);
 // Fails with AlreadyZorvane3Error when the form text (a descendant merged
 // with its ancestor) and the unit (PasIn) make a Zorvane 3 report form.
-void RefuseZorvane3Form(const ConversionContext& ctx, const StringList& formText);
+void RefuseZorvane3Form(const ConversionContext& ctx, const FormClasses& classes);
 void ReadSourceDfm(ConversionContext& ctx, IConvertWindow& win, const std::string& path);
 // Loads PasIn; a unit holding a character 0 fails.
 void ReadSourcePas(ConversionContext& ctx);

@@ -38,13 +38,13 @@ void RefuseMissingSourceForm(const ConversionContext& ctx, const std::string& sr
                                         : FillMessage(msg::SourcePairMissing, {unit, form}));
 }
 
-void RefuseZorvane3Form(const ConversionContext& ctx, const StringList& formText) {
+void RefuseZorvane3Form(const ConversionContext& ctx, const FormClasses& classes) {
     // A line break is a blank to the scan whatever its form, so the bytes
     // the caller scanned give what the lines give.
     std::string scratch;
     const UnitUses uses =
         ctx.FUnitUses ? *ctx.FUnitUses : ScanUses(ctx.FConvert.PasIn.TextView(scratch));
-    if (ClassifyPair(ScanFormTextClasses(formText), &uses) == PairKind::Zorvane3)
+    if (ClassifyPair(classes, &uses) == PairKind::Zorvane3)
         throw AlreadyZorvane3Error(FormatMessage(msg::AlreadyZorvane3Form, ctx.FSrcDfmName));
 }
 

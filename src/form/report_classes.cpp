@@ -208,10 +208,12 @@ FormClasses ScanFormClasses(std::string_view formBytes) {
         return found;
     if (formBytes.front() == 'o') {
         ScanText(formBytes, found);
+        found.OfFormText = true;
         return found;
     }
     try {
         found = ScanResourceClasses(formBytes);
+        found.OfFormText = true;
     } catch (const std::exception&) {
         // Not a form the stream reads: a damaged one, or form text that does
         // not begin with "object" (an inherited form, a byte-order mark).
@@ -223,6 +225,7 @@ FormClasses ScanFormClasses(std::string_view formBytes) {
 
 FormClasses ScanFormTextClasses(const StringList& lines) {
     FormClasses found;
+    found.OfFormText = true;
     for (const std::string_view line : lines)
         ScanLine(line, found);
     return found;

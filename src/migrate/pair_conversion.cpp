@@ -62,8 +62,9 @@ class PathMap {
 
 void Convert(const FormPair& pair, const MigrateOptions& options, const FormIndex* formIndex,
              BackupFolders* backupFolders, const std::string& formBytes,
-             const std::string& unitBytes, const UnitUses& uses, PairResult& result,
-             StagedFiles& staged, PathMap& paths, std::vector<std::string>& listed) {
+             const std::string& unitBytes, const FormClasses& classes, const UnitUses& uses,
+             PairResult& result, StagedFiles& staged, PathMap& paths,
+             std::vector<std::string>& listed) {
     const bool inPlace = options.Mode == MigrateOptions::Output::InPlace;
     const bool write = options.Mode != MigrateOptions::Output::DryRun;
     std::string destFolder;
@@ -115,6 +116,7 @@ void Convert(const FormPair& pair, const MigrateOptions& options, const FormInde
     const bool formIsText = IsFormText(formBytes);
     ctx.KeepSourceLines = !formIsText;
     ctx.FReadFiles = {{ChangeFileExt(win.Source, ".dfm"), &formBytes}};
+    ctx.FReadFormClasses = &classes;
     if (!pair.PasName.empty()) {
         ctx.FReadFiles.emplace_back(ChangeFileExt(win.Source, ".pas"), &unitBytes);
         ctx.FReadUnitUses = &uses;
@@ -243,8 +245,8 @@ StagedPair StagePair(const FormPair& pair, const MigrateOptions& options,
             result.Message = SkipReason(kind);
             return staged;
         }
-        Convert(pair, options, formIndex, backups, formBytes, unitBytes, uses, result, staged.Files,
-                paths, staged.Backups);
+        Convert(pair, options, formIndex, backups, formBytes, unitBytes, classes, uses, result,
+                staged.Files, paths, staged.Backups);
     } catch (...) {
         failure = std::current_exception();
     }

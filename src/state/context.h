@@ -4,6 +4,7 @@
 #include "base/string_list.h"
 #include "state/code_facts.h"
 #include "state/component_tree.h"
+#include "state/form_classes.h"
 #include "state/form_nesting.h"
 #include "state/preserve_plan.h"
 #include "state/review.h"
@@ -127,6 +128,10 @@ struct ConversionContext {
     // What the run knows of the uses clauses of the unit it read, when it
     // took it from the caller.
     std::optional<UnitUses> FUnitUses;
+    // The same for the classes of the form the caller hands over, and what
+    // the run takes of them: only those found in its form text.
+    const FormClasses* FReadFormClasses = nullptr;
+    std::optional<FormClasses> FFormClasses;
     // With DryRun: the destination form as a binary resource, as it would
     // have been written.
     std::string FDestDfmResource;
