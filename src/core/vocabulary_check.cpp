@@ -98,7 +98,8 @@ Finding UnknownPropertiesFinding(const std::vector<const UnknownProperty*>& ofOb
             std::string(first.Object),
             std::string(first.Class),
             FillMessage(text, {first.Object, first.Class, names}),
-            &KindMadeBy(text)};
+            &KindMadeBy(text),
+            ofObject.size() > 1};
 }
 
 namespace {

@@ -3,6 +3,7 @@
 #include "base/errors.h"
 #include "base/messages.h"
 #include "base/text_encoding.h"
+#include "state/finding_kinds.h"
 
 #include <algorithm>
 #include <charconv>
@@ -412,11 +413,8 @@ HtmlReport::Entry HtmlReport::Prepare(const PairResult& r,
     for (std::size_t i = 0; i < r.Findings.size(); ++i) {
         const Finding& f = r.Findings[i];
         const FindingKind& kind = *kinds[i];
-        std::size_t made = 0;
-        if (ValuesOf(kind.Template, f.Message, values))
-            made = TemplateIndex(kind.Template);
-        else if (kind.ListTemplate && ValuesOf(kind.ListTemplate, f.Message, values))
-            made = TemplateIndex(kind.ListTemplate);
+        const char* from = MadeFromList(f, kind) ? kind.ListTemplate : kind.Template;
+        const std::size_t made = ValuesOf(from, f.Message, values) ? TemplateIndex(from) : 0;
         if (made == 0)
             values.assign(1, f.Message);
         numbers.push_back(static_cast<int>(made));

@@ -34,8 +34,17 @@ std::vector<const FindingKind*> KindsOf(const std::vector<Finding>& findings) {
     std::vector<const FindingKind*> kinds;
     kinds.reserve(findings.size());
     for (const Finding& f : findings) {
-        // A kind given where the finding was made is the one its text has.
-        assert(!f.Kind || f.Kind == &KindOf(f.Message));
+#ifndef NDEBUG
+        // A kind given where the finding was made is the one its text has,
+        // and so is its template.
+        if (f.Kind) {
+            std::vector<std::string_view> values;
+            assert(f.Kind == &KindOf(f.Message));
+            assert(f.Listed ==
+                   (f.Kind->ListTemplate && !ValuesOf(f.Kind->Template, f.Message, values) &&
+                    ValuesOf(f.Kind->ListTemplate, f.Message, values)));
+        }
+#endif
         kinds.push_back(&KindOf(f));
     }
     return kinds;
@@ -47,21 +56,33 @@ void ReviewSummary::Add(const std::string& report, const std::vector<Finding>& f
 
 void ReviewSummary::Add(const std::string& report, const std::vector<Finding>& findings,
                         const std::vector<const FindingKind*>& kinds) {
-    std::set<std::pair<int, std::string>> seen;
+    // The counts this report has added to, by kind and severity: a report's
+    // findings are of a few kinds.
+    struct Seen {
+        const FindingKind* Kind;
+        Finding::Severity Level;
+        KindCount* Count;
+    };
+    std::vector<Seen> seen;
     int warnings = 0;
     for (std::size_t i = 0; i < findings.size(); ++i) {
         const Finding& f = findings[i];
         const FindingKind& kind = *kinds[i];
-        std::pair<int, std::string> key{static_cast<int>(f.Level), kind.Id};
-        KindCount& count = kinds_[key];
-        count.Kind = &kind;
-        count.Level = f.Level;
+        auto at = std::find_if(seen.begin(), seen.end(), [&](const Seen& s) {
+            return s.Kind == &kind && s.Level == f.Level;
+        });
+        if (at == seen.end()) {
+            KindCount& count = kinds_[{static_cast<int>(f.Level), kind.Id}];
+            count.Kind = &kind;
+            count.Level = f.Level;
+            ++count.Reports;
+            at = seen.insert(seen.end(), {&kind, f.Level, &count});
+        }
+        KindCount& count = *at->Count;
         ++count.Findings;
         if (f.Level == Finding::Severity::Warning)
-            for (std::string& subject : SubjectsOf(kind, f.Message))
+            for (std::string& subject : SubjectsOf(kind, f.Message, MadeFromList(f, kind)))
                 ++count.Subjects[std::move(subject)];
-        if (seen.insert(std::move(key)).second)
-            ++count.Reports;
         if (f.Level == Finding::Severity::Warning)
             ++warnings;
     }

@@ -201,6 +201,10 @@ std::string SubjectOf(const FindingKind& kind, std::string_view message) {
     return SubjectIn(FromList(kind, message) ? kind.ListTemplate : kind.Template, message);
 }
 
+bool MadeFromList(const Finding& finding, const FindingKind& kind) {
+    return finding.Kind ? finding.Listed : FromList(kind, finding.Message);
+}
+
 bool ValuesOf(std::string_view pattern, std::string_view message,
               std::vector<std::string_view>& values) {
     values.clear();
@@ -208,10 +212,15 @@ bool ValuesOf(std::string_view pattern, std::string_view message,
 }
 
 std::vector<std::string> SubjectsOf(const FindingKind& kind, std::string_view message) {
-    std::string subject = SubjectOf(kind, message);
+    return SubjectsOf(kind, message, FromList(kind, message));
+}
+
+std::vector<std::string> SubjectsOf(const FindingKind& kind, std::string_view message,
+                                    bool listed) {
+    std::string subject = SubjectIn(listed ? kind.ListTemplate : kind.Template, message);
     if (subject.empty())
         return {};
-    if (!FromList(kind, message))
+    if (!listed)
         return {std::move(subject)};
     // Subjects of a list are names, which hold neither ", " nor " and ".
     std::vector<std::string> subjects;

@@ -47,5 +47,10 @@ bool ValuesOf(std::string_view pattern, std::string_view message,
 
 // The subjects of a message: its subject, or each one of its list.
 std::vector<std::string> SubjectsOf(const FindingKind& kind, std::string_view message);
+// The same, told whether the message was filled from the kind's ListTemplate.
+std::vector<std::string> SubjectsOf(const FindingKind& kind, std::string_view message, bool listed);
+// Whether the finding was filled from kind's ListTemplate: as the finding
+// says, or else as its text shows.
+bool MadeFromList(const Finding& finding, const FindingKind& kind);
 
 } // namespace zv

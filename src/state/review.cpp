@@ -166,8 +166,10 @@ ReviewList::Entry ReviewList::Pack(const Finding& finding) {
     entry.who = KeepWho(finding.Component, finding.Class);
     entry.message = KeepMessage(std::string_view(finding.Message).substr(0, LongestText));
     // A cut message is no longer the template's.
-    if (finding.Kind && finding.Message.size() <= LongestText)
+    if (finding.Kind && finding.Message.size() <= LongestText) {
         entry.kind = KindNumber(*finding.Kind);
+        entry.listed = entry.kind != 0 && finding.Listed;
+    }
     entry.line = finding.Line;
     entry.file = lastFile_;
     entry.note = finding.Level == Finding::Severity::Note;
@@ -273,6 +275,7 @@ Finding ReviewList::At(std::size_t index) const {
     f.Class.assign(who.bytes + who.componentSize, who.classSize);
     ReadMessage(e.message, [&](std::string_view piece) { f.Message.append(piece); });
     f.Kind = KindOfNumber(e.kind);
+    f.Listed = e.listed;
     return f;
 }
 

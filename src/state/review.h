@@ -33,6 +33,8 @@ struct Finding {
     // The kind of template Message was filled from, where the code that made
     // it said so; otherwise the kind is found from the text.
     const FindingKind* Kind = nullptr;
+    // With Kind: Message was filled from the kind's ListTemplate.
+    bool Listed = false;
 };
 
 // Findings are kept packed: their texts in one store, a small entry each in
@@ -114,10 +116,11 @@ class ReviewList {
         std::uint32_t who = 0;
         std::uint32_t message = 0;
         int line = 0;
-        std::uint32_t file : 23 = 0;
+        std::uint32_t file : 22 = 0;
         // 1 + the kind's place in FindingKinds(), 255 for "other"; 0 when none.
         std::uint32_t kind : 8 = 0;
         std::uint32_t note : 1 = 0;
+        std::uint32_t listed : 1 = 0;
     };
     // A component's name followed by its class.
     struct Who {

@@ -1,5 +1,6 @@
 #include "state/review.h"
 
+#include "base/messages.h"
 #include "state/finding_kinds.h"
 
 #include <gtest/gtest.h>
@@ -99,6 +100,7 @@ TEST(ReviewList, ReadsBackEveryFieldByteForByteAndTakeEmptiesIt) {
         {S::Warning, "a.dfm", 14, "", "", "m", &FindingKinds().front()},
         {S::Note, "a.dfm", 15, "", "", "m", &FindingKinds().back()},
         {S::Note, "a.dfm", 16, "", "", "m", &KindOf("of no kind")},
+        {S::Warning, "a.dfm", 17, "", "", "m", &KindMadeBy(msg::ReviewUnknownProperties), true},
     };
     ReviewList list;
     for (const Finding& f : added)
@@ -106,7 +108,7 @@ TEST(ReviewList, ReadsBackEveryFieldByteForByteAndTakeEmptiesIt) {
     auto same = [](const Finding& a, const Finding& b) {
         return a.Level == b.Level && a.File == b.File && a.Line == b.Line &&
                a.Component == b.Component && a.Class == b.Class && a.Message == b.Message &&
-               a.Kind == b.Kind;
+               a.Kind == b.Kind && a.Listed == b.Listed;
     };
     ASSERT_EQ(list.Findings().size(), added.size());
     for (std::size_t i = 0; i < added.size(); ++i)
@@ -123,7 +125,7 @@ TEST(ReviewList, ReadsBackEveryFieldByteForByteAndTakeEmptiesIt) {
     for (std::size_t i = 0; i < 2 * many.size(); ++i)
         ASSERT_TRUE(same(list.Findings()[added.size() + i], many[i % many.size()])) << i;
     EXPECT_EQ(list.Count(S::Note), 2 * many.size() + 8);
-    EXPECT_EQ(list.Count(S::Warning), 4u);
+    EXPECT_EQ(list.Count(S::Warning), 5u);
     const std::vector<Finding> taken = list.Take();
     EXPECT_TRUE(list.Findings().empty());
     ASSERT_EQ(taken.size(), added.size() + 2 * many.size());
