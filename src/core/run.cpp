@@ -197,16 +197,28 @@ void ReadSourceDfm(ConversionContext& ctx, IConvertWindow& win, const std::strin
     ctx.FFormClasses.reset();
     if (ctx.FReadFormClasses && ctx.FReadFormClasses->OfFormText && HandedOver(ctx, path))
         ctx.FFormClasses = *ctx.FReadFormClasses;
-    std::string bytes = SourceBytes(ctx, path);
+    // Bytes the caller holds are read where they are: a binary form is
+    // decoded from them, form text copied once.
+    const std::string* const handed = HandedOver(ctx, path);
+    std::string read;
+    if (!handed)
+        read = SourceBytes(ctx, path);
+    const std::string_view bytes = handed ? std::string_view(*handed) : std::string_view(read);
     // Form text when it opens an object (descendants begin with "inherited"),
     // else a binary resource. Text holding a character 0 would be cut short there.
-    if (IsFormText(bytes))
+    const bool isText = IsFormText(bytes);
+    if (isText)
         RejectNulCharacter(path, bytes);
     std::string text;
     try {
         if (bytes.size() < 2)
             throw Error(msg::StreamReadError);
-        text = FormFileText(std::move(bytes));
+        if (!isText)
+            text = ObjectResourceToText(bytes);
+        else if (handed)
+            text = std::string(FormTextOf(bytes));
+        else
+            text = FormFileText(std::move(read));
     } catch (const Error& e) {
         throw Error(FillMessage(msg::UnreadableSourceBytes, {path, e.what()}));
     }
