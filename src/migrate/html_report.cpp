@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdint>
+#include <cstring>
 #include <string_view>
 #include <unordered_map>
 
@@ -221,6 +223,15 @@ const char* Script = R"(<script>
 </script>
 )";
 
+// Whether some byte of the eight of word is below 0x20, a quote, a
+// backslash or "<".
+bool NeedsEscape(std::uint64_t word) {
+    constexpr std::uint64_t Ones = 0x0101010101010101ull, High = Ones * 0x80;
+    const auto zero = [](std::uint64_t x) { return (x - Ones) & ~x & High; };
+    return (((word - Ones * 0x20) & ~word & High) | zero(word ^ (Ones * '"')) |
+            zero(word ^ (Ones * '\\')) | zero(word ^ (Ones * '<'))) != 0;
+}
+
 // UTF-8 text as a JSON string the page's script reads: "<" escaped too, so
 // that no text can end the block it stands in.
 void AppendJsonUtf8(std::string& out, std::string_view text) {
@@ -228,6 +239,14 @@ void AppendJsonUtf8(std::string& out, std::string_view text) {
     out += '"';
     std::size_t from = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
+        // Eight bytes at a time past those that need nothing.
+        for (std::uint64_t word; i + 8 <= text.size(); i += 8) {
+            std::memcpy(&word, text.data() + i, sizeof word);
+            if (NeedsEscape(word))
+                break;
+        }
+        if (i == text.size())
+            break;
         const char c = text[i];
         const auto u = static_cast<unsigned char>(c);
         if (u >= 0x20 && c != '"' && c != '\\' && c != '<')
@@ -410,6 +429,7 @@ HtmlReport::Entry HtmlReport::Prepare(const PairResult& r,
     std::vector<int> numbers;
     numbers.reserve(8 * r.Findings.size());
     std::vector<std::string_view> values;
+    std::vector<std::pair<std::string_view, int>> last;
     for (std::size_t i = 0; i < r.Findings.size(); ++i) {
         const Finding& f = r.Findings[i];
         const FindingKind& kind = *kinds[i];
@@ -419,8 +439,15 @@ HtmlReport::Entry HtmlReport::Prepare(const PairResult& r,
             values.assign(1, f.Message);
         numbers.push_back(static_cast<int>(made));
         numbers.push_back(static_cast<int>(values.size()));
-        for (const std::string_view value : values)
-            numbers.push_back(strings.Of(value));
+        for (std::size_t v = 0; v < values.size(); ++v) {
+            // Findings one after the other are mostly about the same
+            // component: its name and class are looked up once.
+            if (v == last.size())
+                last.emplace_back(std::string_view(), -1);
+            if (last[v].second < 0 || last[v].first != values[v])
+                last[v] = {values[v], strings.Of(values[v])};
+            numbers.push_back(last[v].second);
+        }
         const std::string_view source =
             i < r.SourceTexts.size() ? std::string_view(r.SourceTexts[i]) : std::string_view();
         numbers.push_back(source.empty() ? -1 : strings.Of(source));

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdint>
+#include <cstring>
 #include <nlohmann/json.hpp>
 
 #include <initializer_list>
@@ -92,6 +94,15 @@ std::string ReportPath(const std::string& path) {
 
 namespace {
 
+// Whether some byte of the eight of word is below 0x20, a quote or a
+// backslash: those a JSON string escapes.
+bool NeedsEscape(std::uint64_t word) {
+    constexpr std::uint64_t Ones = 0x0101010101010101ull, High = Ones * 0x80;
+    const auto zero = [](std::uint64_t x) { return (x - Ones) & ~x & High; };
+    return (((word - Ones * 0x20) & ~word & High) | zero(word ^ (Ones * '"')) |
+            zero(word ^ (Ones * '\\'))) != 0;
+}
+
 // UTF-8 text as a JSON string, escaped as the JSON library escapes it:
 // quote, backslash and control characters, everything else as it is.
 void AppendJsonString(std::string& out, std::string_view text) {
@@ -99,6 +110,14 @@ void AppendJsonString(std::string& out, std::string_view text) {
     out += '"';
     std::size_t from = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
+        // Eight bytes at a time past those that need nothing.
+        for (std::uint64_t word; i + 8 <= text.size(); i += 8) {
+            std::memcpy(&word, text.data() + i, sizeof word);
+            if (NeedsEscape(word))
+                break;
+        }
+        if (i == text.size())
+            break;
         const auto c = static_cast<unsigned char>(text[i]);
         if (c >= 0x20 && c != '"' && c != '\\')
             continue;

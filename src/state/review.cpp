@@ -116,6 +116,16 @@ bool FitShape(std::string_view shape, std::string_view message, Nibbles& digits)
     std::size_t i = 0, j = 0;
     while (i < shape.size() && j < message.size()) {
         if (!IsDigit(shape[i])) {
+            // Eight bytes at a time while they are the same and no digit.
+            for (std::uint64_t a, b; i + 8 <= shape.size() && j + 8 <= message.size();
+                 i += 8, j += 8) {
+                std::memcpy(&a, shape.data() + i, sizeof a);
+                std::memcpy(&b, message.data() + j, sizeof b);
+                if (a != b || HasDigit(a))
+                    break;
+            }
+            if (i == shape.size() || j == message.size() || IsDigit(shape[i]))
+                continue;
             // The bytes up to shape's next digit are the same in message.
             std::size_t end = i + 1;
             while (end < shape.size() && !IsDigit(shape[end]))
@@ -222,19 +232,24 @@ std::uint32_t ReviewList::KeepMessage(std::string_view message) {
     return recent = index;
 }
 
-template <class Sink> void ReviewList::ReadMessage(std::uint32_t message, Sink&& sink) const {
-    if (!(message & Shaped)) {
-        const Message& m = messages_[message];
-        sink(std::string_view(m.bytes, m.size));
-        return;
-    }
+std::uint32_t ReviewList::ShapeIndex(std::uint32_t message) const {
     std::size_t at = message & ~Shaped;
     char index[4];
     for (char& c : index)
         c = digits_[at++];
     std::uint32_t shapeIndex;
     std::memcpy(&shapeIndex, index, sizeof shapeIndex);
-    const Message& like = messages_[shapeIndex];
+    return shapeIndex;
+}
+
+template <class Sink> void ReviewList::ReadMessage(std::uint32_t message, Sink&& sink) const {
+    if (!(message & Shaped)) {
+        const Message& m = messages_[message];
+        sink(std::string_view(m.bytes, m.size));
+        return;
+    }
+    const std::size_t at = (message & ~Shaped) + 4;
+    const Message& like = messages_[ShapeIndex(message)];
     const std::string_view shape(like.bytes, like.size);
     std::size_t nibble = 0;
     auto next = [&] {
@@ -273,6 +288,8 @@ Finding ReviewList::At(std::size_t index) const {
     const Who& who = whos_[e.who];
     f.Component.assign(who.bytes, who.componentSize);
     f.Class.assign(who.bytes + who.componentSize, who.classSize);
+    if (e.message & Shaped)
+        f.Message.reserve(messages_[ShapeIndex(e.message)].size + 16);
     ReadMessage(e.message, [&](std::string_view piece) { f.Message.append(piece); });
     f.Kind = KindOfNumber(e.kind);
     f.Listed = e.listed;

@@ -143,6 +143,8 @@ class ReviewList {
     Entry Pack(const Finding& finding);
     std::uint32_t KeepWho(std::string_view component, std::string_view cls);
     std::uint32_t KeepMessage(std::string_view message);
+    // The message kept whole that a Shaped one is shaped like.
+    std::uint32_t ShapeIndex(std::uint32_t message) const;
     // Hands sink the message's text in pieces.
     template <class Sink> void ReadMessage(std::uint32_t message, Sink&& sink) const;
     bool SameMessage(std::uint32_t message, std::string_view text) const;

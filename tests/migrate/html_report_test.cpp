@@ -1,5 +1,7 @@
 #include "migrate/html_report.h"
 
+#include "base/text_encoding.h"
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -47,6 +49,33 @@ std::string Message(const nlohmann::json& templates, const nlohmann::json& recor
         out += pattern.substr(at, hole - at) +
                record[7][finding[3][value++].get<std::size_t>()].get<std::string>();
     return out + pattern.substr(at);
+}
+
+TEST(HtmlReport, EveryByteOfATextReadsBackFromTheRecord) {
+    // Form text (Windows-1252) and UTF-8, every byte among others.
+    std::string bytes = "Caption = '", utf8 = "/src/\xC3\xA9t\xC3\xA9 </script> ";
+    for (int c = 0; c < 256; ++c)
+        bytes += static_cast<char>(c);
+    for (int c = 1; c < 128; ++c)
+        utf8 += static_cast<char>(c);
+    PairResult r;
+    r.Relative = utf8;
+    r.State = PairResult::Status::Converted;
+    r.Findings = {{Finding::Severity::Note, utf8, 3, "L", "TZVLabel", bytes}};
+    r.SourceTexts = {bytes};
+    HtmlReport html;
+    html.Add(r, 0);
+    std::string record;
+    html.Body().CopyTo([&](std::string_view text) {
+        record.append(text);
+        return true;
+    });
+    EXPECT_EQ(record.find('<'), std::string::npos);
+    const nlohmann::json data = nlohmann::json::parse(record);
+    EXPECT_EQ(data[0], utf8);
+    EXPECT_EQ(data[7][data[8][0][3][0].get<std::size_t>()], TextToUtf8(bytes));
+    EXPECT_EQ(data[7][data[8][0][4].get<std::size_t>()], TextToUtf8(bytes));
+    EXPECT_EQ(data[7][data[8][0][5].get<std::size_t>()], utf8);
 }
 
 TEST(HtmlReport, PageHoldsEveryPairOnceAndNeedsNothingElse) {
