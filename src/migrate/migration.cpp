@@ -52,6 +52,22 @@ std::size_t PairsPerCommit(unsigned jobs) {
     return std::clamp<std::size_t>(256 / (4 * std::size_t{jobs}), 1, 32);
 }
 
+// A batch is committed early once its results hold this much: real reports
+// carry hundreds of findings each, and a full batch of them would cost more
+// memory than the pair under way.
+constexpr std::size_t HeldPerCommit = 1 << 20;
+
+// About what a staged pair's result holds until its batch is committed.
+std::size_t ResultBytes(const PairResult& result) {
+    std::size_t bytes = sizeof result + result.Message.size() + result.Diff.size();
+    for (const Finding& finding : result.Findings)
+        bytes += sizeof finding + finding.File.size() + finding.Component.size() +
+                 finding.Class.size() + finding.Message.size();
+    for (const std::string& text : result.SourceTexts)
+        bytes += sizeof text + text.size();
+    return bytes;
+}
+
 // The first bytes of a file; empty when it cannot be read.
 std::string ReadFileHead(const std::string& path, std::size_t size) {
     std::string head(size, '\0');
@@ -624,12 +640,14 @@ int RunMigration(const MigrateOptions& options, std::ostream& out, std::ostream&
     auto pairs = [&] {
         std::vector<StagedPair> batch;
         std::vector<std::size_t> indexes;
+        std::size_t held = 0;
         auto commit = [&] {
             CommitPairs(batch, backups ? &*backups : nullptr);
             for (std::size_t k = 0; k < batch.size(); ++k)
                 output.Finished(indexes[k], std::move(batch[k].Result));
             batch.clear();
             indexes.clear();
+            held = 0;
         };
         for (std::size_t n; !cancelled() && (n = next++) < order.size();) {
             ++started;
@@ -642,7 +660,8 @@ int RunMigration(const MigrateOptions& options, std::ostream& out, std::ostream&
             if (users)
                 users->Done(i);
             indexes.push_back(i);
-            if (batch.size() >= pairsPerCommit)
+            held += ResultBytes(batch.back().Result);
+            if (batch.size() >= pairsPerCommit || held >= HeldPerCommit)
                 commit();
         }
         commit();
