@@ -1,10 +1,11 @@
 #include "base/source_stamp.h"
 
-#include "base/commit_journal.h"
 #include "base/errors.h"
 #include "base/file_io.h"
 
 #include <chrono>
+#include <functional>
+#include <string_view>
 
 namespace zv {
 
@@ -20,10 +21,10 @@ std::int64_t NowNs() {
         .count();
 }
 
+// Kept in memory only, never written, so it can be the library's hash, which
+// takes eight bytes a step where the journal's takes one.
 std::uint64_t HashOf(const std::string& bytes) {
-    ContentHash hash;
-    hash.Add(bytes);
-    return hash.Value();
+    return std::hash<std::string_view>{}(bytes);
 }
 
 } // namespace
