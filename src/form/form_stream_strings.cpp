@@ -20,6 +20,10 @@ void PutCode(TextSink& out, unsigned code) {
         out.Put(buf[--n]);
 }
 
+bool AsCode(unsigned code, bool wide) {
+    return code < 32 || code == '\'' || (wide && code > 255);
+}
+
 template <typename Unit, typename Wide>
 void WritePieces(TextSink& out, const Unit* data, std::size_t size, int level, Wide isWide) {
     if (size == 0) {
@@ -35,22 +39,27 @@ void WritePieces(TextSink& out, const Unit* data, std::size_t size, int level, W
         }
         std::size_t end = std::min(size, start + PieceLength);
         bool quoted = false;
-        for (std::size_t i = start; i < end; ++i) {
+        for (std::size_t i = start; i < end;) {
             auto code = static_cast<unsigned>(data[i]);
-            bool asCode = code < 32 || code == '\'' || (isWide && code > 255);
-            if (asCode) {
+            if (AsCode(code, isWide)) {
                 if (quoted) {
                     out.Put('\'');
                     quoted = false;
                 }
                 PutCode(out, code);
-            } else {
-                if (!quoted) {
-                    out.Put('\'');
-                    quoted = true;
-                }
-                out.Put(static_cast<char>(code));
+                ++i;
+                continue;
             }
+            // A run of quoted characters is put at once.
+            char run[PieceLength];
+            std::size_t n = 0;
+            for (; i < end && !AsCode(static_cast<unsigned>(data[i]), isWide); ++i)
+                run[n++] = static_cast<char>(data[i]);
+            if (!quoted) {
+                out.Put('\'');
+                quoted = true;
+            }
+            out.Put(std::string_view(run, n));
         }
         if (quoted)
             out.Put('\'');

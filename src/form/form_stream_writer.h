@@ -23,6 +23,7 @@ class StreamWriter {
     void U16(std::uint16_t v) { Fixed(v, 2); }
     void U32(std::uint32_t v) { Fixed(v, 4); }
     void U64(std::uint64_t v) { Fixed(v, 8); }
+    void Truncate(std::size_t size) { out_.resize(size); }
     void PatchU32(std::size_t offset, std::uint32_t v) {
         for (int i = 0; i < 4; ++i)
             out_[offset + i] = static_cast<char>((v >> (8 * i)) & 0xFF);
@@ -76,8 +77,10 @@ class StreamWriter {
 
   private:
     void Fixed(std::uint64_t v, int n) {
+        char bytes[8];
         for (int i = 0; i < n; ++i)
-            out_.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
+            bytes[i] = static_cast<char>((v >> (8 * i)) & 0xFF);
+        out_.append(bytes, static_cast<std::size_t>(n));
     }
     std::string out_;
 };

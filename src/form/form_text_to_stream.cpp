@@ -47,6 +47,7 @@ class NoStream {
     void U32(std::uint32_t) {}
     void U64(std::uint64_t) {}
     void PatchU32(std::size_t, std::uint32_t) {}
+    void Truncate(std::size_t size) { size_ = size; }
     void ShortString(std::string_view) {}
     void Integer(std::int64_t) {}
     void String(const std::u16string&, bool) {}
@@ -357,13 +358,21 @@ template <class Writer> class TextToResource {
 
     // Quoted runs and codes, joined with "+".
     void String() {
+        // Most strings are one piece: written from the lexer's value, with no
+        // copy. The next token may be a string that replaces that value.
+        const std::size_t at = out_.Size();
+        out_.String(lex_.StringValue(), lex_.StringIsWide());
+        if (lex_.Next() != Token::Char || lex_.CharValue() != '+')
+            return;
+        out_.Truncate(at);
         text_ = lex_.StringValue();
         bool wide = lex_.StringIsWide();
-        while (lex_.Next() == Token::Char && lex_.CharValue() == '+') {
+        while (lex_.Current() == Token::Char && lex_.CharValue() == '+') {
             if (lex_.Next() != Token::String)
                 lex_.Fail(msg::StringExpected);
             text_ += lex_.StringValue();
             wide = wide || lex_.StringIsWide();
+            lex_.Next();
         }
         out_.String(text_, wide);
     }

@@ -183,6 +183,15 @@ TEST(FormStream, StringEncodingFollowsItsCharacters) {
     EXPECT_EQ(valueBytes("'\xE9'#256"), std::string("\x12\x02\x00\x00\x00\xE9\x00\x00\x01", 9));
     std::string longText = "'" + std::string(200, 'a') + "' + '" + std::string(56, 'b') + "'";
     EXPECT_EQ(valueBytes(longText).substr(0, 5), std::string("\x0C\x00\x01\x00\x00", 5));
+    // Joined pieces end where a list's next string begins; each keeps its own width.
+    EXPECT_EQ(valueBytes("('a' + 'b' 'c' + #300 'd')"), std::string("\x01\x06\x02"
+                                                                    "ab"
+                                                                    "\x12\x02\x00\x00\x00"
+                                                                    "c\x00\x2C\x01"
+                                                                    "\x06\x01"
+                                                                    "d"
+                                                                    "\x00",
+                                                                    18));
 }
 
 TEST(FormStream, ResourceHeaderNamesTheRootClassInCapitals) {
