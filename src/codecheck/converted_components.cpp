@@ -37,8 +37,17 @@ void AddFields(const StringList& unit, std::vector<std::uint64_t>& hashes) {
 void CollectUnitFields(ConversionContext& ctx) {
     std::vector<std::uint64_t> hashes;
     AddFields(ctx.FConvert.PasIn, hashes);
-    for (const StringList& ancestor : ctx.FAncestorUnits)
-        AddFields(ancestor, hashes);
+    // The ancestors' units are the same for each of their descendants.
+    if (ctx.FAncestorUnits) {
+        const std::vector<std::uint64_t>& inherited =
+            ctx.FAncestorUnits->Fields([](const std::vector<StringList>& units) {
+                std::vector<std::uint64_t> fields;
+                for (const StringList& unit : units)
+                    AddFields(unit, fields);
+                return fields;
+            });
+        hashes.insert(hashes.end(), inherited.begin(), inherited.end());
+    }
     ctx.FCodeFacts.SetFields(std::move(hashes));
 }
 

@@ -108,8 +108,9 @@ void PlanPreservedHandlers(ConversionContext& ctx) {
             ctx.FPreservePlan.Kept.insert(name);
     std::vector<std::unique_ptr<UnitSource>> units;
     units.push_back(std::make_unique<UnitSource>(ctx.FConvert.PasIn));
-    for (const StringList& unit : ctx.FAncestorUnits)
-        units.push_back(std::make_unique<UnitSource>(unit));
+    if (ctx.FAncestorUnits)
+        for (const StringList& unit : ctx.FAncestorUnits->Units)
+            units.push_back(std::make_unique<UnitSource>(unit));
     for (const auto& [key, list] : wirings) {
         std::optional<HandlerEvent> wired;
         for (const Wiring& w : list)

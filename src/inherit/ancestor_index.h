@@ -3,6 +3,7 @@
 #include "base/string_list.h"
 #include "inherit/ancestor_search.h"
 #include "inherit/form_blocks.h"
+#include "state/ancestor_units.h"
 
 #include <array>
 #include <cstdint>
@@ -278,7 +279,7 @@ struct AncestorChain {
 struct SharedAncestor {
     AncestorChain Chain;
     FormBlock Converted;
-    std::vector<StringList> Units;
+    std::shared_ptr<const AncestorUnits> Units;
 };
 
 // The ancestor form whose root class is ancestorClass, merged with its own

@@ -60,7 +60,9 @@ FormBlock ConvertFormAlone(const FormBlock& form, const std::vector<StringList>*
     if (preserveUnits && !preserveUnits->empty()) {
         own.Preserve = true;
         own.FConvert.PasIn = preserveUnits->front();
-        own.FAncestorUnits.assign(preserveUnits->begin() + 1, preserveUnits->end());
+        auto ancestors = std::make_shared<AncestorUnits>();
+        ancestors->Units.assign(preserveUnits->begin() + 1, preserveUnits->end());
+        own.FAncestorUnits = std::move(ancestors);
     }
     QuietWindow quiet;
     ConvertTree(own, quiet, WriteFormBlocks(plain));
@@ -188,6 +190,7 @@ std::shared_ptr<const SharedAncestor> ConvertAncestor(AncestorChain chain, bool 
     // The handlers of inherited wirings live in the ancestors' units, and
     // the fields that the descendant's code names.
     const AncestorChain& kept = shared->Chain;
+    auto units = std::make_shared<AncestorUnits>();
     for (std::size_t i = 0; i < kept.Paths.size(); ++i) {
         StringList unit;
         if (i < kept.Units.size() && kept.Units[i])
@@ -202,11 +205,12 @@ std::shared_ptr<const SharedAncestor> ConvertAncestor(AncestorChain chain, bool 
                 unit.Clear();
             }
         }
-        shared->Units.push_back(std::move(unit));
+        units->Units.push_back(std::move(unit));
     }
+    shared->Units = units;
     // A failure (an ancestor that does not read) names the nearest ancestor,
     // whose descendants fail with it.
-    shared->Converted = ConvertFormAlone(shared->Chain.Merged, preserve ? &shared->Units : nullptr,
+    shared->Converted = ConvertFormAlone(shared->Chain.Merged, preserve ? &units->Units : nullptr,
                                          kept.Paths.empty() ? std::string() : kept.Paths.front());
     return shared;
 }
@@ -236,7 +240,7 @@ DescendantJob StartWith(ConversionContext& ctx, FormBlock source,
 } // namespace
 
 std::optional<DescendantJob> StartDescendant(ConversionContext& ctx) {
-    ctx.FAncestorUnits.clear();
+    ctx.FAncestorUnits.reset();
     if (!IsDescendantText(ctx.FConvert.DfmIn))
         return std::nullopt;
     FormBlock source = ParseFormBlocks(ctx.FConvert.DfmIn);

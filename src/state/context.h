@@ -2,6 +2,7 @@
 
 #include "base/staged_files.h"
 #include "base/string_list.h"
+#include "state/ancestor_units.h"
 #include "state/code_facts.h"
 #include "state/component_tree.h"
 #include "state/form_classes.h"
@@ -13,6 +14,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -165,8 +167,8 @@ struct ConversionContext {
     bool Preserve = false;
     // The units of a descendant's ancestors, nearest first, where the
     // handlers of inherited wirings live and the fields its code may name;
-    // set by the descendant run.
-    std::vector<StringList> FAncestorUnits;
+    // set by the descendant run, null for a form of its own.
+    std::shared_ptr<const AncestorUnits> FAncestorUnits;
     // With Preserve: the form's band and detail-link handlers, planned
     // before the form passes and read by the unit passes.
     PreservePlan FPreservePlan;

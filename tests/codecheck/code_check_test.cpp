@@ -3,6 +3,7 @@
 // of a unit checked against what the form passes left, one table.
 #include "codecheck/code_check.h"
 #include "core/run.h"
+#include "inherit/ancestor_index.h"
 #include "state/finding_kinds.h"
 #include "state/quiet_window.h"
 #include "support/fixture_run.h"
@@ -13,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <random>
 #include <string>
 #include <vector>
@@ -40,29 +42,44 @@ INSTANTIATE_TEST_SUITE_P(Option, CodeCheckRun, testing::Values(false, true),
                          });
 
 // A descendant's code names the fields its ancestor's unit declares, with
-// or without --preserve.
+// or without --preserve: converted alone, and as each of two descendants
+// that share their ancestor's conversion in a run over a tree.
 TEST(CodeCheck, ADescendantsCodeIsCheckedAgainstItsAncestorsFields) {
     for (const bool preserve : {false, true}) {
         test::TempDir dir;
-        for (const char* file : {"Base.dfm", "Base.pas", "Child.dfm"})
+        for (const char* file : {"Base.dfm", "Base.pas"})
             dir.Write(file, test::ReadFixture(std::string("preserve/") + file));
-        dir.Write(
-            "Child.pas",
+        const std::string childPas =
             ReplaceAll(test::ReadFixture("preserve/Child.pas"),
                        "procedure TChild.ExtraBeforePrint(var PrintBand: Boolean);\r\nbegin",
                        "procedure TChild.ExtraBeforePrint(var PrintBand: Boolean);\r\nbegin\r\n"
-                       "  Rep.SynZoom := 1; Head.Caption := 'x';"));
-        QuietWindow win;
-        win.Source = dir.File("Child.pas");
-        win.Dest = dir.File("ChildZV3.pas");
-        ConversionContext ctx;
-        ctx.Preserve = preserve;
-        ASSERT_EQ(btnConvertClick(ctx, win), RunOutcome::Converted);
-        std::vector<std::string> members;
-        for (const Finding& f : ctx.Review.Findings())
-            if (std::string_view(KindOf(f.Message).Id) == "code_unknown_member")
-                members.push_back(f.Component + "@" + std::to_string(f.Line));
-        EXPECT_EQ(members, (std::vector<std::string>{"Rep@26", "Head@26"})) << preserve;
+                       "  Rep.SynZoom := 1; Head.Caption := 'x';");
+        const std::vector<std::string> children{"", "a/", "b/"};
+        std::vector<std::string> forms{dir.File("Base.dfm")};
+        for (const std::string& at : children) {
+            std::filesystem::create_directories(test::Utf8Path(dir.File(at)));
+            dir.Write(at + "Child.dfm", test::ReadFixture("preserve/Child.dfm"));
+            dir.Write(at + "Child.pas", childPas);
+            if (!at.empty())
+                forms.push_back(dir.File(at + "Child.dfm"));
+        }
+        const FormIndex index(forms);
+        for (const std::string& at : children) {
+            QuietWindow win;
+            win.Source = dir.File(at + "Child.pas");
+            win.Dest = dir.File(at + "ChildZV3.pas");
+            ConversionContext ctx;
+            ctx.Preserve = preserve;
+            if (!at.empty())
+                ctx.FFormIndex = &index;
+            ASSERT_EQ(btnConvertClick(ctx, win), RunOutcome::Converted) << at;
+            std::vector<std::string> members;
+            for (const Finding& f : ctx.Review.Findings())
+                if (std::string_view(KindOf(f.Message).Id) == "code_unknown_member")
+                    members.push_back(f.Component + "@" + std::to_string(f.Line));
+            EXPECT_EQ(members, (std::vector<std::string>{"Rep@26", "Head@26"}))
+                << preserve << " " << at;
+        }
     }
 }
 
