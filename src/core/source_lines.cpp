@@ -3,6 +3,7 @@
 #include "base/errors.h"
 #include "base/messages.h"
 #include "base/text.h"
+#include "form/object_line.h"
 #include "form/tree_build.h"
 
 #include <algorithm>
@@ -11,17 +12,9 @@
 
 namespace zv {
 
-// "object Name: TClass", "inherited Name: TClass [2]".
 ObjectLine ObjectOfLine(std::string_view line) {
-    std::string rest = Trim(line);
-    const std::size_t blank = rest.find_first_of(" \t");
-    rest = blank == std::string::npos ? std::string() : Trim(rest.substr(blank));
-    if (const std::size_t open = rest.find('['); open != std::string::npos)
-        rest = Trim(rest.substr(0, open));
-    const std::size_t colon = rest.find(':');
-    if (colon == std::string::npos)
-        return {{}, rest};
-    return {Trim(rest.substr(0, colon)), Trim(rest.substr(colon + 1))};
+    const ObjectLineParts parts = ObjectLineView(line);
+    return {std::string(parts.Name), std::string(parts.Class)};
 }
 
 namespace {

@@ -6,6 +6,7 @@
 #include "base/text.h"
 #include "form/form_file_text.h"
 #include "form/form_stream.h"
+#include "form/object_line.h"
 #include "form/written_names.h"
 #include "inherit/form_blocks.h"
 #include "state/finding_kinds.h"
@@ -19,28 +20,8 @@ namespace zv {
 
 namespace {
 
-// Name and class of an object line, as ObjectOfLine reads them, as views
-// of the line: a large form has thousands of objects, few of them named in
-// a finding.
-struct ObjectView {
-    std::string_view Name;
-    std::string_view Class;
-};
-
-ObjectView ObjectViewOfLine(std::string_view line) {
-    std::string_view rest = TrimView(line);
-    const std::size_t blank = rest.find_first_of(" \t");
-    rest = blank == std::string_view::npos ? std::string_view() : TrimView(rest.substr(blank));
-    if (const std::size_t open = rest.find('['); open != std::string_view::npos)
-        rest = TrimView(rest.substr(0, open));
-    const std::size_t colon = rest.find(':');
-    if (colon == std::string_view::npos)
-        return {{}, rest};
-    return {TrimView(rest.substr(0, colon)), TrimView(rest.substr(colon + 1))};
-}
-
 struct OpenObject {
-    ObjectView Id;
+    ObjectLineParts Id;
     int Line;
     const ClassVocabulary* Vocabulary;
 };
@@ -54,7 +35,7 @@ std::vector<UnknownProperty> FindUnknownProperties(const StringList& text, const
     WalkFormObjects(
         text,
         [&](std::size_t i, std::string_view line) {
-            const ObjectView id = ObjectViewOfLine(line);
+            const ObjectLineParts id = ObjectLineView(line);
             open.push_back({id, static_cast<int>(i) + 1, FindClassVocabulary(id.Class)});
         },
         [&](std::size_t) { open.pop_back(); },

@@ -7,6 +7,7 @@
 #include "form/form_resource_header.h"
 #include "form/form_stream_format.h"
 #include "form/form_stream_reader.h"
+#include "form/object_line.h"
 #include "inherit/block_view.h"
 
 #include <algorithm>
@@ -487,13 +488,7 @@ StringList WriteFormBlocks(const BlockView& root,
 }
 
 std::string_view ObjectLineName(std::string_view line) {
-    std::string_view rest = TrimView(line);
-    const std::size_t blank = rest.find_first_of(" \t");
-    rest = blank == std::string_view::npos ? std::string_view() : TrimView(rest.substr(blank));
-    if (const std::size_t open = rest.find('['); open != std::string_view::npos)
-        rest = TrimView(rest.substr(0, open));
-    const std::size_t colon = rest.find(':');
-    return colon == std::string_view::npos ? std::string_view() : TrimView(rest.substr(0, colon));
+    return ObjectLineView(line).Name;
 }
 
 FormBlock* FindBlock(FormBlock& root, std::string_view name) {
