@@ -59,7 +59,7 @@ int HexValue(char c) {
     return Hex.value[static_cast<unsigned char>(c)];
 }
 char Lower(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    return LowerAscii(c);
 }
 
 } // namespace
@@ -77,64 +77,62 @@ void FormTextLexer::Fail(std::string_view message) const {
     throw FormTextError(message, tokenLine_);
 }
 
-bool FormTextLexer::IsSymbol(std::string_view keyword) const {
-    if (token_ != Token::Symbol || text_.size() != keyword.size())
-        return false;
-    for (std::size_t i = 0; i < keyword.size(); ++i) {
-        if (Lower(text_[i]) != keyword[i])
-            return false;
-    }
-    return true;
-}
-
-void FormTextLexer::SkipBlanks() {
-    while (p_ < end_ && static_cast<unsigned char>(*p_) <= ' ') {
-        // Indentation first: most blanks are.
-        if (*p_ == ' ') {
-            ++p_;
-            continue;
-        }
-        if (*p_ == '\n') {
-            ++line_;
-        } else if (*p_ == '\r') {
-            ++line_;
-            if (p_ + 1 < end_ && p_[1] == '\n')
-                ++p_;
-        }
-        ++p_;
-    }
-}
-
 Token FormTextLexer::Next() {
     previousLine_ = started_ ? tokenLine_ : 0;
     started_ = true;
-    SkipBlanks();
-    tokenLine_ = line_;
-    if (p_ >= end_) {
+    // Locals, not members: a store through this for every byte would follow.
+    const char* p = p_;
+    const char* const end = end_;
+    int line = line_;
+    while (p < end && static_cast<unsigned char>(*p) <= ' ') {
+        // Indentation first, eight spaces a step: most blanks are.
+        if (*p == ' ') {
+            std::uint64_t word;
+            while (end - p >= 8 && (std::memcpy(&word, p, 8), word == 0x2020202020202020ull))
+                p += 8;
+            while (p < end && *p == ' ')
+                ++p;
+            continue;
+        }
+        if (*p == '\n') {
+            ++line;
+        } else if (*p == '\r') {
+            ++line;
+            if (p + 1 < end && p[1] == '\n')
+                ++p;
+        }
+        ++p;
+    }
+    line_ = line;
+    tokenLine_ = line;
+    if (p >= end) {
+        p_ = p;
         text_ = {};
         return token_ = Token::End;
     }
-    const char* start = p_;
-    auto c = static_cast<unsigned char>(*p_);
+    const char* start = p;
+    auto c = static_cast<unsigned char>(*p);
     if (IsIdentStart(c)) {
-        ++p_;
+        ++p;
         for (;;) {
-            while (p_ < end_ && IsIdentChar(static_cast<unsigned char>(*p_)))
-                ++p_;
-            if (p_ + 1 < end_ && *p_ == '.' && IsIdentStart(static_cast<unsigned char>(p_[1])))
-                p_ += 2;
+            while (p < end && IsIdentChar(static_cast<unsigned char>(*p)))
+                ++p;
+            if (p + 1 < end && *p == '.' && IsIdentStart(static_cast<unsigned char>(p[1])))
+                p += 2;
             else
                 break;
         }
-        text_ = std::string_view(start, static_cast<std::size_t>(p_ - start));
+        p_ = p;
+        text_ = std::string_view(start, static_cast<std::size_t>(p - start));
         return token_ = Token::Symbol;
     }
+    p_ = p;
     if (c == '\'' || c == '#')
         return token_ = Str();
     if (IsDigit(static_cast<char>(c)) || c == '$' ||
-        (c == '-' && p_ + 1 < end_ && (IsDigit(p_[1]) || p_[1] == '$')))
+        (c == '-' && p + 1 < end && (IsDigit(p[1]) || p[1] == '$')))
         return token_ = Number();
-    ++p_;
+    p_ = p + 1;
     text_ = std::string_view(start, 1);
     return token_ = Token::Char;
 }
@@ -160,11 +158,13 @@ Token FormTextLexer::Str() {
                 }
                 // A run of plain characters at once.
                 const char* run = p_;
-                while (p_ < end_ && *p_ != '\'' && *p_ != '\r' && *p_ != '\n')
-                    ++p_;
+                const char* q = p_;
+                while (q < end_ && *q != '\'' && *q != '\r' && *q != '\n')
+                    ++q;
+                p_ = q;
                 if (keepStrings_) {
                     const auto* from = reinterpret_cast<const unsigned char*>(run);
-                    string_.append(from, reinterpret_cast<const unsigned char*>(p_));
+                    string_.append(from, reinterpret_cast<const unsigned char*>(q));
                 }
             }
         } else if (p_ < end_ && *p_ == '#') {

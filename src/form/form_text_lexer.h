@@ -16,6 +16,10 @@ enum class Token : unsigned char {
     Char,    // any other single character
 };
 
+inline char LowerAscii(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
 class FormTextLexer {
   public:
     // The text ends at its first NUL character, if any. A lexer that keeps
@@ -32,7 +36,16 @@ class FormTextLexer {
     std::string_view Text() const { return text_; }
     char CharValue() const { return text_.empty() ? '\0' : text_[0]; }
     bool IsChar(char c) const { return token_ == Token::Char && text_[0] == c; }
-    bool IsSymbol(std::string_view keyword) const; // without regard to case
+    // Without regard to case; the keyword is lower case. Inline: the readers
+    // ask it several times of every token.
+    bool IsSymbol(std::string_view keyword) const {
+        if (token_ != Token::Symbol || text_.size() != keyword.size())
+            return false;
+        for (std::size_t i = 0; i < keyword.size(); ++i)
+            if (LowerAscii(text_[i]) != keyword[i])
+                return false;
+        return true;
+    }
 
     // String: its code units, and whether any is above 255.
     const std::u16string& StringValue() const { return string_; }
@@ -57,7 +70,6 @@ class FormTextLexer {
     [[noreturn]] void Fail(std::string_view message) const;
 
   private:
-    void SkipBlanks();
     Token Number();
     Token Str();
 
