@@ -9,6 +9,7 @@
 #include "form/form_text_sink.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstring>
 #include <string>
 #include <type_traits>
@@ -176,6 +177,27 @@ template <class Sink> class ResourceToText {
         }
     }
 
+    // IntegerText's digits, put with no string made.
+    void PutInteger(std::uint8_t type) {
+        std::int64_t v = 0;
+        switch (type) {
+        case vaInt8:
+            v = static_cast<std::int8_t>(in_.U8());
+            break;
+        case vaInt16:
+            v = static_cast<std::int16_t>(in_.U16());
+            break;
+        case vaInt32:
+            v = static_cast<std::int32_t>(in_.U32());
+            break;
+        default:
+            v = static_cast<std::int64_t>(in_.U64());
+        }
+        char digits[24];
+        const auto end = std::to_chars(digits, digits + sizeof(digits), v).ptr;
+        out_.Put(std::string_view(digits, static_cast<std::size_t>(end - digits)));
+    }
+
     // A value on a line of the given level.
     void Value(int level) {
         std::uint8_t type = in_.U8();
@@ -193,7 +215,7 @@ template <class Sink> class ResourceToText {
         case vaInt64:
             // "-" or a digit first.
             if (out_.Live())
-                out_.Put(IntegerText(type));
+                PutInteger(type);
             else
                 SkipInteger(type);
             break;
