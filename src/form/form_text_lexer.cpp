@@ -202,7 +202,6 @@ Token FormTextLexer::Number() {
     negative_ = false;
     hex_ = false;
     suffix_ = 0;
-    digits_.clear();
     exponent_ = 0;
     if (*p_ == '-') {
         negative_ = true;
@@ -216,22 +215,24 @@ Token FormTextLexer::Number() {
         if (p_ == first)
             Fail(msg::NumberExpected);
         hex_ = true;
-        digits_.assign(first, p_);
+        digits_ = std::string_view(first, static_cast<std::size_t>(p_ - first));
         text_ = std::string_view(start, static_cast<std::size_t>(p_ - start));
         return Token::Integer;
     }
     Token kind = Token::Integer;
-    // Each run of digits is kept at once.
+    // The digits are a view of the text; only a fraction joins two runs.
     const char* run = p_;
     while (p_ < end_ && IsDigit(*p_))
         ++p_;
-    digits_.append(run, p_);
+    digits_ = std::string_view(run, static_cast<std::size_t>(p_ - run));
     if (p_ < end_ && *p_ == '.' && p_ + 1 < end_ && IsDigit(p_[1])) {
         kind = Token::Float;
+        joined_.assign(digits_);
         run = ++p_;
         while (p_ < end_ && IsDigit(*p_))
             ++p_;
-        digits_.append(run, p_);
+        joined_.append(run, p_);
+        digits_ = joined_;
         exponent_ -= static_cast<long long>(p_ - run);
     }
     if (p_ < end_ && (*p_ == 'e' || *p_ == 'E')) {
@@ -268,6 +269,14 @@ bool FormTextLexer::IntegerValue(std::int64_t& value) const {
     while (i + 1 < digits_.size() && digits_[i] == '0')
         ++i;
     std::uint64_t magnitude = 0;
+    if (!hex_ && digits_.size() - i <= 18) {
+        // Below 10^18: fits either sign without a check per digit.
+        for (; i < digits_.size(); ++i)
+            magnitude = magnitude * 10 + static_cast<std::uint64_t>(digits_[i] - '0');
+        value = negative_ ? static_cast<std::int64_t>(0 - magnitude)
+                          : static_cast<std::int64_t>(magnitude);
+        return true;
+    }
     if (hex_) {
         if (digits_.size() - i > 16)
             return false;

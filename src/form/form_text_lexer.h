@@ -25,6 +25,9 @@ class FormTextLexer {
     // The text ends at its first NUL character, if any. A lexer that keeps
     // no strings checks them all the same, but StringValue stays empty.
     explicit FormTextLexer(std::string_view text, bool keepStrings = true);
+    // Digits may be a view of the lexer's own buffer.
+    FormTextLexer(const FormTextLexer&) = delete;
+    FormTextLexer& operator=(const FormTextLexer&) = delete;
 
     Token Next();
     Token Current() const { return token_; }
@@ -87,7 +90,8 @@ class FormTextLexer {
     bool hex_ = false;
     bool negative_ = false;
     char suffix_ = 0;
-    std::string digits_;
+    std::string_view digits_;
+    std::string joined_;
     long long exponent_ = 0;
 };
 

@@ -50,6 +50,8 @@ TEST(FormStreamErrors, TextErrorsNameTheProblemAndLine) {
         {"object A: TA\n  Data = {0A0B", "Invalid binary value on line 2"},
         {"object A: TA\n  Left = )\nend", "Invalid property value on line 2"},
         {"object A: TA\n  Left = 99999999999999999999\nend", "Invalid property value on line 2"},
+        {"object A: TA\n  Left = 9223372036854775808\nend", "Invalid property value on line 2"},
+        {"object A: TA\n  Left = -9223372036854775809\nend", "Invalid property value on line 2"},
         {"object A: TA\n  Lines = (\n    Null)\nend", "Invalid property value on line 3"},
         {"object A: TA\n  Style = [a,\n 1]\nend", "Identifier expected on line 3"},
         {"object A: TA\n  Style = [a b]\nend", "'','' expected on line 2"},
