@@ -157,7 +157,7 @@ class UnitCheck {
             bits *= 2;
         named_.assign(bits, false);
         for (const CodeFacts::Entry& e : facts.Entries())
-            named_[e.Hash & (bits - 1)] = true;
+            named_[QuickFoldHashOf(facts.NameOf(e)) & (bits - 1)] = true;
         Walk();
         ApplyEdits();
     }
@@ -169,7 +169,8 @@ class UnitCheck {
     HashSet declared_;
     NameMap<Target> locals_;
     // A bit per hash of every name above: most words of a unit are none,
-    // and are passed over by one bit.
+    // and are passed over by one bit, by the hash that reads a word's ends
+    // and not each of its bytes.
     std::vector<bool> named_;
     std::set<std::pair<int, std::string>> filed_;
     struct Edit {
@@ -338,15 +339,13 @@ class UnitCheck {
             CheckBare(i, withs.back());
     }
 
-    void Name(std::string_view name) {
-        named_[CodeFacts::HashOf(name) & (named_.size() - 1)] = true;
-    }
+    void Name(std::string_view name) { named_[QuickFoldHashOf(name) & (named_.size() - 1)] = true; }
 
     // What a word names: a local of a library class, or a component the
     // unit declares as a field; a removed component before a converted one
     // of the same name.
     std::optional<Target> Component(std::string_view word) const {
-        if (!named_[CodeFacts::HashOf(word) & (named_.size() - 1)])
+        if (!named_[QuickFoldHashOf(word) & (named_.size() - 1)])
             return std::nullopt;
         if (auto local = locals_.find(word); local != locals_.end())
             return local->second;
