@@ -12,9 +12,14 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <optional>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace zv {
 
@@ -40,43 +45,55 @@ constexpr std::array<ValueByte, 256> ValueBytes() {
     return kinds;
 }
 
-// Whether one of the eight bytes in word is a quote or a bracket.
-bool HoldsValueByte(std::uint64_t word) {
-    constexpr std::uint64_t ones = 0x0101010101010101ull;
-    constexpr std::uint64_t highs = 0x8080808080808080ull;
-    std::uint64_t found = 0;
-    for (const unsigned char c : {'\'', '(', ')', '<', '>', '{', '}'}) {
-        const std::uint64_t x = word ^ (ones * c);
-        found |= (x - ones) & ~x & highs;
+constexpr std::array<ValueByte, 256> valueBytes = ValueBytes();
+
+// The first quote or bracket from at on, or end.
+const char* NextValueByte(const char* at, const char* const end) {
+#if defined(__SSE2__)
+    // Hex data and long values pass sixteen bytes at a time.
+    for (; end - at >= 16; at += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+        __m128i found = _mm_cmpeq_epi8(v, _mm_set1_epi8('\''));
+        for (const char c : {'(', ')', '<', '>', '{', '}'})
+            found = _mm_or_si128(found, _mm_cmpeq_epi8(v, _mm_set1_epi8(c)));
+        if (const int bits = _mm_movemask_epi8(found))
+            return at + std::countr_zero(static_cast<unsigned>(bits));
     }
-    return found != 0;
+#endif
+    // Most lines are short: a byte at a time beats a call or a word test.
+    while (at < end && valueBytes[static_cast<unsigned char>(*at)] == Plain)
+        ++at;
+    return at;
+}
+
+// The quote that closes a string from at on, or null.
+const char* NextQuote(const char* at, const char* const end) {
+    if (end - at >= 16)
+        return static_cast<const char*>(std::memchr(at, '\'', static_cast<std::size_t>(end - at)));
+    for (; at < end; ++at)
+        if (*at == '\'')
+            return at;
+    return nullptr;
 }
 
 LineScan ScanValueLine(std::string_view line) {
-    static constexpr std::array<ValueByte, 256> kinds = ValueBytes();
     LineScan scan;
     bool quoted = false;
     const char* at = line.data();
     const char* const end = at + line.size();
     while (at < end) {
         if (quoted) {
-            // Long strings and hex data make up most of the bytes.
-            const void* quote = std::memchr(at, '\'', static_cast<std::size_t>(end - at));
+            const char* quote = NextQuote(at, end);
             if (!quote)
                 break;
-            at = static_cast<const char*>(quote) + 1;
+            at = quote + 1;
             quoted = false;
             continue;
         }
-        // Hex data and plain values pass eight bytes at a time.
-        for (std::uint64_t word; end - at >= 8; at += 8) {
-            std::memcpy(&word, at, 8);
-            if (HoldsValueByte(word))
-                break;
-        }
+        at = NextValueByte(at, end);
         if (at == end)
             break;
-        switch (kinds[static_cast<unsigned char>(*at++)]) {
+        switch (valueBytes[static_cast<unsigned char>(*at++)]) {
         case Quote:
             quoted = true;
             break;
@@ -187,7 +204,7 @@ class BlockParser {
         const std::size_t eq = first.find('=');
         if (eq != std::string_view::npos)
             prop.Name = TrimView(first.substr(0, eq));
-        const std::size_t n = PropertyLineCount(lines_, at_);
+        const std::size_t n = PropertyLineCount(lines_, at_, first);
         prop.Lines.reserve(n);
         prop.Lines.emplace_back(first);
         for (++at_; prop.Lines.size() < n; ++at_)
@@ -347,11 +364,19 @@ std::string Difference(const Block& a, const FormBlock& b, const std::string& pa
 } // namespace
 
 std::size_t PropertyLineCount(const StringList& lines, std::size_t at) {
+    return at < lines.Count() ? PropertyLineCount(lines, at, TrimView(lines[at])) : 0;
+}
+
+std::size_t PropertyLineCount(const StringList& lines, std::size_t at, std::string_view trimmed) {
+    // Most properties take their one line: it is scanned once, not trimmed again.
+    const LineScan scan = ScanValueLine(trimmed);
+    if (scan.Depth <= 0 && !scan.Continued && (trimmed.empty() || trimmed.back() != '='))
+        return 1;
     const std::size_t first = at;
     int depth = 0;
     bool continued = true;
     while (continued && at < lines.Count()) {
-        const std::string_view text = TrimView(lines[at]);
+        const std::string_view text = at == first ? trimmed : TrimView(lines[at]);
         ++at;
         const LineScan scan = ScanValueLine(text);
         depth += scan.Depth;

@@ -55,6 +55,8 @@ bool IsObjectHeader(std::string_view trimmed);
 // own and those that go on with its value (strings joined with "+", lists,
 // collections, binary data, a long value on the next line).
 std::size_t PropertyLineCount(const StringList& lines, std::size_t at);
+// The same, given lines[at] trimmed.
+std::size_t PropertyLineCount(const StringList& lines, std::size_t at, std::string_view trimmed);
 
 // Walks the object nesting of form text: opened(i, line) at each object
 // line, closed(i) at the "end" of an open object, and property(i, line,
@@ -82,7 +84,7 @@ void WalkFormObjects(const StringList& text, Opened opened, Closed closed, Prope
             }
             ++i;
         } else {
-            const std::size_t count = PropertyLineCount(text, i);
+            const std::size_t count = PropertyLineCount(text, i, line);
             property(i, line, count);
             i += count;
         }

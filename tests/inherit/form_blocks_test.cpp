@@ -39,25 +39,43 @@ TEST_P(PropertyValues, TakeTheirContinuationLines) {
 
 INSTANTIATE_TEST_SUITE_P(
     Inherit, PropertyValues,
-    testing::Values(ValueCase{"single", "  Caption = 'a'", {"Caption = 'a'"}},
-                    ValueCase{"joined_string",
-                              "  Hint = 'one ' +\n    'two ' +\n    'three'",
-                              {"Hint = 'one ' +", "'two ' +", "'three'"}},
-                    ValueCase{"plus_inside_quotes", "  Caption = 'a +'", {"Caption = 'a +'"}},
-                    ValueCase{"list",
-                              "  Items.Strings = (\n    'x)'\n    'y (')",
-                              {"Items.Strings = (", "'x)'", "'y (')"}},
-                    ValueCase{"collection_with_item_ends",
-                              "  Params = <\n    item\n      Name = 'A'\n    end\n    item\n      "
-                              "Values = (\n        1)\n    end>",
-                              {"Params = <", "item", "Name = 'A'", "end", "item", "Values = (",
-                               "1)", "end>"}},
-                    ValueCase{"binary",
-                              "  Picture.Data = {\n    0A0B0C\n    0D0E}",
-                              {"Picture.Data = {", "0A0B0C", "0D0E}"}},
-                    ValueCase{"empty_value_then_string",
-                              "  Title =\n    'on the next line'",
-                              {"Title =", "'on the next line'"}}),
+    testing::Values(
+        ValueCase{"single", "  Caption = 'a'", {"Caption = 'a'"}},
+        ValueCase{"joined_string",
+                  "  Hint = 'one ' +\n    'two ' +\n    'three'",
+                  {"Hint = 'one ' +", "'two ' +", "'three'"}},
+        ValueCase{"plus_inside_quotes", "  Caption = 'a +'", {"Caption = 'a +'"}},
+        ValueCase{"list",
+                  "  Items.Strings = (\n    'x)'\n    'y (')",
+                  {"Items.Strings = (", "'x)'", "'y (')"}},
+        ValueCase{"collection_with_item_ends",
+                  "  Params = <\n    item\n      Name = 'A'\n    end\n    item\n      "
+                  "Values = (\n        1)\n    end>",
+                  {"Params = <", "item", "Name = 'A'", "end", "item", "Values = (", "1)", "end>"}},
+        ValueCase{"binary",
+                  "  Picture.Data = {\n    0A0B0C\n    0D0E}",
+                  {"Picture.Data = {", "0A0B0C", "0D0E}"}},
+        // Past sixteen bytes, where lines are scanned a block at a time.
+        ValueCase{"long_list_opens_late",
+                  "  Lines.Strings = ('the first item, long enough to pass a block'\n"
+                  "    'second')",
+                  {"Lines.Strings = ('the first item, long enough to pass a block'", "'second')"}},
+        ValueCase{"long_quotes_hold_brackets",
+                  "  Hint = 'a hint that runs past sixteen bytes (open {' +\n    'x'",
+                  {"Hint = 'a hint that runs past sixteen bytes (open {' +", "'x'"}},
+        ValueCase{"long_binary_lines",
+                  "  Picture.Data = {\n"
+                  "    00112233445566778899AABBCCDDEEFF00112233445566778899AABBCCDDEEFF\n"
+                  "    00112233445566778899AABBCCDD}",
+                  {"Picture.Data = {",
+                   "00112233445566778899AABBCCDDEEFF00112233445566778899AABBCCDDEEFF",
+                   "00112233445566778899AABBCCDD}"}},
+        ValueCase{"long_value_closes_in_a_block",
+                  "  Values = (\n    1 2 3) 4 5 6 7 8 9 10 11 12 13 14 15",
+                  {"Values = (", "1 2 3) 4 5 6 7 8 9 10 11 12 13 14 15"}},
+        ValueCase{"empty_value_then_string",
+                  "  Title =\n    'on the next line'",
+                  {"Title =", "'on the next line'"}}),
     [](const testing::TestParamInfo<ValueCase>& info) { return std::string(info.param.name); });
 
 TEST(FormBlocks, ReadObjectLinesOfEveryKeyword) {
