@@ -236,6 +236,20 @@ void StringList::LoadBlock(std::string&& text, bool crLfOnly) {
     ShareBlocks(std::move(owner));
 }
 
+void StringList::LoadFromSizedLines(std::string&& text, const std::vector<std::uint32_t>& sizes) {
+    Clear();
+    Hold owner = MakeHeld<TextBlock>(std::move(text));
+    const std::string_view loaded = static_cast<const TextBlock*>(owner.get())->text;
+    Extras().loaded = loaded;
+    lines_.reserve(sizes.size());
+    std::size_t at = 0;
+    for (const std::uint32_t size : sizes) {
+        lines_.push_back(Pack(loaded.substr(at, size)));
+        at += std::size_t{size} + 2;
+    }
+    ShareBlocks(std::move(owner));
+}
+
 void StringList::LoadFromFile(const std::string& path) {
     LoadFromText(ReadFileBytes(path));
 }

@@ -114,6 +114,11 @@ class StringList {
     // at CR LF only, so a lone CR or LF stays in its line, and a final CR LF
     // adds no empty line. The text becomes the list's block as it is.
     void LoadFromCrLfText(std::string&& text);
+    // Replaces all lines by those of a text that is each line followed by
+    // CR LF, given their sizes in order: no line may hold a CR, an LF or a
+    // character 0. It gives the lines LoadFromText gives, without reading
+    // the text again to find them. The text becomes the list's block.
+    void LoadFromSizedLines(std::string&& text, const std::vector<std::uint32_t>& sizes);
     void LoadFromFile(const std::string& path);
     // Replaces all lines by these, unnumbered.
     void Assign(const std::vector<std::string>& lines);

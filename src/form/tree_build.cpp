@@ -7,6 +7,8 @@
 #include "form/form_findings.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -300,6 +302,24 @@ template <class Write> void WalkTreeText(ComponentTree& tree, bool takeApart, Wr
         tree.Walk(open, close);
 }
 
+// Whether a line holds a CR, an LF or a character 0, eight bytes at a
+// time: a byte below 14 is rare in form text and is then looked at alone.
+bool HoldsBreakOrNul(std::string_view line) {
+    auto special = [](char c) { return c == '\0' || c == '\r' || c == '\n'; };
+    const char* p = line.data();
+    const char* const end = p + line.size();
+    if constexpr (std::endian::native == std::endian::little) {
+        constexpr std::uint64_t ones = 0x0101010101010101, highs = 0x8080808080808080;
+        for (; end - p >= 8; p += 8) {
+            std::uint64_t word;
+            std::memcpy(&word, p, 8);
+            if (((word - ones * 14) & ~word & highs) != 0 && std::any_of(p, p + 8, special))
+                return true;
+        }
+    }
+    return std::any_of(p, end, special);
+}
+
 } // namespace
 
 void WriteTree(ConversionContext& ctx, IConvertWindow& win) {
@@ -326,26 +346,40 @@ void WriteTree(ConversionContext& ctx, IConvertWindow& win) {
     // gets the form as one text, measured first, that its lines point into;
     // a character 0 would end such a text there when it is loaded.
     bool asOneText = out.Empty();
+    // Lines with no line break in them, of sizes that count, are the
+    // list's lines as they are written: the text is then not split again.
+    bool asWritten = asOneText;
     std::size_t size = 0, count = 0;
     if (asOneText)
-        WalkTreeText(ctx.Tree, false,
-                     [&](std::string_view pad, std::string_view line, int, long long) {
-                         size += pad.size() + line.size() + 2;
-                         ++count;
-                         asOneText = asOneText && line.find('\0') == std::string_view::npos;
-                     });
+        WalkTreeText(
+            ctx.Tree, false, [&](std::string_view pad, std::string_view line, int, long long) {
+                size += pad.size() + line.size() + 2;
+                ++count;
+                if (!asWritten || HoldsBreakOrNul(line) || pad.size() + line.size() > UINT32_MAX) {
+                    asWritten = false;
+                    asOneText = asOneText && line.find('\0') == std::string_view::npos;
+                }
+            });
     if (asOneText) {
         std::string text;
         text.reserve(size);
         std::vector<int> numbers;
         numbers.reserve(count);
+        std::vector<std::uint32_t> sizes;
+        if (asWritten)
+            sizes.reserve(count);
         WalkTreeText(ctx.Tree, takeApart,
                      [&](std::string_view pad, std::string_view line, int number, long long level) {
                          text.append(pad).append(line).append("\r\n", 2);
                          numbers.push_back(number);
+                         if (asWritten)
+                             sizes.push_back(static_cast<std::uint32_t>(pad.size() + line.size()));
                          note(level);
                      });
-        out.LoadFromText(std::move(text));
+        if (asWritten)
+            out.LoadFromSizedLines(std::move(text), sizes);
+        else
+            out.LoadFromText(std::move(text));
         out.SetNumbers(std::move(numbers));
     } else {
         WalkTreeText(ctx.Tree, takeApart,

@@ -198,6 +198,34 @@ TEST(WriteTree, IndentsByLevelUpTo28Blanks) {
     EXPECT_EQ(out[47], "end");
 }
 
+TEST(WriteTree, ALineWithABreakOrCharacterZeroListsAsTheWrittenTextReads) {
+    // Bytes a pass may leave in a line, at every place of an eight-byte word:
+    // a CR or LF splits the written line as the text reads, a character 0
+    // keeps every line whole, the others are plain bytes.
+    for (const char odd : {'\0', '\r', '\n', '\t', '\x0e', '\x01'})
+        for (std::size_t at = 0; at < 10; ++at) {
+            const std::string line = "  A = '" + std::string(at, 'x') + odd + "'";
+            ConversionContext ctx;
+            Build(ctx,
+                  "object R: TForm\n  Tag = 0\n  object A: TPanel\n    Left = 1\n  end\nend\n");
+            ctx.Tree.NodeAt(1)->Lines[1] = line;
+            test::RecordingWindow win;
+            WriteTree(ctx, win);
+            const std::vector<std::string> lines = {
+                "object R: TForm", "  Tag = 0", "  object A: TPanel", "  " + line, "  end", "end"};
+            std::string text;
+            for (const std::string& l : lines)
+                text += l + "\r\n";
+            StringList read;
+            read.LoadFromText(text);
+            const std::vector<std::string> want = odd == '\0' ? lines : read.Strings();
+            EXPECT_EQ(ctx.FConvert.DfmOut.Strings(), want) << int(odd) << " at " << at;
+            std::string scratch, readScratch;
+            if (odd != '\0')
+                EXPECT_EQ(ctx.FConvert.DfmOut.TextView(scratch), read.TextView(readScratch));
+        }
+}
+
 TEST(ComponentTree, IndexMoveAndDelete) {
     ConversionContext ctx;
     Build(ctx, "object R: TForm\n  object A: T\n    object B: T\n    end\n  end\n  object C: T\n  "
