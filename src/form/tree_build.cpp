@@ -171,6 +171,8 @@ void BuildTree(ConversionContext& ctx, IConvertWindow& win, const StringList& li
     // indentation is made.
     std::size_t nextObject = 0;
     bool noted = false;
+    // One status text for every object, in room the longest one left.
+    std::string status;
     // Each node line keeps the 1-based line of the form text it came from.
     for (std::size_t index = 0; index < lines.Count(); ++index) {
         const std::string_view line = lines[index];
@@ -200,7 +202,7 @@ void BuildTree(ConversionContext& ctx, IConvertWindow& win, const StringList& li
             const std::string_view classText =
                 classAt < line.size() ? line.substr(classAt, 99) : std::string_view();
 
-            win.SetStatus(std::string(msg::StatusReadingObject).append(name));
+            win.SetStatus(status.assign(msg::StatusReadingObject).append(name));
             int depth = isObject ? NestingLevel(line) : static_cast<int>(p / 2);
 
             TreeNode* node;
