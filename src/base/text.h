@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -18,6 +20,13 @@ std::string Trim(std::string_view s);
 // The same, as a view of s. Inline, as the passes trim most lines they read.
 inline std::string_view TrimView(std::string_view s) {
     std::size_t b = 0, e = s.size();
+    // Form text is indented by blanks, passed eight at a time.
+    constexpr std::uint64_t blanks = 0x2020202020202020ull;
+    for (std::uint64_t word; e - b >= 8; b += 8) {
+        std::memcpy(&word, s.data() + b, 8);
+        if (word != blanks)
+            break;
+    }
     while (b < e && static_cast<unsigned char>(s[b]) <= 32)
         ++b;
     while (e > b && static_cast<unsigned char>(s[e - 1]) <= 32)
@@ -35,7 +44,15 @@ std::string LowerAZ(std::string_view s);
 inline bool SameTextCI(std::string_view a, std::string_view b) {
     if (a.size() != b.size())
         return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
+    // Most names compared are written alike: equal words need no folding.
+    std::size_t i = 0;
+    for (std::uint64_t x, y; a.size() - i >= 8; i += 8) {
+        std::memcpy(&x, a.data() + i, 8);
+        std::memcpy(&y, b.data() + i, 8);
+        if (x != y)
+            break;
+    }
+    for (; i < a.size(); ++i) {
         const auto x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
         // Bytes that differ are the same letter only as "a" to "z" and its
         // capital, which differ in the one bit 0x20.

@@ -18,6 +18,13 @@ TEST(Text, TrimRemovesEveryControlCode) {
     EXPECT_EQ(Trim("\t\x01 a b \r\n"), "a b");
     EXPECT_EQ(TrimRight("  a \x1f"), "  a");
     EXPECT_EQ(UpperAZ("object \xe9z"), "OBJECT \xe9Z");
+    // Indents of eight blanks and more, with other codes after them.
+    EXPECT_EQ(TrimView("        x"), "x");
+    EXPECT_EQ(TrimView("          \t\x01"
+                       "a b\r\n"),
+              "a b");
+    EXPECT_EQ(TrimView(std::string(17, ' ')), "");
+    EXPECT_EQ(TrimView("        \x80"), "\x80");
 }
 
 // Only "a" to "z" fold: every pair of bytes, within a longer text too.
@@ -29,6 +36,18 @@ TEST(Text, SameTextFoldsOnlyAsciiLetters) {
             ASSERT_EQ(SameTextCI(std::string("Key") + a + "x", std::string("kEY") + b + "X"), same)
                 << x << " " << y;
         }
+    // Past an equal word, at a word's edge and beyond it, with the rest
+    // written alike or in the other case.
+    for (const char* other : {"LongPropertyNames", "lONGpROPERTYnAMES"})
+        for (const std::size_t at : {0u, 7u, 8u, 9u, 16u})
+            for (int x = 0; x < 256; ++x)
+                for (int y = 0; y < 256; ++y) {
+                    std::string a = "LongPropertyNames", b = other;
+                    a[at] = static_cast<char>(x);
+                    b[at] = static_cast<char>(y);
+                    ASSERT_EQ(SameTextCI(a, b), UpperAZ(a) == UpperAZ(b))
+                        << other << " " << at << " " << x << " " << y;
+                }
     EXPECT_FALSE(SameTextCI("end", "ends"));
     EXPECT_TRUE(SameTextCI("", ""));
 }
