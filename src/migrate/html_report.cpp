@@ -3,6 +3,7 @@
 #include "base/errors.h"
 #include "base/messages.h"
 #include "base/text_encoding.h"
+#include "migrate/json_string.h"
 #include "state/finding_kinds.h"
 
 #include <algorithm>
@@ -223,58 +224,6 @@ const char* Script = R"(<script>
 </script>
 )";
 
-// Whether some byte of the eight of word is below 0x20, a quote, a
-// backslash or "<".
-bool NeedsEscape(std::uint64_t word) {
-    constexpr std::uint64_t Ones = 0x0101010101010101ull, High = Ones * 0x80;
-    const auto zero = [](std::uint64_t x) { return (x - Ones) & ~x & High; };
-    return (((word - Ones * 0x20) & ~word & High) | zero(word ^ (Ones * '"')) |
-            zero(word ^ (Ones * '\\')) | zero(word ^ (Ones * '<'))) != 0;
-}
-
-// UTF-8 text as a JSON string the page's script reads: "<" escaped too, so
-// that no text can end the block it stands in.
-void AppendJsonUtf8(std::string& out, std::string_view text) {
-    static constexpr char Hex[] = "0123456789abcdef";
-    out += '"';
-    std::size_t from = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        // Eight bytes at a time past those that need nothing.
-        for (std::uint64_t word; i + 8 <= text.size(); i += 8) {
-            std::memcpy(&word, text.data() + i, sizeof word);
-            if (NeedsEscape(word))
-                break;
-        }
-        if (i == text.size())
-            break;
-        const char c = text[i];
-        const auto u = static_cast<unsigned char>(c);
-        if (u >= 0x20 && c != '"' && c != '\\' && c != '<')
-            continue;
-        out.append(text, from, i - from);
-        from = i + 1;
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += c;
-        } else {
-            out += "\\u00";
-            out += Hex[u >> 4];
-            out += Hex[u & 15];
-        }
-    }
-    out.append(text, from, text.size() - from);
-    out += '"';
-}
-
-// Bytes of a form or a path as such a string of their UTF-8 (TextToUtf8),
-// without a copy where they are UTF-8 already.
-void AppendJson(std::string& out, std::string_view bytes) {
-    if (IsUtf8(bytes))
-        AppendJsonUtf8(out, bytes);
-    else
-        AppendJsonUtf8(out, Win1252ToUtf8(bytes));
-}
-
 void AppendNumber(std::string& out, long long n) {
     char digits[24];
     const auto end = std::to_chars(digits, digits + sizeof digits, n).ptr;
@@ -374,7 +323,7 @@ class Strings {
         if (added) {
             if (at->second > 0)
                 out_ += ',';
-            AppendJson(out_, text);
+            AppendJsonText(out_, text, JsonEscapes::Page);
         }
         return at->second;
     }
@@ -409,15 +358,15 @@ HtmlReport::Entry HtmlReport::Prepare(const PairResult& r,
     std::string record;
     record.reserve(256 + 80 * r.Findings.size());
     record += '[';
-    AppendJson(record, r.Relative);
+    AppendJsonText(record, r.Relative, JsonEscapes::Page);
     record += ',';
     AppendNumber(record, static_cast<int>(r.State));
     record += ',';
-    AppendJson(record, r.Message);
+    AppendJsonText(record, r.Message, JsonEscapes::Page);
     record += ',';
-    AppendJson(record, r.SourceForm);
+    AppendJsonText(record, r.SourceForm, JsonEscapes::Page);
     record += ',';
-    AppendJson(record, r.SourceUnit);
+    AppendJsonText(record, r.SourceUnit, JsonEscapes::Page);
     record += ',';
     AppendNumber(record, warnings);
     record += ',';
@@ -560,9 +509,9 @@ std::string HtmlReport::Head(const MigrationSummary& summary, const ReviewSummar
     const auto& templates = Templates();
     for (std::size_t i = 0; i < templates.size(); ++i) {
         page += i > 0 ? ",[" : "[";
-        AppendJson(page, templates[i].Kind);
+        AppendJsonText(page, templates[i].Kind, JsonEscapes::Page);
         page += ',';
-        AppendJson(page, templates[i].Text);
+        AppendJsonText(page, templates[i].Text, JsonEscapes::Page);
         page += ']';
     }
     page += "]</script>\n<script type=\"application/json\" id=\"zv-data\">[\n";

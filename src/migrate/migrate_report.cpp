@@ -3,6 +3,7 @@
 #include "base/errors.h"
 #include "base/messages.h"
 #include "base/text_encoding.h"
+#include "migrate/json_string.h"
 #include "state/finding_kinds.h"
 
 #include <algorithm>
@@ -90,79 +91,6 @@ std::string ReportPath(const std::string& path) {
 }
 #endif
 
-} // namespace
-
-namespace {
-
-// Whether some byte of the eight of word is below 0x20, a quote or a
-// backslash: those a JSON string escapes.
-bool NeedsEscape(std::uint64_t word) {
-    constexpr std::uint64_t Ones = 0x0101010101010101ull, High = Ones * 0x80;
-    const auto zero = [](std::uint64_t x) { return (x - Ones) & ~x & High; };
-    return (((word - Ones * 0x20) & ~word & High) | zero(word ^ (Ones * '"')) |
-            zero(word ^ (Ones * '\\'))) != 0;
-}
-
-// UTF-8 text as a JSON string, escaped as the JSON library escapes it:
-// quote, backslash and control characters, everything else as it is.
-void AppendJsonString(std::string& out, std::string_view text) {
-    static constexpr char Hex[] = "0123456789abcdef";
-    out += '"';
-    std::size_t from = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        // Eight bytes at a time past those that need nothing.
-        for (std::uint64_t word; i + 8 <= text.size(); i += 8) {
-            std::memcpy(&word, text.data() + i, sizeof word);
-            if (NeedsEscape(word))
-                break;
-        }
-        if (i == text.size())
-            break;
-        const auto c = static_cast<unsigned char>(text[i]);
-        if (c >= 0x20 && c != '"' && c != '\\')
-            continue;
-        out.append(text, from, i - from);
-        from = i + 1;
-        out += '\\';
-        switch (c) {
-        case '"':
-        case '\\':
-            out += static_cast<char>(c);
-            break;
-        case '\b':
-            out += 'b';
-            break;
-        case '\t':
-            out += 't';
-            break;
-        case '\n':
-            out += 'n';
-            break;
-        case '\f':
-            out += 'f';
-            break;
-        case '\r':
-            out += 'r';
-            break;
-        default:
-            out += "u00";
-            out += Hex[c >> 4];
-            out += Hex[c & 15];
-        }
-    }
-    out.append(text, from, text.size() - from);
-    out += '"';
-}
-
-// Bytes of a form or a path as a JSON string of their UTF-8 (TextToUtf8),
-// without a copy where they are UTF-8 already.
-void AppendTextString(std::string& out, std::string_view bytes) {
-    if (IsUtf8(bytes))
-        AppendJsonString(out, bytes);
-    else
-        AppendJsonString(out, Win1252ToUtf8(bytes));
-}
-
 // "key": with a comma before all but the first member.
 void AppendKey(std::string& out, const char* key, bool first) {
     out += first ? "\"" : ",\"";
@@ -172,7 +100,7 @@ void AppendKey(std::string& out, const char* key, bool first) {
 
 void AppendMember(std::string& out, const char* key, std::string_view value, bool first = false) {
     AppendKey(out, key, first);
-    AppendJsonString(out, value);
+    AppendJsonString(out, value, JsonEscapes::Report);
 }
 
 void AppendNumber(std::string& out, const char* key, long long value, bool first = false) {
@@ -191,7 +119,7 @@ namespace {
 
 void AppendText(std::string& out, const char* key, std::string_view bytes, bool first = false) {
     AppendKey(out, key, first);
-    AppendTextString(out, bytes);
+    AppendJsonText(out, bytes, JsonEscapes::Report);
 }
 
 void AppendPath(std::string& out, const char* key, const std::string& path) {
